@@ -1,0 +1,1 @@
+// The logic library gains its sources with the service layer.

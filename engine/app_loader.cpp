@@ -1,0 +1,49 @@
+#include "engine/app_loader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace quorvel::engine {
+
+QStringList AppLoader::candidatePaths(const QString &executableDir)
+{
+    const QDir dir(executableDir);
+#if defined(Q_OS_MACOS)
+    return {dir.absoluteFilePath(QStringLiteral("../Frameworks/App.framework/App")),
+            dir.absoluteFilePath(QStringLiteral("libApp.dylib"))};
+#else
+    return {dir.absoluteFilePath(QStringLiteral("libApp.so")),
+            QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("../lib/quorvel/libApp.so")))};
+#endif
+}
+
+AppLoader::Result AppLoader::load(const QStringList &candidates)
+{
+    Result result;
+    for (const QString &path : candidates) {
+        if (QFileInfo::exists(path)) {
+            result.path = path;
+            break;
+        }
+    }
+    if (result.path.isEmpty()) {
+        result.path = candidates.value(0);
+        result.error = QStringLiteral("App library not found: %1").arg(result.path);
+        return result;
+    }
+    auto *library = new QLibrary(result.path); // kept for the life of the process
+    library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library->load()) {
+        result.error = QStringLiteral("App library cannot be loaded: %1 (%2)").arg(result.path, library->errorString());
+        delete library;
+        return result;
+    }
+    result.entry = reinterpret_cast<QuorvelAppMain>(library->resolve(QUORVEL_APP_ENTRY_SYMBOL));
+    if (!result.entry)
+        result.error = QStringLiteral("App library has no entry point %1: %2")
+                           .arg(QLatin1String(QUORVEL_APP_ENTRY_SYMBOL), result.path);
+    return result;
+}
+
+} // namespace quorvel::engine

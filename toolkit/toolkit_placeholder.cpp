@@ -1,0 +1,1 @@
+// The toolkit gains its sources with the theme and navigator.
