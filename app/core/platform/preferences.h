@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCborValue>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,7 @@ public:
 
 private:
     explicit Preferences(engine::BinaryMessenger *messenger);
+    QCoro::Task<bool> send(const char *method, const QString &key, const QCborValue &value);
     engine::BinaryMessenger *m_messenger;
     QHash<QString, QVariant> m_values;
 };
