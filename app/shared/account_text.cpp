@@ -4,16 +4,16 @@
 
 #include <array>
 
-namespace quorvel::shared {
+namespace quorvel::app {
 
 QString accountFullName(const QString &firstname, const QString &lastname) {
     return firstname % u' ' % lastname;
 }
 
-QString weekdayMaskText(int mask) {
+QString weekdayMaskText(qint64 mask) {
     static constexpr std::array<const char16_t *, 7> names{u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa", u"So"};
     const auto isSet = [mask](int day) {
-        return day < 7 && (mask & (1 << day)) != 0;
+        return day < 7 && (mask & (qint64(1) << day)) != 0;
     };
     QStringList runs;
     for (int day = 0; day < 7; ++day) {
@@ -33,4 +33,4 @@ QString weekdayMaskText(int mask) {
     return runs.join(QStringLiteral(", "));
 }
 
-} // namespace quorvel::shared
+} // namespace quorvel::app

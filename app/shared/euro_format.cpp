@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace quorvel::shared {
+namespace quorvel::app {
 
 QString formatEuro(double amount) {
     static const QLocale german(QLocale::German, QLocale::Germany);
@@ -13,4 +13,4 @@ QString formatEuro(double amount) {
     return digits % u'\u00A0' % u'€';
 }
 
-} // namespace quorvel::shared
+} // namespace quorvel::app

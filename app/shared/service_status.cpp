@@ -3,7 +3,7 @@
 #include "app/shared/status_colors.h"
 #include "app/shared/vacation_vocabulary.h"
 
-namespace quorvel::shared {
+namespace quorvel::app {
 
 const QList<ServiceStatusLabel> &serviceStatusLabels() {
     static const QList<ServiceStatusLabel> labels{
@@ -30,4 +30,4 @@ quint32 serviceStatusColor(const QString &status) {
     return vacationStatusColor(status);
 }
 
-} // namespace quorvel::shared
+} // namespace quorvel::app

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace quorvel::shared {
+namespace quorvel::app {
 
 // Status key and German label of a service entry, in the order of the filter
 // chips and of the status dialog's choices.
@@ -19,4 +19,4 @@ QString serviceStatusLabel(const QString &status);
 // PENDING orange, APPROVED green, REJECTED red, anything else (NEW too) grey.
 quint32 serviceStatusColor(const QString &status);
 
-} // namespace quorvel::shared
+} // namespace quorvel::app

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace quorvel::shared {
+namespace quorvel::app {
 
 // Status colours as 0xAARRGGBB, so this layer needs no QtGui; screens turn
 // them into a QColor with QColor::fromRgba().
@@ -11,4 +11,4 @@ inline constexpr quint32 StatusRed = 0xFFF44336;
 inline constexpr quint32 StatusOrange = 0xFFFF9800;
 inline constexpr quint32 StatusGrey = 0xFF9E9E9E;
 
-} // namespace quorvel::shared
+} // namespace quorvel::app

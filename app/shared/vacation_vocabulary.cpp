@@ -2,7 +2,7 @@
 
 #include "app/shared/status_colors.h"
 
-namespace quorvel::shared {
+namespace quorvel::app {
 
 int workdaysBetween(const QDateTime &start, const QDateTime &end) {
     if (!start.isValid() || !end.isValid())
@@ -57,4 +57,4 @@ quint32 vacationStatusColor(const QString &status) {
     return StatusGrey;
 }
 
-} // namespace quorvel::shared
+} // namespace quorvel::app

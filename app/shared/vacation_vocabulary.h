@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace quorvel::shared {
+namespace quorvel::app {
 
 // Monday-to-Friday days from start to end, both instants read in local time.
 // Steps by calendar days at start's local time of day, so a change of daylight
@@ -23,4 +23,4 @@ QString vacationStatusLabel(const QString &status);
 // REJECTED red, PENDING and NEW orange, anything else grey.
 quint32 vacationStatusColor(const QString &status);
 
-} // namespace quorvel::shared
+} // namespace quorvel::app

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using namespace quorvel::shared;
+using namespace quorvel::app;
 using namespace Qt::StringLiterals;
 
 class TestEuroFormat : public QObject {

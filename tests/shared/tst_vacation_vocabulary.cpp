@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTimeZone>
 
-using namespace quorvel::shared;
+using namespace quorvel::app;
 using namespace Qt::StringLiterals;
 
 class TestVacationVocabulary : public QObject {
