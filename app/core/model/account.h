@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/core/model/user_scope.h"
+
+#include <QCborMap>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel::app {
+
+// One user account as the backend describes it. The client only reads
+// accounts; creating and editing build their own request bodies.
+struct Account {
+    QString id;
+    std::optional<QString> companyId;
+    QString firstname;
+    QString lastname;
+    QString email;
+    bool verified = false;
+    QList<UserScope> scopes;
+    QDateTime created; // local time
+    qint64 holidayDays = 0;
+    qint64 bae = 0;
+    qint64 workingDays = 31; // bit 0 Monday ... bit 6 Sunday
+    std::optional<QDateTime> onboard; // local time
+
+    friend bool operator==(const Account &, const Account &) = default;
+};
+
+// Reads an account from a JSON object (see app/core/model/json.h). Throws
+// TypeError for a value of the wrong kind and RangeError for an instant
+// outside the representable range.
+Account accountFromJson(const QCborMap &json);
+
+} // namespace quorvel::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCborValue>
+#include <QString>
+#include <QStringView>
+
+// JSON as the backend and the caches speak it. Values are held as QCborValue
+// because QJsonValue cannot tell 25 from 25.0 (it stores both as an integer),
+// and the record readers must. QCborMap also keeps its keys in insertion
+// order, which the request bodies and cache forms depend on.
+namespace quorvel::app::json {
+
+// Parses exactly one JSON text (RFC 8259). Objects become QCborMap with text
+// keys in the order of the text (a repeated key keeps its first place and its
+// last value), arrays QCborArray. A number written without fraction or
+// exponent that fits 64 bits is an integer, every other number a double.
+// Throws FormatError.
+QCborValue parse(QStringView text);
+// Invalid UTF-8 sequences read as U+FFFD before parsing.
+QCborValue parse(const QByteArray &utf8);
+
+// Compact JSON without white space, map keys in their stored order, texts
+// escaped as JSON demands (non-ASCII written as UTF-8). Throws ArgumentError
+// for what JSON cannot hold: byte arrays, tags, non-text keys, NaN, infinity.
+QByteArray write(const QCborValue &value);
+
+// The text form of a value: a text itself; numbers, flags and null as
+// written in source ("42", "7.5", "7.0", "true", "null"); lists and maps as
+// "[a, b]" and "{key: value}".
+QString textForm(const QCborValue &value);
+
+// The name of a value's kind in type errors: String, int, double, bool, Null,
+// List, Map.
+QString typeName(const QCborValue &value);
+
+} // namespace quorvel::app::json
