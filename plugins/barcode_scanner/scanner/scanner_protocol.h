@@ -1,0 +1,19 @@
+#pragma once
+
+#include "plugins/barcode_scanner/barcode_scanner_channel.h"
+
+// What the native half uses beyond barcode_scanner_channel.h: the error codes
+// for a camera that lacks a feature, breaks, or is stopped while starting,
+// and the facing of a camera whose position the system does not know.
+namespace quorvel::plugins::barcode_scanner::native {
+
+inline constexpr char kNoTorch[] = "no-torch";              // the camera has no torch
+inline constexpr char kNoZoom[] = "no-zoom";                // the camera cannot zoom
+inline constexpr char kNoOtherCamera[] = "no-other-camera"; // nothing to switch to
+inline constexpr char kCameraError[] = "camera-error";      // refused, broken, no picture
+inline constexpr char kCameraStopped[] = "camera-stopped";  // stopped before it ran
+inline constexpr char kBadArgs[] = "bad-args";
+
+inline constexpr char kFacingUnknown[] = "unknown";
+
+} // namespace quorvel::plugins::barcode_scanner::native
