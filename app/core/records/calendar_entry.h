@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/core/records/instant.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel::app {
+
+// One entry of the operations calendar.
+struct CalendarEntry {
+    Instant start;
+    Instant end;
+    QString type = QStringLiteral("GENERAL"); // GENERAL, BAE, OVERRIDE, BAE_OVERRIDE, SICK, HOLIDAY
+    QString title = QStringLiteral("Unbenannter Termin");
+    std::optional<qint64> bae;
+
+    friend bool operator==(const CalendarEntry &, const CalendarEntry &) = default;
+};
+
+// Throws TypeError or RangeError. `id` must be a text; it is not kept.
+CalendarEntry calendarEntryFromJson(const QCborMap &json);
+QList<CalendarEntry> calendarEntriesFromJson(const QCborArray &json);
+
+} // namespace quorvel::app

@@ -1,0 +1,62 @@
+#pragma once
+
+// Readers that the records share, beside the field readers of
+// app/core/model/json_read.h (null counts as absent, integers are numbers
+// written without fraction or exponent). Failures are the errors of
+// app/core/model/errors.h: TypeError for a value of the wrong kind, RangeError
+// for a millisecond count outside the range of a date.
+
+#include "app/core/model/errors.h"
+#include "app/core/model/json.h"
+#include "app/core/model/json_read.h"
+#include "app/core/records/instant.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <type_traits>
+
+namespace quorvel::app::records {
+
+// Instants: integer milliseconds since the epoch within ±8,640,000,000,000,000.
+Instant instantFromMillis(qint64 milliseconds, const QString &name);
+Instant requiredInstant(const QCborMap &json, const QString &key);
+std::optional<Instant> optionalInstant(const QCborMap &json, const QString &key);
+
+// Toward zero, held at the ends of the 64-bit range (NaN gives 0).
+qint64 truncateTowardZero(double value);
+
+// Shares the data of repeated texts (status, type codes, account ids) between
+// the records of one list, so that a long list holds each such text once.
+// Bounded, so that a list of unique texts costs no more than the lookups.
+class TextPool {
+public:
+    QString intern(QString text);
+
+private:
+    static constexpr qsizetype kCapacity = 4096;
+    QSet<QString> m_texts;
+};
+
+// Reads every element of a list, each of which must be an object, with
+// `read`; the first bad element fails the whole list.
+template <typename Read>
+auto readList(const QCborArray &list, Read &&read) -> QList<std::invoke_result_t<Read &, const QCborMap &>>
+{
+    QList<std::invoke_result_t<Read &, const QCborMap &>> records;
+    records.reserve(list.size());
+    for (const QCborValue &element : list) {
+        if (!element.isMap())
+            throw TypeError::unexpected(QStringLiteral("Map"), json::typeName(element),
+                                        QStringLiteral("list element"));
+        records.append(read(element.toMap()));
+    }
+    return records;
+}
+
+} // namespace quorvel::app::records

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/core/records/instant.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel::app {
+
+// A requested vacation period.
+struct VacationRequest {
+    QString id;
+    std::optional<QString> accountId;
+    Instant start;
+    Instant end;
+    qint64 duration = 0; // days
+    QString type = QStringLiteral("Urlaub");
+    QString status = QStringLiteral("PENDING");
+
+    friend bool operator==(const VacationRequest &, const VacationRequest &) = default;
+};
+
+// Throws TypeError or RangeError. firstname and lastname must be texts when
+// present; their values are not kept.
+VacationRequest vacationRequestFromJson(const QCborMap &json);
+QList<VacationRequest> vacationRequestsFromJson(const QCborArray &json);
+
+// One element of the vacation copy: id, start, end, duration, type, status in
+// this order; read back with vacationRequestFromJson.
+QCborMap vacationRequestToCacheJson(const VacationRequest &request);
+
+} // namespace quorvel::app
