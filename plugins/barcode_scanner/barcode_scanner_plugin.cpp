@@ -18,9 +18,10 @@ void registerBarcodeScannerPlugin(engine::PluginRegistrar *registrar)
     // camera, and the detection stream stays silent.
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(bs::kChannel));
     channel.setMethodCallHandler([](const engine::MethodCall &call, const engine::MethodResult &result) {
-        static const QStringList known{QString::fromLatin1(bs::kStart),        QString::fromLatin1(bs::kUpdateScanWindow),
-                                       QString::fromLatin1(bs::kStop),         QString::fromLatin1(bs::kToggleTorch),
-                                       QString::fromLatin1(bs::kSwitchCamera), QString::fromLatin1(bs::kSetZoomScale)};
+        static const QStringList known{
+            QString::fromLatin1(bs::kStart),        QString::fromLatin1(bs::kUpdateScanWindow),
+            QString::fromLatin1(bs::kStop),         QString::fromLatin1(bs::kToggleTorch),
+            QString::fromLatin1(bs::kSwitchCamera), QString::fromLatin1(bs::kSetZoomScale)};
         if (!known.contains(call.method)) {
             result.notImplemented();
             return;
@@ -30,8 +31,7 @@ void registerBarcodeScannerPlugin(engine::PluginRegistrar *registrar)
 
     engine::EventChannel detections(registrar->messenger(), QString::fromLatin1(bs::kDetectionsChannel));
     detections.setStreamHandler(
-        {[](const QCborValue &, const engine::EventSink &) { return std::optional<engine::StreamError>(); },
-         [](const QCborValue &) {}});
+        {[](const QCborValue &, const engine::EventSink &) { return std::optional<engine::StreamError>(); }, {}});
 }
 
 } // namespace quorvel::plugins

@@ -2,6 +2,7 @@
 
 #include <QCborArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel::plugins {
@@ -14,58 +15,51 @@ CallArgs::CallArgs(const QCborValue &arguments)
         m_valid = false;
 }
 
-QCborValue CallArgs::entry(const QString &name) const
+std::optional<QCborValue> CallArgs::entry(const QString &name, bool (*fits)(const QCborValue &))
 {
-    return m_map.value(name);
+    const QCborValue value = m_map.value(name);
+    if (value.isNull() || value.isUndefined())
+        return std::nullopt;
+    if (!fits(value)) {
+        m_valid = false;
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<QString> CallArgs::text(const QString &name)
 {
-    const QCborValue value = entry(name);
-    if (value.isString())
-        return value.toString();
-    if (!value.isNull() && !value.isUndefined())
-        m_valid = false;
-    return std::nullopt;
+    const auto value = entry(name, [](const QCborValue &v) { return v.isString(); });
+    return value ? std::optional<QString>(value->toString()) : std::nullopt;
 }
 
 std::optional<double> CallArgs::number(const QString &name)
 {
-    const QCborValue value = entry(name);
-    if (value.isInteger() || (value.isDouble() && std::isfinite(value.toDouble())))
-        return value.toDouble();
-    if (!value.isNull() && !value.isUndefined())
-        m_valid = false;
-    return std::nullopt;
+    const auto value = entry(name, [](const QCborValue &v) {
+        return v.isInteger() || (v.isDouble() && std::isfinite(v.toDouble()));
+    });
+    return value ? std::optional<double>(value->toDouble()) : std::nullopt;
 }
 
 std::optional<bool> CallArgs::flag(const QString &name)
 {
-    const QCborValue value = entry(name);
-    if (value.isBool())
-        return value.toBool();
-    if (!value.isNull() && !value.isUndefined())
-        m_valid = false;
-    return std::nullopt;
+    const auto value = entry(name, [](const QCborValue &v) { return v.isBool(); });
+    return value ? std::optional<bool>(value->toBool()) : std::nullopt;
 }
 
 std::optional<QStringList> CallArgs::textList(const QString &name)
 {
-    const QCborValue value = entry(name);
-    if (value.isArray()) {
-        QStringList list;
-        for (const QCborValue &item : value.toArray()) {
-            if (!item.isString()) {
-                m_valid = false;
-                return std::nullopt;
-            }
-            list.append(item.toString());
-        }
-        return list;
-    }
-    if (!value.isNull() && !value.isUndefined())
-        m_valid = false;
-    return std::nullopt;
+    const auto value = entry(name, [](const QCborValue &v) {
+        const QCborArray items = v.toArray();
+        return v.isArray() &&
+               std::all_of(items.begin(), items.end(), [](const QCborValue &i) { return i.isString(); });
+    });
+    if (!value)
+        return std::nullopt;
+    QStringList list;
+    for (const QCborValue &item : value->toArray())
+        list.append(item.toString());
+    return list;
 }
 
 } // namespace quorvel::plugins

@@ -26,7 +26,8 @@ public:
     bool valid() const { return m_valid; }
 
 private:
-    QCborValue entry(const QString &name) const;
+    // The entry when present and of a kind that `fits` accepts.
+    std::optional<QCborValue> entry(const QString &name, bool (*fits)(const QCborValue &));
     QCborMap m_map;
     bool m_valid = true;
 };

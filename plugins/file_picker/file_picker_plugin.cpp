@@ -7,7 +7,8 @@ namespace quorvel::plugins {
 
 void registerFilePickerPlugin(engine::PluginRegistrar *registrar)
 {
-    servePdfDialog(registrar, QString::fromLatin1(file_picker::kChannel), QString::fromLatin1(file_picker::kPickPdf),
+    servePdfDialog(registrar, QString::fromLatin1(file_picker::kChannel),
+                   QString::fromLatin1(file_picker::kPickPdf),
                    {QStringLiteral("PDF-Dokument auswählen"), QStringLiteral("PDF-Dokumente (*.pdf)"),
                     QString::fromLatin1(file_picker::kDialogObjectName)});
 }

@@ -74,7 +74,8 @@ void write(const engine::MethodCall &call, const engine::MethodResult &result)
     const bool removing = call.method == QLatin1String(pf::kRemove);
     if (!key.isString() || key.toString().isEmpty() || (!removing && !valueFits(call.method, value))) {
         result.error(QString::fromLatin1(kBadArguments),
-                     QStringLiteral("Expected a key and a value of the kind that ") + call.method + QStringLiteral(" takes."));
+                     QStringLiteral("Expected a key and a value of the kind that ") + call.method +
+                         QStringLiteral(" takes."));
         return;
     }
     Group group;
@@ -85,7 +86,8 @@ void write(const engine::MethodCall &call, const engine::MethodResult &result)
     group.settings.sync();
     if (group.settings.status() != QSettings::NoError) {
         qCWarning(lcPreferences) << "The preferences could not be written:" << group.settings.fileName();
-        result.error(QString::fromLatin1(pf::kStoreError), QStringLiteral("The preferences could not be written."));
+        result.error(QString::fromLatin1(pf::kStoreError),
+                     QStringLiteral("The preferences could not be written."));
         return;
     }
     result.success(true);
@@ -97,8 +99,9 @@ void registerPreferencesPlugin(engine::PluginRegistrar *registrar)
 {
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(pf::kChannel));
     channel.setMethodCallHandler([](const engine::MethodCall &call, const engine::MethodResult &result) {
-        static const QStringList writers{QString::fromLatin1(pf::kSetString), QString::fromLatin1(pf::kSetBool),
-                                         QString::fromLatin1(pf::kSetInt), QString::fromLatin1(pf::kSetStringList),
+        static const QStringList writers{QString::fromLatin1(pf::kSetString),
+                                         QString::fromLatin1(pf::kSetBool), QString::fromLatin1(pf::kSetInt),
+                                         QString::fromLatin1(pf::kSetStringList),
                                          QString::fromLatin1(pf::kRemove)};
         if (call.method == QLatin1String(pf::kGetAll))
             result.success(readAll());

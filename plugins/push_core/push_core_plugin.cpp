@@ -18,7 +18,8 @@ void registerPushCorePlugin(engine::PluginRegistrar *registrar)
             result.notImplemented();
             return;
         }
-        result.error(QString::fromLatin1(kPushNotInitialized), QString::fromLatin1(kPushNotInitializedMessage));
+        result.error(QString::fromLatin1(kPushNotInitialized),
+                     QString::fromLatin1(kPushNotInitializedMessage));
     });
 }
 

@@ -25,15 +25,15 @@ void registerPushMessagingPlugin(engine::PluginRegistrar *registrar)
         if (call.method == QLatin1String(pm::kGetInitialMessage))
             result.success(QCborValue(nullptr));
         else if (needService.contains(call.method))
-            result.error(QString::fromLatin1(kPushNotInitialized), QString::fromLatin1(kPushNotInitializedMessage));
+            result.error(QString::fromLatin1(kPushNotInitialized),
+                         QString::fromLatin1(kPushNotInitializedMessage));
         else
             result.notImplemented();
     });
 
     engine::EventChannel foreground(registrar->messenger(), QString::fromLatin1(pm::kForegroundChannel));
     foreground.setStreamHandler(
-        {[](const QCborValue &, const engine::EventSink &) { return std::optional<engine::StreamError>(); },
-         [](const QCborValue &) {}});
+        {[](const QCborValue &, const engine::EventSink &) { return std::optional<engine::StreamError>(); }, {}});
 }
 
 } // namespace quorvel::plugins

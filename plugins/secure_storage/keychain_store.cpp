@@ -223,7 +223,8 @@ QCoro::Task<> KeychainStore::storeIndex(QStringList keys)
         co_await deleteItem(indexKey);
         co_return;
     }
-    const QString text = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
+    const QString text =
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
     co_await writeItem(indexKey, text);
 }
 

@@ -30,8 +30,8 @@ inline constexpr char kArgKey[] = "key";
 inline constexpr char kArgValue[] = "value";
 
 // Option keys.
-inline constexpr char kOptAccessibility[] = "accessibility";     // "unlocked"
-inline constexpr char kOptSynchronizable[] = "synchronizable";   // false
+inline constexpr char kOptAccessibility[] = "accessibility";           // "unlocked"
+inline constexpr char kOptSynchronizable[] = "synchronizable";         // false
 inline constexpr char kOptDataProtection[] = "dataProtectionKeychain"; // true
 
 // The native half's record of the keys it wrote (a JSON list of texts),

@@ -53,7 +53,9 @@ using Operation = std::function<void(QWidget *window, CallArgs &args, const engi
 
 Operation answerFlag(bool (*query)(const QWidget *))
 {
-    return [query](QWidget *window, CallArgs &, const engine::MethodResult &result) { result.success(query(window)); };
+    return [query](QWidget *window, CallArgs &, const engine::MethodResult &result) {
+        result.success(query(window));
+    };
 }
 
 Operation changeState(Qt::WindowState flag, bool on)
@@ -72,7 +74,8 @@ void setBounds(QWidget *window, CallArgs &args, const engine::MethodResult &resu
     const std::optional<double> height = args.number(arg(wm::kArgHeight));
     args.flag(arg(wm::kArgAnimate));
     args.number(arg(wm::kArgDevicePixelRatio));
-    if (!args.valid() || !positionInRange(x) || !positionInRange(y) || !sizeInRange(width) || !sizeInRange(height)) {
+    if (!args.valid() || !positionInRange(x) || !positionInRange(y) || !sizeInRange(width) ||
+        !sizeInRange(height)) {
         badArguments(result, QStringLiteral("x, y, width and height must be numbers in range."));
         return;
     }
@@ -132,10 +135,16 @@ void show(QWidget *window, CallArgs &args, const engine::MethodResult &result)
 const QHash<QString, Operation> &operations()
 {
     static const QHash<QString, Operation> table{
-        {arg(wm::kEnsureInitialized), [](QWidget *, CallArgs &, const engine::MethodResult &r) { r.success(); }},
+        {arg(wm::kEnsureInitialized),
+         [](QWidget *, CallArgs &, const engine::MethodResult &r) {
+             r.success();
+         }},
         // Qt can shape and show a widget as soon as it exists; the answer
         // arrives after the event loop has run, which is all that is needed.
-        {arg(wm::kWaitUntilReadyToShow), [](QWidget *, CallArgs &, const engine::MethodResult &r) { r.success(); }},
+        {arg(wm::kWaitUntilReadyToShow),
+         [](QWidget *, CallArgs &, const engine::MethodResult &r) {
+             r.success();
+         }},
         {arg(wm::kIsFullScreen), answerFlag([](const QWidget *w) { return w->isFullScreen(); })},
         {arg(wm::kSetFullScreen),
          [](QWidget *window, CallArgs &args, const engine::MethodResult &result) {
@@ -171,7 +180,9 @@ const QHash<QString, Operation> &operations()
          }},
         {arg(wm::kSetTitle), setTitle},
         {arg(wm::kGetTitle),
-         [](QWidget *window, CallArgs &, const engine::MethodResult &result) { result.success(window->windowTitle()); }},
+         [](QWidget *window, CallArgs &, const engine::MethodResult &result) {
+             result.success(window->windowTitle());
+         }},
         {arg(wm::kShow), show},
         {arg(wm::kFocus),
          [](QWidget *window, CallArgs &, const engine::MethodResult &result) {

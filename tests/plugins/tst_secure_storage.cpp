@@ -60,7 +60,8 @@ private Q_SLOTS:
         const app::SecureStorage storage = store.storage();
         await(storage.write(QStringLiteral("access_token"), QStringLiteral("erster Wert")));
         await(storage.write(QStringLiteral("access_token"), QStringLiteral("zweiter Wert äöü")));
-        QCOMPARE(await(storage.read(QStringLiteral("access_token"))), std::optional<QString>(QStringLiteral("zweiter Wert äöü")));
+        QCOMPARE(await(storage.read(QStringLiteral("access_token"))),
+                 std::optional<QString>(QStringLiteral("zweiter Wert äöü")));
         QCOMPARE(await(storage.read(QStringLiteral("never_written"))), std::nullopt);
 
         await(storage.write(QStringLiteral("empty"), QString()));
@@ -95,13 +96,16 @@ private Q_SLOTS:
         await(foreign.storage().write(QStringLiteral("access_token"), QStringLiteral("fremd")));
 
         await(own.storage().deleteAll());
-        for (const QString &key : {QStringLiteral("sync_queue"), QStringLiteral("access_token"), QStringLiteral("service_cache")})
+        for (const QString &key :
+             {QStringLiteral("sync_queue"), QStringLiteral("access_token"), QStringLiteral("service_cache")})
             QVERIFY2(!await(own.storage().read(key)), qPrintable(key));
-        QCOMPARE(await(foreign.storage().read(QStringLiteral("access_token"))), std::optional<QString>(QStringLiteral("fremd")));
+        QCOMPARE(await(foreign.storage().read(QStringLiteral("access_token"))),
+                 std::optional<QString>(QStringLiteral("fremd")));
 
         // The store keeps working after a delete all.
         await(own.storage().write(QStringLiteral("access_token"), QStringLiteral("b")));
-        QCOMPARE(await(own.storage().read(QStringLiteral("access_token"))), std::optional<QString>(QStringLiteral("b")));
+        QCOMPARE(await(own.storage().read(QStringLiteral("access_token"))),
+                 std::optional<QString>(QStringLiteral("b")));
     }
 
     void callsIssuedTogetherCompleteInOrderAndLoseNoKey()
@@ -111,8 +115,10 @@ private Q_SLOTS:
         QStringList done;
         // Not awaited one by one: all are on their way before the first ends.
         std::vector<QCoro::Task<>> pending;
-        pending.push_back(recordWhenDone(storage.write(QStringLiteral("token"), QStringLiteral("eins")), done, QStringLiteral("eins")));
-        pending.push_back(recordWhenDone(storage.write(QStringLiteral("token"), QStringLiteral("zwei")), done, QStringLiteral("zwei")));
+        pending.push_back(recordWhenDone(storage.write(QStringLiteral("token"), QStringLiteral("eins")), done,
+                                         QStringLiteral("eins")));
+        pending.push_back(recordWhenDone(storage.write(QStringLiteral("token"), QStringLiteral("zwei")), done,
+                                         QStringLiteral("zwei")));
         for (int i = 0; i < 5; ++i) {
             const QString key = QStringLiteral("key%1").arg(i);
             pending.push_back(recordWhenDone(storage.write(key, key), done, key));
@@ -122,7 +128,8 @@ private Q_SLOTS:
         QCOMPARE(done, (QStringList{QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("key0"),
                                     QStringLiteral("key1"), QStringLiteral("key2"), QStringLiteral("key3"),
                                     QStringLiteral("key4")}));
-        QCOMPARE(await(storage.read(QStringLiteral("token"))), std::optional<QString>(QStringLiteral("zwei")));
+        QCOMPARE(await(storage.read(QStringLiteral("token"))),
+                 std::optional<QString>(QStringLiteral("zwei")));
 
         // Every one of the concurrent writes reached the record of written
         // keys: a delete all from a fresh native half removes them all.
@@ -138,12 +145,16 @@ private Q_SLOTS:
         namespace ss = plugins::secure_storage;
         QTest::addColumn<QString>("method");
         QTest::addColumn<QCborValue>("arguments");
-        QTest::newRow("write without value") << QString::fromLatin1(ss::kWrite) << QCborValue(QCborMap{{QStringLiteral("key"), QStringLiteral("k")}});
-        QTest::newRow("read with a number as key") << QString::fromLatin1(ss::kRead) << QCborValue(QCborMap{{QStringLiteral("key"), 7}});
+        QTest::newRow("write without value")
+            << QString::fromLatin1(ss::kWrite)
+            << QCborValue(QCborMap{{QStringLiteral("key"), QStringLiteral("k")}});
+        QTest::newRow("read with a number as key")
+            << QString::fromLatin1(ss::kRead) << QCborValue(QCborMap{{QStringLiteral("key"), 7}});
         QTest::newRow("delete without key") << QString::fromLatin1(ss::kDelete) << QCborValue(QCborMap{});
         QTest::newRow("write of the record's own key")
             << QString::fromLatin1(ss::kWrite)
-            << QCborValue(QCborMap{{QStringLiteral("key"), QString::fromLatin1(ss::kIndexKey)}, {QStringLiteral("value"), QStringLiteral("[]")}});
+            << QCborValue(QCborMap{{QStringLiteral("key"), QString::fromLatin1(ss::kIndexKey)},
+                                   {QStringLiteral("value"), QStringLiteral("[]")}});
     }
 
     void refusesBadArguments()
@@ -151,7 +162,8 @@ private Q_SLOTS:
         QFETCH(QString, method);
         QFETCH(QCborValue, arguments);
         const Store store(kServiceA);
-        const engine::MethodChannel channel(store.host.app(), QString::fromLatin1(plugins::secure_storage::kChannel));
+        const engine::MethodChannel channel(store.host.app(),
+                                            QString::fromLatin1(plugins::secure_storage::kChannel));
         try {
             await(channel.invokeMethod(method, arguments));
             QFAIL("expected PlatformException");
@@ -165,9 +177,11 @@ private Q_SLOTS:
         const Store store(kServiceA);
         app::Platform::install(store.host.app());
         await(app::SecureStorage().write(QStringLiteral("via_platform"), QStringLiteral("x")));
-        QCOMPARE(await(store.storage().read(QStringLiteral("via_platform"))), std::optional<QString>(QStringLiteral("x")));
+        QCOMPARE(await(store.storage().read(QStringLiteral("via_platform"))),
+                 std::optional<QString>(QStringLiteral("x")));
         app::Platform::install(nullptr);
-        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException, await(app::SecureStorage().read(QStringLiteral("via_platform"))));
+        QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException,
+                                 await(app::SecureStorage().read(QStringLiteral("via_platform"))));
     }
 };
 

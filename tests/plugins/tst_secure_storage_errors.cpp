@@ -25,7 +25,10 @@ private:
         static QStringList lines;
         return lines;
     }
-    static void collect(QtMsgType, const QMessageLogContext &, const QString &message) { logged().append(message); }
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        logged().append(message);
+    }
 
 private Q_SLOTS:
     void storeFailureArrivesAsPlatformError_data()
@@ -38,7 +41,8 @@ private Q_SLOTS:
             QCoro::Task<std::optional<QString>> reading = s.read(QStringLiteral("access_token"));
             co_await reading;
         });
-        QTest::newRow("delete") << Call([](const app::SecureStorage &s) { return s.remove(QStringLiteral("access_token")); });
+        QTest::newRow("delete") << Call(
+            [](const app::SecureStorage &s) { return s.remove(QStringLiteral("access_token")); });
         QTest::newRow("deleteAll") << Call([](const app::SecureStorage &s) { return s.deleteAll(); });
     }
 

@@ -67,19 +67,21 @@ DisplayQuery::DisplayQuery(engine::BinaryMessenger *messenger)
 
 QCoro::Task<QPointF> DisplayQuery::getCursorScreenPoint() const
 {
-    return platform_call::callAndRead<QPointF>(m_messenger, channel(), QString::fromLatin1(dq::kGetCursorScreenPoint),
+    return platform_call::callAndRead<QPointF>(m_messenger, channel(),
+                                               QString::fromLatin1(dq::kGetCursorScreenPoint),
                                                QCborValue(nullptr), platform_call::readPoint);
 }
 
 QCoro::Task<QList<Display>> DisplayQuery::getAllDisplays() const
 {
-    return platform_call::callAndRead<QList<Display>>(m_messenger, channel(), QString::fromLatin1(dq::kGetAllDisplays),
-                                                      QCborValue(nullptr), readDisplays);
+    return platform_call::callAndRead<QList<Display>>(
+        m_messenger, channel(), QString::fromLatin1(dq::kGetAllDisplays), QCborValue(nullptr), readDisplays);
 }
 
 QCoro::Task<Display> DisplayQuery::getPrimaryDisplay() const
 {
-    return platform_call::callAndRead<Display>(m_messenger, channel(), QString::fromLatin1(dq::kGetPrimaryDisplay),
+    return platform_call::callAndRead<Display>(m_messenger, channel(),
+                                               QString::fromLatin1(dq::kGetPrimaryDisplay),
                                                QCborValue(nullptr), readDisplay);
 }
 

@@ -23,7 +23,8 @@ std::optional<std::optional<PickedFile>> readPicked(const QCborValue &reply)
     const QCborValue name = map.value(QLatin1String(fp::kResultName));
     const QCborValue size = map.value(QLatin1String(fp::kResultSize));
     const QCborValue bytes = map.value(QLatin1String(fp::kResultBytes));
-    if (!path.isString() || !name.isString() || !size.isInteger() || !(bytes.isUndefined() || bytes.isByteArray()))
+    if (!path.isString() || !name.isString() || !size.isInteger() ||
+        !(bytes.isUndefined() || bytes.isByteArray()))
         return std::nullopt;
     PickedFile file{path.toString(), name.toString(), size.toInteger(), std::nullopt};
     if (bytes.isByteArray())

@@ -45,9 +45,9 @@ QCoro::Task<std::optional<PickedImage>> ImagePicker::pickImage(ImagePickOptions 
         arguments.insert(QLatin1String("maxWidth"), *options.maxWidth);
     if (options.imageQuality)
         arguments.insert(QLatin1String("imageQuality"), *options.imageQuality);
-    return platform_call::callAndRead<std::optional<PickedImage>>(m_messenger, QString::fromLatin1(image_picker::kChannel),
-                                                                  QString::fromLatin1(image_picker::kPickImage),
-                                                                  arguments, readPicked);
+    return platform_call::callAndRead<std::optional<PickedImage>>(
+        m_messenger, QString::fromLatin1(image_picker::kChannel),
+        QString::fromLatin1(image_picker::kPickImage), arguments, readPicked);
 }
 
 } // namespace quorvel::app

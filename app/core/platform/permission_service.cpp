@@ -66,8 +66,8 @@ QCoro::Task<PermissionStatus> PermissionService::request(Permission permission) 
 QCoro::Task<bool> PermissionService::openAppSettings() const
 {
     return platform_call::callAndRead<bool>(m_messenger, QString::fromLatin1(permissions::kChannel),
-                                            QString::fromLatin1(permissions::kOpenAppSettings), QCborValue(nullptr),
-                                            platform_call::readFlag);
+                                            QString::fromLatin1(permissions::kOpenAppSettings),
+                                            QCborValue(nullptr), platform_call::readFlag);
 }
 
 } // namespace quorvel::app

@@ -30,8 +30,8 @@ QCoro::Task<QCborValue> call(engine::BinaryMessenger *messenger, QString channel
 template <typename T> using Reader = std::optional<T> (*)(const QCborValue &reply);
 
 template <typename T>
-QCoro::Task<T> callAndRead(engine::BinaryMessenger *messenger, QString channel, QString method, QCborValue arguments,
-                           Reader<T> reader)
+QCoro::Task<T> callAndRead(engine::BinaryMessenger *messenger, QString channel, QString method,
+                           QCborValue arguments, Reader<T> reader)
 {
     QCoro::Task<QCborValue> pending = call(messenger, channel, method, arguments);
     const QCborValue reply = co_await pending;

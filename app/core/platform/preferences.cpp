@@ -53,7 +53,8 @@ std::optional<QHash<QString, QVariant>> readAll(const QCborValue &reply)
     return values;
 }
 
-template <typename T> std::optional<T> typed(const QHash<QString, QVariant> &values, const QString &key, int type)
+template <typename T>
+std::optional<T> typed(const QHash<QString, QVariant> &values, const QString &key, int type)
 {
     const auto it = values.constFind(key);
     if (it == values.constEnd() || it->metaType().id() != type)

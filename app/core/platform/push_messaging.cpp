@@ -54,7 +54,8 @@ void PushMessaging::listen()
         Q_EMIT streamError(QStringLiteral("missing-plugin"), QStringLiteral("No messenger is installed."));
         return;
     }
-    m_subscription = engine::EventChannel(m_messenger, QString::fromLatin1(pm::kForegroundChannel)).listen(this);
+    m_subscription =
+        engine::EventChannel(m_messenger, QString::fromLatin1(pm::kForegroundChannel)).listen(this);
     connect(m_subscription, &engine::EventSubscription::event, this, &PushMessaging::deliver);
     connect(m_subscription, &engine::EventSubscription::error, this,
             [this](const QString &code, const QString &message, const QCborValue &) {
@@ -87,9 +88,9 @@ QCoro::Task<PushAuthorization> PushMessaging::requestPermission() const
     const QCborMap arguments{{QLatin1String(pm::kArgAlert), true},
                              {QLatin1String(pm::kArgBadge), true},
                              {QLatin1String(pm::kArgSound), true}};
-    return platform_call::callAndRead<PushAuthorization>(
-        m_messenger, QString::fromLatin1(pm::kChannel), QString::fromLatin1(pm::kRequestPermission), arguments,
-        readSettings);
+    return platform_call::callAndRead<PushAuthorization>(m_messenger, QString::fromLatin1(pm::kChannel),
+                                                         QString::fromLatin1(pm::kRequestPermission),
+                                                         arguments, readSettings);
 }
 
 QCoro::Task<PushAuthorization> PushMessaging::getNotificationSettings() const

@@ -65,13 +65,14 @@ QCoro::Task<> SecureStorage::write(QString key, QString value) const
 
 QCoro::Task<std::optional<QString>> SecureStorage::read(QString key) const
 {
-    return platform_call::callAndRead<std::optional<QString>>(m_messenger, channel(), QString::fromLatin1(ss::kRead),
-                                                              argumentsFor(key), readOptionalText);
+    return platform_call::callAndRead<std::optional<QString>>(
+        m_messenger, channel(), QString::fromLatin1(ss::kRead), argumentsFor(key), readOptionalText);
 }
 
 QCoro::Task<> SecureStorage::remove(QString key) const
 {
-    return platform_call::callForEffect(m_messenger, channel(), QString::fromLatin1(ss::kDelete), argumentsFor(key));
+    return platform_call::callForEffect(m_messenger, channel(), QString::fromLatin1(ss::kDelete),
+                                        argumentsFor(key));
 }
 
 QCoro::Task<> SecureStorage::deleteAll() const

@@ -22,10 +22,9 @@ UrlLauncher::UrlLauncher(engine::BinaryMessenger *messenger)
 
 QCoro::Task<bool> UrlLauncher::ask(const char *method, const QUrl &url) const
 {
-    return platform_call::callAndRead<bool>(m_messenger, QString::fromLatin1(ul::kChannel),
-                                            QString::fromLatin1(method),
-                                            QCborMap{{QLatin1String(ul::kArgUrl), url.toString(QUrl::FullyEncoded)}},
-                                            platform_call::readFlag);
+    return platform_call::callAndRead<bool>(
+        m_messenger, QString::fromLatin1(ul::kChannel), QString::fromLatin1(method),
+        QCborMap{{QLatin1String(ul::kArgUrl), url.toString(QUrl::FullyEncoded)}}, platform_call::readFlag);
 }
 
 QCoro::Task<bool> UrlLauncher::canLaunch(QUrl url) const

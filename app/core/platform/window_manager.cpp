@@ -45,8 +45,8 @@ QCoro::Task<> WindowManager::invoke(const char *method, const QCborValue &argume
 
 QCoro::Task<bool> WindowManager::askFlag(const char *method) const
 {
-    return platform_call::callAndRead<bool>(m_messenger, channel(), QString::fromLatin1(method), QCborValue(nullptr),
-                                            platform_call::readFlag);
+    return platform_call::callAndRead<bool>(m_messenger, channel(), QString::fromLatin1(method),
+                                            QCborValue(nullptr), platform_call::readFlag);
 }
 
 QCoro::Task<> WindowManager::ensureInitialized() const
@@ -128,8 +128,9 @@ QCoro::Task<> WindowManager::setMinimumSize(QSizeF size) const
 
 QCoro::Task<QSizeF> WindowManager::getMinimumSize() const
 {
-    return platform_call::callAndRead<QSizeF>(m_messenger, channel(), QString::fromLatin1(wm::kGetMinimumSize),
-                                              QCborValue(nullptr), platform_call::readSize);
+    return platform_call::callAndRead<QSizeF>(m_messenger, channel(),
+                                              QString::fromLatin1(wm::kGetMinimumSize), QCborValue(nullptr),
+                                              platform_call::readSize);
 }
 
 QCoro::Task<> WindowManager::setTitle(QString title) const

@@ -39,7 +39,8 @@ public:
     QCoro::Task<> restore() const; // leaves the minimised state
 
     // Either part may be left out; the window keeps what is not given.
-    QCoro::Task<> setBounds(std::optional<QPointF> position, std::optional<QSizeF> size, bool animate = false) const;
+    QCoro::Task<> setBounds(std::optional<QPointF> position, std::optional<QSizeF> size,
+                            bool animate = false) const;
     QCoro::Task<QRectF> getBounds() const;
     QCoro::Task<> setMinimumSize(QSizeF size) const;
     QCoro::Task<QSizeF> getMinimumSize() const;
