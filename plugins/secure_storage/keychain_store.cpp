@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
@@ -37,10 +38,12 @@ struct JobOutcome {
 };
 
 // Runs one keychain job and resumes the coroutine, queued, when it ends.
-// The job belongs to the store: should the store go away first, the job
-// goes with it and the coroutine is never resumed.
+// A job is never deleted while it runs (the backend calls back into it), so
+// it has no parent; should the store go away first, the job still ends and
+// deletes itself, and the coroutine is not resumed.
 struct JobAwaiter {
     QKeychain::Job *job;
+    QPointer<QObject> owner;
     std::shared_ptr<JobOutcome> outcome = std::make_shared<JobOutcome>();
 
     bool await_ready() const noexcept { return false; }
@@ -48,17 +51,17 @@ struct JobAwaiter {
     {
         QKeychain::Job *running = job;
         std::shared_ptr<JobOutcome> out = outcome;
+        QPointer<QObject> store = owner;
         QObject::connect(
             running, &QKeychain::Job::finished, running,
-            [running, out, handle](QKeychain::Job *) {
+            [running, out, store, handle](QKeychain::Job *) {
                 out->error = running->error();
                 out->errorString = running->errorString();
                 if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(running))
                     out->text = read->textData();
-                QTimer::singleShot(0, running, [running, handle]() {
-                    running->deleteLater();
-                    handle.resume();
-                });
+                running->deleteLater();
+                if (store)
+                    QTimer::singleShot(0, store.data(), [handle]() { handle.resume(); });
             },
             Qt::SingleShotConnection);
         running->start();
@@ -66,9 +69,9 @@ struct JobAwaiter {
     void await_resume() const noexcept {}
 };
 
-template <typename JobType> JobType *newJob(const QString &service, const QString &key, QObject *owner)
+template <typename JobType> JobType *newJob(const QString &service, const QString &key)
 {
-    auto *job = new JobType(service, owner);
+    auto *job = new JobType(service);
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);
@@ -168,7 +171,7 @@ QCoro::Task<QCborValue> KeychainStore::perform(engine::MethodCall call)
 
 QCoro::Task<std::optional<QString>> KeychainStore::readItem(QString key)
 {
-    JobAwaiter awaiter{newJob<QKeychain::ReadPasswordJob>(m_service, key, this)};
+    JobAwaiter awaiter{newJob<QKeychain::ReadPasswordJob>(m_service, key), this};
     const std::shared_ptr<JobOutcome> outcome = awaiter.outcome;
     co_await awaiter;
     if (outcome->error == QKeychain::EntryNotFound)
@@ -180,9 +183,9 @@ QCoro::Task<std::optional<QString>> KeychainStore::readItem(QString key)
 
 QCoro::Task<> KeychainStore::writeItem(QString key, QString value)
 {
-    auto *job = newJob<QKeychain::WritePasswordJob>(m_service, key, this);
+    auto *job = newJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
-    JobAwaiter awaiter{job};
+    JobAwaiter awaiter{job, this};
     const std::shared_ptr<JobOutcome> outcome = awaiter.outcome;
     co_await awaiter;
     if (outcome->error != QKeychain::NoError)
@@ -191,7 +194,7 @@ QCoro::Task<> KeychainStore::writeItem(QString key, QString value)
 
 QCoro::Task<> KeychainStore::deleteItem(QString key)
 {
-    JobAwaiter awaiter{newJob<QKeychain::DeletePasswordJob>(m_service, key, this)};
+    JobAwaiter awaiter{newJob<QKeychain::DeletePasswordJob>(m_service, key), this};
     const std::shared_ptr<JobOutcome> outcome = awaiter.outcome;
     co_await awaiter;
     if (outcome->error != QKeychain::NoError && outcome->error != QKeychain::EntryNotFound)
