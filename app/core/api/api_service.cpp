@@ -14,8 +14,7 @@ const QString kAccessTokenKey = QStringLiteral("access_token");
 const QString kRefreshTokenKey = QStringLiteral("refresh_token");
 const QString kApiBaseUrlKey = QStringLiteral("api_base_url");
 
-HttpClientOptions sharedClientOptions()
-{
+HttpClientOptions sharedClientOptions() {
     HttpClientOptions options;
     options.baseUrl = QString::fromUtf8(build::kDefaultApiBaseUrl);
     options.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
@@ -35,28 +34,24 @@ struct State {
 
 // Created on first use and never released: requests may still be finishing
 // while the process ends.
-State *&statePointer()
-{
+State *&statePointer() {
     static State *state = nullptr;
     return state;
 }
 
-State &state()
-{
+State &state() {
     State *&pointer = statePointer();
     if (!pointer)
         pointer = new State;
     return *pointer;
 }
 
-engine::BinaryMessenger *messenger()
-{
+engine::BinaryMessenger *messenger() {
     engine::BinaryMessenger *own = state().messenger;
     return own ? own : Platform::messenger();
 }
 
-QCoro::Task<std::shared_ptr<Preferences>> preferences()
-{
+QCoro::Task<std::shared_ptr<Preferences>> preferences() {
     if (const std::shared_ptr<Preferences> open = state().preferences)
         co_return open;
     QCoro::Task<std::shared_ptr<Preferences>> opening = Preferences::open(messenger());
@@ -65,8 +60,7 @@ QCoro::Task<std::shared_ptr<Preferences>> preferences()
     co_return opened;
 }
 
-QCoro::Task<> wipeQuietly()
-{
+QCoro::Task<> wipeQuietly() {
     try {
         QCoro::Task<> wiping = ApiService::clearSecureStorage();
         co_await std::move(wiping);
@@ -78,61 +72,53 @@ QCoro::Task<> wipeQuietly()
 
 } // namespace
 
-HttpClient &ApiService::httpClient()
-{
+HttpClient &ApiService::httpClient() {
     return state().client;
 }
 
-Observable<std::optional<Account>> &ApiService::currentAccount()
-{
+Observable<std::optional<Account>> &ApiService::currentAccount() {
     return state().currentAccount;
 }
 
-Observable<QString> &ApiService::apiBaseUrl()
-{
+Observable<QString> &ApiService::apiBaseUrl() {
     return state().apiBaseUrl;
 }
 
-Observable<bool> &ApiService::preferDesktopMode()
-{
+Observable<bool> &ApiService::preferDesktopMode() {
     return state().preferDesktopMode;
 }
 
-void ApiService::setNavigatorKey(NavigatorKey showSignInStart)
-{
+void ApiService::setNavigatorKey(NavigatorKey showSignInStart) {
     state().navigatorKey = std::move(showSignInStart);
 }
 
-const ApiService::NavigatorKey &ApiService::navigatorKey()
-{
+const ApiService::NavigatorKey &ApiService::navigatorKey() {
     return state().navigatorKey;
 }
 
-QString ApiService::defaultApiBaseUrl()
-{
+QString ApiService::defaultApiBaseUrl() {
     return QString::fromUtf8(build::kDefaultApiBaseUrl);
 }
 
-void ApiService::installAuthInterceptor()
-{
+void ApiService::installAuthInterceptor() {
     HttpClient &client = httpClient();
     client.clearInterceptors();
-    client.addInterceptor(std::make_shared<QueuedInterceptor>(&ApiService::onAuthRequest, &ApiService::onAuthError));
+    client.addInterceptor(
+        std::make_shared<QueuedInterceptor>(&ApiService::onAuthRequest, &ApiService::onAuthError));
 }
 
-QCoro::Task<HttpRequest> ApiService::onAuthRequest(HttpRequest request)
-{
+QCoro::Task<HttpRequest> ApiService::onAuthRequest(HttpRequest request) {
     QCoro::Task<std::optional<QString>> reading = readAccessToken();
     const std::optional<QString> token = co_await std::move(reading);
     qCDebug(lcApi).noquote() << QStringLiteral("Request an: %1 mit Token: %2")
-                                    .arg(request.safePath(), token ? QStringLiteral("true") : QStringLiteral("false"));
+                                    .arg(request.safePath(),
+                                         token ? QStringLiteral("true") : QStringLiteral("false"));
     if (token)
         request.setHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token->toUtf8());
     co_return request;
 }
 
-QCoro::Task<> ApiService::onAuthError(HttpClientError error)
-{
+QCoro::Task<> ApiService::onAuthError(HttpClientError error) {
     // Both sign-in calls live under this path: a wrong or expired code must
     // never sign anybody out.
     if (error.statusCode() == 401 && !error.path().contains(QStringLiteral("/auth/magic/pin"))) {
@@ -142,23 +128,20 @@ QCoro::Task<> ApiService::onAuthError(HttpClientError error)
     co_return;
 }
 
-void ApiService::logout()
-{
+void ApiService::logout() {
     QCoro::Task<> wiping = wipeQuietly(); // runs on; the navigation does not wait for the store
     currentAccount().set(std::nullopt);
     if (const NavigatorKey &key = navigatorKey())
         key();
 }
 
-QCoro::Task<> ApiService::clearSecureStorage()
-{
+QCoro::Task<> ApiService::clearSecureStorage() {
     const SecureStorage storage(messenger());
     QCoro::Task<> wiping = storage.deleteAll();
     co_await std::move(wiping);
 }
 
-QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken)
-{
+QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken) {
     const SecureStorage storage(messenger());
     QCoro::Task<> writingAccess = storage.write(kAccessTokenKey, accessToken);
     co_await std::move(writingAccess);
@@ -166,16 +149,14 @@ QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken)
     co_await std::move(writingRefresh);
 }
 
-QCoro::Task<std::optional<QString>> ApiService::readAccessToken()
-{
+QCoro::Task<std::optional<QString>> ApiService::readAccessToken() {
     const SecureStorage storage(messenger());
     QCoro::Task<std::optional<QString>> reading = storage.read(kAccessTokenKey);
     std::optional<QString> token = co_await std::move(reading);
     co_return token;
 }
 
-QCoro::Task<> ApiService::setApiBaseUrl(QString url)
-{
+QCoro::Task<> ApiService::setApiBaseUrl(QString url) {
     // The client checks first, so that a refused value changes nothing and
     // apiBaseUrl never differs from the client's base URL.
     httpClient().setBaseUrl(url);
@@ -186,8 +167,7 @@ QCoro::Task<> ApiService::setApiBaseUrl(QString url)
     co_await std::move(writing);
 }
 
-void ApiService::resetForTesting(engine::BinaryMessenger *messenger)
-{
+void ApiService::resetForTesting(engine::BinaryMessenger *messenger) {
     State *&pointer = statePointer();
     delete pointer;
     pointer = new State;

@@ -4,8 +4,7 @@
 
 namespace quorvel::app {
 
-QCoro::Task<QString> ApiService::requestLoginPin(QString email)
-{
+QCoro::Task<QString> ApiService::requestLoginPin(QString email) {
     QCborMap body;
     body.insert(QStringLiteral("email"), email);
     QCoro::Task<HttpResponse> call = httpClient().post(QStringLiteral("/auth/magic/pin"), body);
@@ -14,8 +13,7 @@ QCoro::Task<QString> ApiService::requestLoginPin(QString email)
     co_return json::requireText(object, QStringLiteral("token"));
 }
 
-QCoro::Task<QCborMap> ApiService::completeLoginPin(QString token, QString pin)
-{
+QCoro::Task<QCborMap> ApiService::completeLoginPin(QString token, QString pin) {
     QCborMap body;
     body.insert(QStringLiteral("token"), token);
     body.insert(QStringLiteral("pin"), pin);
@@ -24,8 +22,7 @@ QCoro::Task<QCborMap> ApiService::completeLoginPin(QString token, QString pin)
     co_return json::requireMap(response.data, QStringLiteral("response"));
 }
 
-QCoro::Task<Account> ApiService::fetchMe()
-{
+QCoro::Task<Account> ApiService::fetchMe() {
     QCoro::Task<HttpResponse> call = httpClient().get(QStringLiteral("/auth/me"));
     const HttpResponse response = co_await std::move(call);
     Account account = accountFromJson(json::requireMap(response.data, QStringLiteral("response")));

@@ -9,15 +9,13 @@ namespace quorvel::app {
 
 namespace {
 
-HttpClientOptions transferOptions()
-{
+HttpClientOptions transferOptions() {
     HttpClientOptions options; // no base URL, no default headers, no interceptor
     options.connectTimeout = std::chrono::seconds(20);
     return options;
 }
 
-void checkTransferUrl(const QString &url)
-{
+void checkTransferUrl(const QString &url) {
     if (isAllowedTransferUrl(url))
         return;
     // Names the scheme only: the rest of a pre-signed URL is a secret.
@@ -29,8 +27,7 @@ void checkTransferUrl(const QString &url)
 
 } // namespace
 
-bool isAllowedTransferUrl(const QString &url)
-{
+bool isAllowedTransferUrl(const QString &url) {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.host().isEmpty())
         return false;
@@ -43,8 +40,7 @@ bool isAllowedTransferUrl(const QString &url)
     return host == u"localhost" || QHostAddress(host).isLoopback();
 }
 
-QCoro::Task<> ApiService::uploadToUrl(QByteArray bytes, QString contentType, QString url)
-{
+QCoro::Task<> ApiService::uploadToUrl(QByteArray bytes, QString contentType, QString url) {
     checkTransferUrl(url);
     HttpClient client(transferOptions());
     RequestOptions options;
@@ -54,8 +50,7 @@ QCoro::Task<> ApiService::uploadToUrl(QByteArray bytes, QString contentType, QSt
     co_await std::move(call);
 }
 
-QCoro::Task<> ApiService::downloadToFile(QString localPath, QString url)
-{
+QCoro::Task<> ApiService::downloadToFile(QString localPath, QString url) {
     checkTransferUrl(url);
     HttpClient client(transferOptions());
     RequestOptions options;

@@ -10,14 +10,13 @@ namespace quorvel::app {
 
 namespace {
 
-void checkBaseUrl(const QString &baseUrl)
-{
+void checkBaseUrl(const QString &baseUrl) {
     if (!baseUrl.isEmpty() && QUrl(baseUrl).host().isEmpty())
-        throw ArgumentError(QStringLiteral("baseUrl"), QStringLiteral("Must be a valid URL with a host"), baseUrl);
+        throw ArgumentError(QStringLiteral("baseUrl"), QStringLiteral("Must be a valid URL with a host"),
+                            baseUrl);
 }
 
-QUrl resolve(const HttpRequest &request)
-{
+QUrl resolve(const HttpRequest &request) {
     QString text = request.path;
     if (QUrl(text).scheme().isEmpty()) {
         QString base = request.baseUrl;
@@ -28,7 +27,8 @@ QUrl resolve(const HttpRequest &request)
     const QUrl url(text);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
-        throw ArgumentError(QStringLiteral("url"), QStringLiteral("Only http and https URLs with a host are requested"),
+        throw ArgumentError(QStringLiteral("url"),
+                            QStringLiteral("Only http and https URLs with a host are requested"),
                             redactedPath(text));
     return url;
 }
@@ -45,8 +45,7 @@ struct HttpClient::Impl {
     static QCoro::Task<HttpResponse> run(std::shared_ptr<Impl> impl, HttpRequest request);
 };
 
-QCoro::Task<HttpResponse> HttpClient::Impl::run(std::shared_ptr<Impl> impl, HttpRequest request)
-{
+QCoro::Task<HttpResponse> HttpClient::Impl::run(std::shared_ptr<Impl> impl, HttpRequest request) {
     // Each step takes the interceptors the client holds when the request
     // reaches it; replacing them does not disturb requests in flight.
     const QList<std::shared_ptr<QueuedInterceptor>> requestInterceptors = impl->interceptors;
@@ -59,7 +58,8 @@ QCoro::Task<HttpResponse> HttpClient::Impl::run(std::shared_ptr<Impl> impl, Http
     std::optional<HttpResponse> response;
     std::optional<HttpClientError> failure;
     try {
-        QCoro::Task<HttpResponse> call = detail::performCall(impl->manager, request, url, impl->connectTimeout);
+        QCoro::Task<HttpResponse> call =
+            detail::performCall(impl->manager, request, url, impl->connectTimeout);
         response = co_await std::move(call);
     } catch (const HttpClientError &error) {
         failure = error;
@@ -76,8 +76,7 @@ QCoro::Task<HttpResponse> HttpClient::Impl::run(std::shared_ptr<Impl> impl, Http
 }
 
 HttpClient::HttpClient(HttpClientOptions options)
-    : m_impl(std::make_shared<Impl>())
-{
+    : m_impl(std::make_shared<Impl>()) {
     checkBaseUrl(options.baseUrl);
     m_impl->baseUrl = std::move(options.baseUrl);
     m_impl->headers = std::move(options.headers);
@@ -86,44 +85,36 @@ HttpClient::HttpClient(HttpClientOptions options)
 
 HttpClient::~HttpClient() = default;
 
-QString HttpClient::baseUrl() const
-{
+QString HttpClient::baseUrl() const {
     return m_impl->baseUrl;
 }
 
-void HttpClient::setBaseUrl(const QString &baseUrl)
-{
+void HttpClient::setBaseUrl(const QString &baseUrl) {
     checkBaseUrl(baseUrl);
     m_impl->baseUrl = baseUrl;
 }
 
-HttpHeaders HttpClient::defaultHeaders() const
-{
+HttpHeaders HttpClient::defaultHeaders() const {
     return m_impl->headers;
 }
 
-std::chrono::milliseconds HttpClient::connectTimeout() const
-{
+std::chrono::milliseconds HttpClient::connectTimeout() const {
     return m_impl->connectTimeout;
 }
 
-void HttpClient::clearInterceptors()
-{
+void HttpClient::clearInterceptors() {
     m_impl->interceptors.clear();
 }
 
-void HttpClient::addInterceptor(std::shared_ptr<QueuedInterceptor> interceptor)
-{
+void HttpClient::addInterceptor(std::shared_ptr<QueuedInterceptor> interceptor) {
     m_impl->interceptors.append(std::move(interceptor));
 }
 
-qsizetype HttpClient::interceptorCount() const
-{
+qsizetype HttpClient::interceptorCount() const {
     return m_impl->interceptors.size();
 }
 
-HttpRequest HttpClient::makeRequest(QByteArray method, QString path, RequestOptions options) const
-{
+HttpRequest HttpClient::makeRequest(QByteArray method, QString path, RequestOptions options) const {
     HttpRequest request;
     request.method = std::move(method);
     request.baseUrl = m_impl->baseUrl;
@@ -135,32 +126,30 @@ HttpRequest HttpClient::makeRequest(QByteArray method, QString path, RequestOpti
     return request;
 }
 
-QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
-{
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     return Impl::run(m_impl, std::move(request));
 }
 
-QCoro::Task<HttpResponse> HttpClient::get(QString path, RequestOptions options)
-{
+QCoro::Task<HttpResponse> HttpClient::get(QString path, RequestOptions options) {
     return send(makeRequest("GET", std::move(path), std::move(options)));
 }
 
-QCoro::Task<HttpResponse> HttpClient::post(QString path, RequestBody body, RequestOptions options)
-{
+QCoro::Task<HttpResponse> HttpClient::post(QString path, RequestBody body, RequestOptions options) {
     HttpRequest request = makeRequest("POST", std::move(path), std::move(options));
     request.body = body.bytes();
+    // Both kinds of body are JSON; say so unless the caller said otherwise.
+    if (request.body && !request.header("Content-Type"))
+        request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
     return send(std::move(request));
 }
 
-QCoro::Task<HttpResponse> HttpClient::put(QString url, QByteArray data, RequestOptions options)
-{
+QCoro::Task<HttpResponse> HttpClient::put(QString url, QByteArray data, RequestOptions options) {
     HttpRequest request = makeRequest("PUT", std::move(url), std::move(options));
     request.body = std::move(data);
     return send(std::move(request));
 }
 
-QCoro::Task<HttpResponse> HttpClient::download(QString url, QString localPath, RequestOptions options)
-{
+QCoro::Task<HttpResponse> HttpClient::download(QString url, QString localPath, RequestOptions options) {
     HttpRequest request = makeRequest("GET", std::move(url), std::move(options));
     request.downloadPath = std::move(localPath);
     return send(std::move(request));

@@ -4,14 +4,14 @@ namespace quorvel::app {
 
 namespace {
 
-QString describe(HttpClientError::Kind kind, const std::optional<HttpResponse> &response)
-{
+QString describe(HttpClientError::Kind kind, const std::optional<HttpResponse> &response) {
     using Kind = HttpClientError::Kind;
     switch (kind) {
     case Kind::BadResponse:
         return QStringLiteral("HTTP-Status %1").arg(response ? response->statusCode : 0);
     case Kind::MalformedResponse:
-        return QStringLiteral("Unlesbare Antwort mit HTTP-Status %1").arg(response ? response->statusCode : 0);
+        return QStringLiteral("Unlesbare Antwort mit HTTP-Status %1")
+            .arg(response ? response->statusCode : 0);
     case Kind::ConnectTimeout:
         return QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau");
     case Kind::Connection:
@@ -28,30 +28,26 @@ QString describe(HttpClientError::Kind kind, const std::optional<HttpResponse> &
 
 } // namespace
 
-HttpClientError::HttpClientError(Kind kind, QByteArray method, QString path, std::optional<HttpResponse> response)
-    : Error(describe(kind, response) + QStringLiteral(" (") + QString::fromLatin1(method) + u' ' + redactedPath(path) +
-            u')')
+HttpClientError::HttpClientError(Kind kind, QByteArray method, QString path,
+                                 std::optional<HttpResponse> response)
+    : Error(describe(kind, response) + QStringLiteral(" (") + QString::fromLatin1(method) + u' ' +
+            redactedPath(path) + u')')
     , m_kind(kind)
     , m_method(std::move(method))
     , m_path(redactedPath(path))
-    , m_response(std::move(response))
-{
-}
+    , m_response(std::move(response)) {}
 
-std::optional<int> HttpClientError::statusCode() const
-{
+std::optional<int> HttpClientError::statusCode() const {
     if (!m_response)
         return std::nullopt;
     return m_response->statusCode;
 }
 
-QByteArray HttpClientError::body() const
-{
+QByteArray HttpClientError::body() const {
     return m_response ? m_response->body : QByteArray();
 }
 
-QString HttpClientError::kindName(Kind kind)
-{
+QString HttpClientError::kindName(Kind kind) {
     switch (kind) {
     case Kind::Connection:
         return QStringLiteral("connection");

@@ -24,7 +24,8 @@ public:
         Unknown,
     };
 
-    HttpClientError(Kind kind, QByteArray method, QString path, std::optional<HttpResponse> response = std::nullopt);
+    HttpClientError(Kind kind, QByteArray method, QString path,
+                    std::optional<HttpResponse> response = std::nullopt);
 
     Kind kind() const { return m_kind; }
     const QByteArray &method() const { return m_method; }

@@ -7,14 +7,12 @@
 namespace quorvel::app {
 
 namespace {
-bool sameName(QByteArrayView a, QByteArrayView b)
-{
+bool sameName(QByteArrayView a, QByteArrayView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
-std::optional<QByteArray> headerValue(const HttpHeaders &headers, QByteArrayView name)
-{
+std::optional<QByteArray> headerValue(const HttpHeaders &headers, QByteArrayView name) {
     for (const HttpHeader &header : headers) {
         if (sameName(header.first, name))
             return header.second;
@@ -22,8 +20,7 @@ std::optional<QByteArray> headerValue(const HttpHeaders &headers, QByteArrayView
     return std::nullopt;
 }
 
-void setHeader(HttpHeaders &headers, const QByteArray &name, const QByteArray &value)
-{
+void setHeader(HttpHeaders &headers, const QByteArray &name, const QByteArray &value) {
     qsizetype at = -1;
     for (qsizetype i = 0; i < headers.size(); ++i) {
         if (sameName(headers[i].first, name)) {
@@ -38,30 +35,24 @@ void setHeader(HttpHeaders &headers, const QByteArray &name, const QByteArray &v
         headers.insert(at, {name, value});
 }
 
-void removeHeader(HttpHeaders &headers, QByteArrayView name)
-{
+void removeHeader(HttpHeaders &headers, QByteArrayView name) {
     headers.removeIf([name](const HttpHeader &header) { return sameName(header.first, name); });
 }
 
 RequestBody::RequestBody(const QCborMap &map)
-    : m_bytes(json::write(map))
-{
-}
+    : m_bytes(json::write(map)) {}
 
-RequestBody RequestBody::jsonText(const QString &text)
-{
+RequestBody RequestBody::jsonText(const QString &text) {
     RequestBody body;
     body.m_bytes = text.toUtf8();
     return body;
 }
 
-QString HttpRequest::safePath() const
-{
+QString HttpRequest::safePath() const {
     return redactedPath(path);
 }
 
-QString redactedPath(const QString &pathOrUrl)
-{
+QString redactedPath(const QString &pathOrUrl) {
     const QUrl url(pathOrUrl);
     if (url.isValid() && !url.scheme().isEmpty())
         return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();

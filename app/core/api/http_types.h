@@ -33,7 +33,8 @@ struct RequestOptions {
 };
 
 // The body of a POST: none at all, a map written as JSON in its key order,
-// or a JSON text sent as it is.
+// or a JSON text sent as it is. A body goes with "Content-Type:
+// application/json" unless the headers name another type.
 class RequestBody {
 public:
     RequestBody() = default;
@@ -55,7 +56,7 @@ struct HttpRequest {
     HttpHeaders headers;            // default headers, then the request's own
     std::optional<QByteArray> body; // none: no body at all
     ResponseType responseType = ResponseType::Json;
-    QString downloadPath;           // non-empty: the body goes into this file
+    QString downloadPath; // non-empty: the body goes into this file
 
     std::optional<QByteArray> header(QByteArrayView name) const { return headerValue(headers, name); }
     void setHeader(const QByteArray &name, const QByteArray &value) { app::setHeader(headers, name, value); }

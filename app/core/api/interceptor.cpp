@@ -4,12 +4,9 @@ namespace quorvel::app {
 
 QueuedInterceptor::QueuedInterceptor(RequestStep onRequest, ErrorStep onError)
     : m_onRequest(std::move(onRequest))
-    , m_onError(std::move(onError))
-{
-}
+    , m_onError(std::move(onError)) {}
 
-QCoro::Task<HttpRequest> QueuedInterceptor::handleRequest(HttpRequest request)
-{
+QCoro::Task<HttpRequest> QueuedInterceptor::handleRequest(HttpRequest request) {
     if (!m_onRequest)
         co_return request;
     SerialQueue::Awaiter waiting = m_requests.next();
@@ -19,8 +16,7 @@ QCoro::Task<HttpRequest> QueuedInterceptor::handleRequest(HttpRequest request)
     co_return passed;
 }
 
-QCoro::Task<> QueuedInterceptor::handleError(HttpClientError error)
-{
+QCoro::Task<> QueuedInterceptor::handleError(HttpClientError error) {
     if (!m_onError)
         co_return;
     SerialQueue::Awaiter waiting = m_errors.next();

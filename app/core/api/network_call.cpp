@@ -20,15 +20,13 @@ namespace quorvel::app::detail {
 namespace {
 
 struct LaterDeleter {
-    void operator()(QNetworkReply *reply) const
-    {
+    void operator()(QNetworkReply *reply) const {
         if (reply)
             reply->deleteLater();
     }
 };
 
-bool isSuccess(int status)
-{
+bool isSuccess(int status) {
     return status >= 200 && status <= 299;
 }
 
@@ -48,8 +46,7 @@ struct CallState {
     bool isDownload() const { return !downloadPath.isEmpty(); }
 };
 
-HttpClientError::Kind classify(QNetworkReply::NetworkError error)
-{
+HttpClientError::Kind classify(QNetworkReply::NetworkError error) {
     using Kind = HttpClientError::Kind;
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
@@ -77,8 +74,8 @@ HttpClientError::Kind classify(QNetworkReply::NetworkError error)
     }
 }
 
-QNetworkReply *start(QNetworkAccessManager &manager, const QNetworkRequest &request, const HttpRequest &call)
-{
+QNetworkReply *start(QNetworkAccessManager &manager, const QNetworkRequest &request,
+                     const HttpRequest &call) {
     const QByteArray body = call.body.value_or(QByteArray());
     if (call.method == "GET")
         return manager.get(request);
@@ -91,8 +88,7 @@ QNetworkReply *start(QNetworkAccessManager &manager, const QNetworkRequest &requ
     return manager.sendCustomRequest(request, call.method, body);
 }
 
-void openDownloadFile(CallState &state)
-{
+void openDownloadFile(CallState &state) {
     if (state.file || !state.fileProblem.isEmpty())
         return;
     const QFileInfo target(state.downloadPath);
@@ -114,8 +110,7 @@ void openDownloadFile(CallState &state)
     state.file = std::move(file);
 }
 
-void writeDownloadChunk(CallState &state, QNetworkReply *reply)
-{
+void writeDownloadChunk(CallState &state, QNetworkReply *reply) {
     const QByteArray chunk = reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!isSuccess(status)) {
@@ -129,8 +124,8 @@ void writeDownloadChunk(CallState &state, QNetworkReply *reply)
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
-QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, ResponseType type, bool *malformed)
-{
+QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, ResponseType type,
+                      bool *malformed) {
     *malformed = false;
     if (type == ResponseType::Json && declaresJson(contentType) && !body.isEmpty()) {
         try {
@@ -144,17 +139,16 @@ QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, Res
 
 } // namespace
 
-bool declaresJson(const QByteArray &contentType)
-{
+bool declaresJson(const QByteArray &contentType) {
     const QByteArray mime = contentType.split(';').constFirst().trimmed().toLower();
     return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
 }
 
-QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> manager, HttpRequest request, QUrl url,
-                                      std::chrono::milliseconds connectTimeout)
-{
+QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> manager, HttpRequest request,
+                                      QUrl url, std::chrono::milliseconds connectTimeout) {
     QNetworkRequest networkRequest(url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::SameOriginRedirectPolicy);
     networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     for (const HttpHeader &header : std::as_const(request.headers))
@@ -183,12 +177,15 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
         if (const auto s = weak.lock(); s && !s->answered && sent > 0 && s->silence.interval() > 0)
             s->silence.start();
     });
-    QObject::connect(replyPtr, &QNetworkReply::sslErrors, &state->silence, [path = request.safePath()](const QList<QSslError> &errors) {
-        QStringList texts;
-        for (const QSslError &error : errors)
-            texts.append(error.errorString());
-        qCWarning(lcHttp).noquote() << QStringLiteral("TLS-Fehler bei %1: %2").arg(path, texts.join(QStringLiteral("; ")));
-    });
+    QObject::connect(
+        replyPtr, &QNetworkReply::sslErrors, &state->silence,
+        [path = request.safePath()](const QList<QSslError> &errors) {
+            QStringList texts;
+            for (const QSslError &error : errors)
+                texts.append(error.errorString());
+            qCWarning(lcHttp).noquote()
+                << QStringLiteral("TLS-Fehler bei %1: %2").arg(path, texts.join(QStringLiteral("; ")));
+        });
     if (state->isDownload()) {
         QObject::connect(replyPtr, &QNetworkReply::readyRead, &state->silence, [weak, replyPtr]() {
             if (const auto s = weak.lock())

@@ -5,8 +5,7 @@
 
 namespace quorvel::app {
 
-SerialQueue::Turn &SerialQueue::Turn::operator=(Turn &&other) noexcept
-{
+SerialQueue::Turn &SerialQueue::Turn::operator=(Turn &&other) noexcept {
     if (this != &other) {
         release();
         m_state = std::move(other.m_state);
@@ -14,8 +13,7 @@ SerialQueue::Turn &SerialQueue::Turn::operator=(Turn &&other) noexcept
     return *this;
 }
 
-void SerialQueue::Turn::release()
-{
+void SerialQueue::Turn::release() {
     const std::shared_ptr<State> state = std::exchange(m_state, nullptr);
     if (!state)
         return;

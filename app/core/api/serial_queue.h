@@ -35,16 +35,13 @@ public:
     private:
         friend class SerialQueue;
         explicit Turn(std::shared_ptr<State> state)
-            : m_state(std::move(state))
-        {
-        }
+            : m_state(std::move(state)) {}
         std::shared_ptr<State> m_state;
     };
 
     struct Awaiter {
         std::shared_ptr<State> state;
-        bool await_ready() const noexcept
-        {
+        bool await_ready() const noexcept {
             if (state->busy)
                 return false;
             state->busy = true;

@@ -10,8 +10,7 @@ namespace quorvel::app {
 namespace {
 
 // `email` is either an object {email, verified} or the address itself.
-QCborMap emailObject(const QCborMap &json)
-{
+QCborMap emailObject(const QCborMap &json) {
     const auto value = json::field(json, QStringLiteral("email"));
     if (value && value->isMap())
         return value->toMap();
@@ -21,8 +20,7 @@ QCborMap emailObject(const QCborMap &json)
     return made;
 }
 
-QList<UserScope> readScopes(const QCborMap &json)
-{
+QList<UserScope> readScopes(const QCborMap &json) {
     QList<UserScope> scopes;
     const auto list = json::optionalList(json, QStringLiteral("scopes"));
     if (!list)
@@ -37,8 +35,7 @@ QList<UserScope> readScopes(const QCborMap &json)
 
 } // namespace
 
-Account accountFromJson(const QCborMap &json)
-{
+Account accountFromJson(const QCborMap &json) {
     const QCborMap email = emailObject(json);
     Account account;
     account.scopes = readScopes(json);

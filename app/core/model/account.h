@@ -24,7 +24,7 @@ struct Account {
     QDateTime created; // local time
     qint64 holidayDays = 0;
     qint64 bae = 0;
-    qint64 workingDays = 31; // bit 0 Monday ... bit 6 Sunday
+    qint64 workingDays = 31;          // bit 0 Monday ... bit 6 Sunday
     std::optional<QDateTime> onboard; // local time
 
     friend bool operator==(const Account &, const Account &) = default;

@@ -19,12 +19,9 @@ constexpr int kMaxDepth = 512;
 class Parser {
 public:
     explicit Parser(QStringView text)
-        : m_text(text)
-    {
-    }
+        : m_text(text) {}
 
-    QCborValue document()
-    {
+    QCborValue document() {
         skipWhitespace();
         QCborValue value = parseValue(0);
         skipWhitespace();
@@ -39,8 +36,7 @@ private:
     bool atEnd() const { return m_pos >= m_text.size(); }
     char16_t peek() const { return atEnd() ? u'\0' : m_text[m_pos].unicode(); }
 
-    void skipWhitespace()
-    {
+    void skipWhitespace() {
         while (!atEnd()) {
             const char16_t c = peek();
             if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
@@ -49,15 +45,13 @@ private:
         }
     }
 
-    void expectWord(QStringView word)
-    {
+    void expectWord(QStringView word) {
         if (m_text.mid(m_pos, word.size()) != word)
             fail(QStringLiteral("Unexpected character"));
         m_pos += word.size();
     }
 
-    QCborValue parseValue(int depth)
-    {
+    QCborValue parseValue(int depth) {
         if (depth > kMaxDepth)
             fail(QStringLiteral("Nesting too deep"));
         if (atEnd())
@@ -83,8 +77,7 @@ private:
         }
     }
 
-    QCborValue parseObject(int depth)
-    {
+    QCborValue parseObject(int depth) {
         ++m_pos; // {
         QCborMap map;
         skipWhitespace();
@@ -116,8 +109,7 @@ private:
         }
     }
 
-    QCborValue parseArray(int depth)
-    {
+    QCborValue parseArray(int depth) {
         ++m_pos; // [
         QCborArray array;
         skipWhitespace();
@@ -141,8 +133,7 @@ private:
         }
     }
 
-    int hexDigit(char16_t c) const
-    {
+    int hexDigit(char16_t c) const {
         if (c >= u'0' && c <= u'9')
             return c - u'0';
         if (c >= u'a' && c <= u'f')
@@ -152,8 +143,7 @@ private:
         return -1;
     }
 
-    QString parseString()
-    {
+    QString parseString() {
         ++m_pos; // opening quote
         QString out;
         for (;;) {
@@ -224,8 +214,7 @@ private:
 
     bool isDigit(char16_t c) const { return c >= u'0' && c <= u'9'; }
 
-    QCborValue parseNumber()
-    {
+    QCborValue parseNumber() {
         const qsizetype start = m_pos;
         if (peek() == u'-')
             ++m_pos;
@@ -235,7 +224,8 @@ private:
             while (isDigit(peek()))
                 ++m_pos;
         } else {
-            fail(atEnd() ? QStringLiteral("Unexpected end of input") : QStringLiteral("Unexpected character"));
+            fail(atEnd() ? QStringLiteral("Unexpected end of input")
+                         : QStringLiteral("Unexpected character"));
         }
         bool integral = true;
         if (peek() == u'.') {
@@ -278,8 +268,7 @@ private:
 
     // from_chars reports over- and underflow alike: tell them apart by the
     // decimal exponent of the first significant digit.
-    static double outOfRange(const QByteArray &literal)
-    {
+    static double outOfRange(const QByteArray &literal) {
         const bool negative = literal.startsWith('-');
         qsizetype i = negative ? 1 : 0;
         qint64 magnitude = 0;
@@ -306,8 +295,9 @@ private:
         if (e >= 0) {
             const QByteArray exponent = literal.mid(e + 1);
             // Saturates: only the sign of the sum matters here.
-            const qint64 value = exponent.size() > 15 ? (exponent.startsWith('-') ? -(qint64(1) << 50) : (qint64(1) << 50))
-                                                      : exponent.toLongLong();
+            const qint64 value = exponent.size() > 15
+                                     ? (exponent.startsWith('-') ? -(qint64(1) << 50) : (qint64(1) << 50))
+                                     : exponent.toLongLong();
             magnitude += value;
         }
         const double result = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
@@ -318,8 +308,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-void writeString(QByteArray &out, const QString &text)
-{
+void writeString(QByteArray &out, const QString &text) {
     out.append('"');
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -370,16 +359,14 @@ void writeString(QByteArray &out, const QString &text)
     out.append('"');
 }
 
-QByteArray shortestDouble(double d)
-{
+QByteArray shortestDouble(double d) {
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
     Q_ASSERT(ec == std::errc());
     return QByteArray(buffer, end - buffer);
 }
 
-void writeValue(QByteArray &out, const QCborValue &value)
-{
+void writeValue(QByteArray &out, const QCborValue &value) {
     switch (value.type()) {
     case QCborValue::Null:
         out.append("null");
@@ -435,61 +422,62 @@ void writeValue(QByteArray &out, const QCborValue &value)
         return;
     }
     default:
-        throw ArgumentError(QStringLiteral("value"), QStringLiteral("JSON cannot hold this value"), typeName(value));
+        throw ArgumentError(QStringLiteral("value"), QStringLiteral("JSON cannot hold this value"),
+                            typeName(value));
     }
 }
 
-// Doubles print as in source: decimal notation from 1e-6 up to below 1e21
-// with at least one fractional digit ("7.0"), exponent notation otherwise.
-QString doubleText(double d)
-{
+// Doubles print as in source: the shortest digits that read back the same,
+// in decimal notation from 1e-6 up to below 1e21 with at least one
+// fractional digit ("7.0"), in exponent notation otherwise ("1e+21").
+QString doubleText(double d) {
     if (std::isnan(d))
         return QStringLiteral("NaN");
     if (std::isinf(d))
         return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    const double magnitude = std::fabs(d);
-    char buffer[400];
-    if (d == 0 || (magnitude >= 1e-6 && magnitude < 1e21)) {
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed);
-        Q_ASSERT(ec == std::errc());
-        QString text = QString::fromLatin1(buffer, end - buffer);
-        if (!text.contains(u'.'))
-            text.append(QStringLiteral(".0"));
-        return text;
-    }
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific);
+    if (d == 0)
+        return std::signbit(d) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(d), std::chars_format::scientific);
     Q_ASSERT(ec == std::errc());
-    QString text = QString::fromLatin1(buffer, end - buffer);
-    // "1.5e-07" -> "1.5e-7"
-    const qsizetype e = text.indexOf(u'e');
-    QString exponent = text.mid(e + 2);
-    while (exponent.size() > 1 && exponent.startsWith(u'0'))
-        exponent.remove(0, 1);
-    return text.left(e + 2) + exponent;
+    const QByteArray scientific(buffer, end - buffer); // "1.2345e+20"
+    const qsizetype e = scientific.indexOf('e');
+    QByteArray digits = scientific.left(e);
+    digits.replace(".", "");
+    const int k = int(digits.size());
+    const int n = scientific.mid(e + 1).toInt() + 1; // digits before the decimal point
+    QByteArray out = d < 0 ? QByteArray("-") : QByteArray();
+    if (k <= n && n <= 21)
+        out += digits + QByteArray(n - k, '0') + ".0";
+    else if (0 < n && n <= 21)
+        out += digits.left(n) + '.' + digits.mid(n);
+    else if (-6 < n && n <= 0)
+        out += "0." + QByteArray(-n, '0') + digits;
+    else
+        out += digits.left(1) + (k > 1 ? '.' + digits.mid(1) : QByteArray()) + 'e' + (n - 1 < 0 ? "-" : "+") +
+               QByteArray::number(std::abs(n - 1));
+    return QString::fromLatin1(out);
 }
 
 } // namespace
 
-QCborValue parse(QStringView text)
-{
+QCborValue parse(QStringView text) {
     return Parser(text).document();
 }
 
-QCborValue parse(const QByteArray &utf8)
-{
+QCborValue parse(const QByteArray &utf8) {
     const QString text = QString::fromUtf8(utf8);
     return parse(QStringView(text));
 }
 
-QByteArray write(const QCborValue &value)
-{
+QByteArray write(const QCborValue &value) {
     QByteArray out;
     writeValue(out, value);
     return out;
 }
 
-QString textForm(const QCborValue &value)
-{
+QString textForm(const QCborValue &value) {
     switch (value.type()) {
     case QCborValue::String:
         return value.toString();
@@ -519,8 +507,7 @@ QString textForm(const QCborValue &value)
     }
 }
 
-QString typeName(const QCborValue &value)
-{
+QString typeName(const QCborValue &value) {
     switch (value.type()) {
     case QCborValue::String:
         return QStringLiteral("String");

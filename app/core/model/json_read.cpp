@@ -10,31 +10,27 @@ namespace quorvel::app::json {
 
 namespace {
 
-[[noreturn]] void wrongKind(const QString &expected, const QCborValue &actual, const QString &where)
-{
+[[noreturn]] void wrongKind(const QString &expected, const QCborValue &actual, const QString &where) {
     throw TypeError::unexpected(expected, typeName(actual), where);
 }
 
 } // namespace
 
-std::optional<QCborValue> field(const QCborMap &map, const QString &key)
-{
+std::optional<QCborValue> field(const QCborMap &map, const QString &key) {
     const QCborValue value = map.value(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     return value;
 }
 
-QString requireText(const QCborMap &map, const QString &key)
-{
+QString requireText(const QCborMap &map, const QString &key) {
     const QCborValue value = map.value(key);
     if (!value.isString())
         wrongKind(QStringLiteral("String"), value, key);
     return value.toString();
 }
 
-std::optional<QString> optionalText(const QCborMap &map, const QString &key)
-{
+std::optional<QString> optionalText(const QCborMap &map, const QString &key) {
     const auto value = field(map, key);
     if (!value)
         return std::nullopt;
@@ -43,8 +39,7 @@ std::optional<QString> optionalText(const QCborMap &map, const QString &key)
     return value->toString();
 }
 
-std::optional<qint64> optionalInteger(const QCborMap &map, const QString &key)
-{
+std::optional<qint64> optionalInteger(const QCborMap &map, const QString &key) {
     const auto value = field(map, key);
     if (!value)
         return std::nullopt;
@@ -53,8 +48,7 @@ std::optional<qint64> optionalInteger(const QCborMap &map, const QString &key)
     return value->toInteger();
 }
 
-std::optional<double> optionalNumber(const QCborMap &map, const QString &key)
-{
+std::optional<double> optionalNumber(const QCborMap &map, const QString &key) {
     const auto value = field(map, key);
     if (!value)
         return std::nullopt;
@@ -65,8 +59,7 @@ std::optional<double> optionalNumber(const QCborMap &map, const QString &key)
     return value->toDouble();
 }
 
-std::optional<qint64> optionalTruncatedNumber(const QCborMap &map, const QString &key)
-{
+std::optional<qint64> optionalTruncatedNumber(const QCborMap &map, const QString &key) {
     const auto value = field(map, key);
     if (!value)
         return std::nullopt;
@@ -85,8 +78,7 @@ std::optional<qint64> optionalTruncatedNumber(const QCborMap &map, const QString
     return qint64(d);
 }
 
-std::optional<bool> optionalBool(const QCborMap &map, const QString &key)
-{
+std::optional<bool> optionalBool(const QCborMap &map, const QString &key) {
     const auto value = field(map, key);
     if (!value)
         return std::nullopt;
@@ -95,8 +87,7 @@ std::optional<bool> optionalBool(const QCborMap &map, const QString &key)
     return value->toBool();
 }
 
-std::optional<QCborArray> optionalList(const QCborMap &map, const QString &key)
-{
+std::optional<QCborArray> optionalList(const QCborMap &map, const QString &key) {
     const auto value = field(map, key);
     if (!value)
         return std::nullopt;
@@ -105,8 +96,7 @@ std::optional<QCborArray> optionalList(const QCborMap &map, const QString &key)
     return value->toArray();
 }
 
-std::optional<QCborMap> optionalMap(const QCborMap &map, const QString &key)
-{
+std::optional<QCborMap> optionalMap(const QCborMap &map, const QString &key) {
     const auto value = field(map, key);
     if (!value)
         return std::nullopt;
@@ -115,29 +105,25 @@ std::optional<QCborMap> optionalMap(const QCborMap &map, const QString &key)
     return value->toMap();
 }
 
-QCborMap requireMap(const QCborValue &value, const QString &what)
-{
+QCborMap requireMap(const QCborValue &value, const QString &what) {
     if (!value.isMap())
         wrongKind(QStringLiteral("Map"), value, what);
     return value.toMap();
 }
 
-QCborArray requireList(const QCborValue &value, const QString &what)
-{
+QCborArray requireList(const QCborValue &value, const QString &what) {
     if (!value.isArray())
         wrongKind(QStringLiteral("List"), value, what);
     return value.toArray();
 }
 
-QDateTime localDateTimeFromMillis(qint64 milliseconds, const QString &name)
-{
+QDateTime localDateTimeFromMillis(qint64 milliseconds, const QString &name) {
     if (milliseconds > kMaxMillisecondsSinceEpoch || milliseconds < -kMaxMillisecondsSinceEpoch)
         throw RangeError(name, milliseconds, -kMaxMillisecondsSinceEpoch, kMaxMillisecondsSinceEpoch);
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime);
 }
 
-qint64 millisSinceEpoch(const QDateTime &instant)
-{
+qint64 millisSinceEpoch(const QDateTime &instant) {
     return instant.toMSecsSinceEpoch();
 }
 

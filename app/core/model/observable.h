@@ -19,16 +19,13 @@ public:
     using ListenerId = quint64;
 
     explicit Observable(T initial = T{})
-        : m_value(std::move(initial))
-    {
-    }
+        : m_value(std::move(initial)) {}
     Observable(const Observable &) = delete;
     Observable &operator=(const Observable &) = delete;
 
     const T &value() const { return m_value; }
 
-    void set(T value)
-    {
+    void set(T value) {
         if constexpr (std::equality_comparable<T>) {
             if (value == m_value)
                 return;
@@ -42,13 +39,11 @@ public:
     // The listener is dropped once the context object is destroyed.
     ListenerId listen(QObject *context, Listener listener) { return add(context, true, std::move(listener)); }
 
-    void unlisten(ListenerId id)
-    {
+    void unlisten(ListenerId id) {
         m_entries.removeIf([id](const Entry &entry) { return entry.id == id; });
     }
 
-    qsizetype listenerCount() const
-    {
+    qsizetype listenerCount() const {
         qsizetype count = 0;
         for (const Entry &entry : m_entries) {
             if (!entry.bound || entry.context)
@@ -65,15 +60,13 @@ private:
         Listener listener;
     };
 
-    ListenerId add(QObject *context, bool bound, Listener listener)
-    {
+    ListenerId add(QObject *context, bool bound, Listener listener) {
         const ListenerId id = ++m_lastId;
         m_entries.append(Entry{id, bound, context, std::move(listener)});
         return id;
     }
 
-    bool contains(ListenerId id) const
-    {
+    bool contains(ListenerId id) const {
         for (const Entry &entry : m_entries) {
             if (entry.id == id)
                 return true;
@@ -81,8 +74,7 @@ private:
         return false;
     }
 
-    void notify()
-    {
+    void notify() {
         m_entries.removeIf([](const Entry &entry) { return entry.bound && !entry.context; });
         const QList<Entry> snapshot = m_entries;
         for (const Entry &entry : snapshot) {

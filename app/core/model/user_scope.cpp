@@ -33,15 +33,13 @@ constexpr std::array<ScopeInfo, kUserScopeCount> kScopes{{
     {"DESKTOP", u"Desktop"},
 }};
 
-const ScopeInfo &info(UserScope scope)
-{
+const ScopeInfo &info(UserScope scope) {
     return kScopes[std::size_t(scope)];
 }
 
 } // namespace
 
-const std::array<UserScope, kUserScopeCount> &allUserScopes()
-{
+const std::array<UserScope, kUserScopeCount> &allUserScopes() {
     static const std::array<UserScope, kUserScopeCount> all = [] {
         std::array<UserScope, kUserScopeCount> scopes{};
         for (int i = 0; i < kUserScopeCount; ++i)
@@ -51,23 +49,19 @@ const std::array<UserScope, kUserScopeCount> &allUserScopes()
     return all;
 }
 
-QString scopeName(UserScope scope)
-{
+QString scopeName(UserScope scope) {
     return QString::fromLatin1(info(scope).name);
 }
 
-QString scopeDebugText(UserScope scope)
-{
+QString scopeDebugText(UserScope scope) {
     return QStringLiteral("UserScope.") + scopeName(scope);
 }
 
-QString scopeLabel(UserScope scope)
-{
+QString scopeLabel(UserScope scope) {
     return QString::fromUtf16(info(scope).label);
 }
 
-std::optional<UserScope> parseUserScope(const QString &name)
-{
+std::optional<UserScope> parseUserScope(const QString &name) {
     for (UserScope scope : allUserScopes()) {
         if (name == QLatin1String(info(scope).name))
             return scope;
@@ -75,20 +69,19 @@ std::optional<UserScope> parseUserScope(const QString &name)
     return std::nullopt;
 }
 
-UserScope userScopeByName(const QString &name)
-{
+UserScope userScopeByName(const QString &name) {
     if (const auto scope = parseUserScope(name))
         return *scope;
     throw ArgumentError(QStringLiteral("name"), QStringLiteral("No enum value with that name"), name);
 }
 
-QList<UserScope> directImplications(UserScope scope)
-{
+QList<UserScope> directImplications(UserScope scope) {
     using enum UserScope;
     switch (scope) {
     case SUPER_ADMIN:
-        return {COMPANY_ADMIN, SUB_MANAGE,   SUB_VIEW, TECHNICIAN,     ACCOUNT_MANAGE, SERVICES,       SERVICES_MANAGE,
-                SICK,          SICK_MANAGE,  PAYSLIP,  PAYSLIP_MANAGE, HOLIDAY,        HOLIDAY_MANAGE, BAE_MANAGE};
+        return {COMPANY_ADMIN,  SUB_MANAGE,      SUB_VIEW,       TECHNICIAN,  ACCOUNT_MANAGE,
+                SERVICES,       SERVICES_MANAGE, SICK,           SICK_MANAGE, PAYSLIP,
+                PAYSLIP_MANAGE, HOLIDAY,         HOLIDAY_MANAGE, BAE_MANAGE};
     case COMPANY_ADMIN:
         return {SICK_MANAGE, HOLIDAY_MANAGE, ACCOUNT_MANAGE, SERVICES_MANAGE, PAYSLIP_MANAGE, BAE_MANAGE,
                 TECHNICIAN,  SERVICES,       SICK,           HOLIDAY,         PAYSLIP};
@@ -103,8 +96,7 @@ QList<UserScope> directImplications(UserScope scope)
     }
 }
 
-bool scopeImplies(UserScope held, UserScope wanted)
-{
+bool scopeImplies(UserScope held, UserScope wanted) {
     if (held == wanted)
         return true;
     QQueue<UserScope> queue;
@@ -124,8 +116,7 @@ bool scopeImplies(UserScope held, UserScope wanted)
     return false;
 }
 
-bool hasScope(const QList<UserScope> &held, UserScope wanted)
-{
+bool hasScope(const QList<UserScope> &held, UserScope wanted) {
     if (held.contains(wanted))
         return true;
     for (UserScope scope : held) {
@@ -135,13 +126,11 @@ bool hasScope(const QList<UserScope> &held, UserScope wanted)
     return false;
 }
 
-bool hasScope(const Account &account, UserScope wanted)
-{
+bool hasScope(const Account &account, UserScope wanted) {
     return hasScope(account.scopes, wanted);
 }
 
-bool hasAnyScope(const Account &account, const QList<UserScope> &wanted)
-{
+bool hasAnyScope(const Account &account, const QList<UserScope> &wanted) {
     for (UserScope scope : wanted) {
         if (hasScope(account, scope))
             return true;
@@ -151,8 +140,7 @@ bool hasAnyScope(const Account &account, const QList<UserScope> &wanted)
 
 } // namespace quorvel::app
 
-QDebug operator<<(QDebug debug, quorvel::app::UserScope scope)
-{
+QDebug operator<<(QDebug debug, quorvel::app::UserScope scope) {
     QDebugStateSaver saver(debug);
     debug.noquote().nospace() << quorvel::app::scopeDebugText(scope);
     return debug;
