@@ -47,12 +47,17 @@ QPointF centredWindowPosition(const QSizeF &windowSize, const QPointF &cursor, c
 QCoro::Task<> setUpMainWindow(const WindowManager &windows, const DisplayQuery &displays,
                               std::function<QCoro::Task<>()> ready)
 {
+    // Each result goes to a named local first: GCC 12 miscompiles co_await
+    // inside a condition.
     co_await windows.waitUntilReadyToShow();
-    if (co_await windows.isFullScreen())
+    const bool fullScreen = co_await windows.isFullScreen();
+    if (fullScreen)
         co_await windows.setFullScreen(false);
-    if (co_await windows.isMaximized())
+    const bool maximized = co_await windows.isMaximized();
+    if (maximized)
         co_await windows.unmaximize();
-    if (co_await windows.isMinimized())
+    const bool minimized = co_await windows.isMinimized();
+    if (minimized)
         co_await windows.restore();
     co_await windows.setBounds(std::nullopt, QSizeF(MainWindowOptions::kWidth, MainWindowOptions::kHeight));
 
@@ -75,7 +80,8 @@ QCoro::Task<> setUpMainWindow(const WindowManager &windows, const DisplayQuery &
 
 QCoro::Task<> showMainWindow(const WindowManager &windows)
 {
-    if (co_await windows.isMinimized())
+    const bool minimized = co_await windows.isMinimized();
+    if (minimized)
         co_await windows.restore();
     co_await windows.show(false);
     co_await windows.focus();
