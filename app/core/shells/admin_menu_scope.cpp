@@ -1,0 +1,25 @@
+#include "app/core/shells/admin_menu_scope.h"
+
+#include "app/core/shells/admin_shell.h"
+
+#include <QWidget>
+
+namespace quorvel::app {
+
+std::optional<AdminMenuScope> adminMenuScopeOf(const QWidget *context)
+{
+    for (const QWidget *w = context; w; w = w->parentWidget()) {
+        if (const auto *shell = qobject_cast<const AdminShell *>(w))
+            return shell->menuScope();
+    }
+    return std::nullopt;
+}
+
+void openAdminMenu(const QWidget *context)
+{
+    const std::optional<AdminMenuScope> scope = adminMenuScopeOf(context);
+    if (scope && scope->onOpenMenu)
+        scope->onOpenMenu();
+}
+
+} // namespace quorvel::app
