@@ -1,0 +1,63 @@
+#include "app/core/startup/app_start.h"
+
+#include "app/core/api/api_service.h"
+#include "app/core/platform/display_query.h"
+#include "app/core/platform/preferences.h"
+#include "app/core/platform/window_manager.h"
+#include "app/core/startup/window_setup.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+namespace quorvel::app {
+
+namespace {
+const QString kApiBaseUrl = QStringLiteral("api_base_url");
+const QString kPreferDesktopMode = QStringLiteral("prefer_desktop_mode");
+} // namespace
+
+QCoro::Task<> applyStoredApiBaseUrl(const Preferences &preferences)
+{
+    const std::optional<QString> stored = preferences.getString(kApiBaseUrl);
+    if (stored && !stored->isEmpty())
+        co_await ApiService::setApiBaseUrl(*stored);
+}
+
+void loadPreferDesktopMode(const Preferences &preferences)
+{
+    ApiService::preferDesktopMode().set(preferences.getBool(kPreferDesktopMode).value_or(true));
+}
+
+QCoro::Task<> prepareStart()
+{
+    std::shared_ptr<Preferences> preferences;
+    try {
+        preferences = co_await Preferences::open();
+    } catch (const std::exception &error) {
+        qCWarning(lcStartup) << "Preferences unavailable:" << error.what();
+    }
+    if (preferences) {
+        try {
+            co_await applyStoredApiBaseUrl(*preferences);
+        } catch (const std::exception &error) {
+            // A stored value the client refuses leaves the default in place.
+            qCWarning(lcStartup) << "Stored base URL not applied:" << error.what();
+        }
+        loadPreferDesktopMode(*preferences);
+    } else {
+        ApiService::preferDesktopMode().set(true);
+    }
+
+    const WindowManager windows;
+    try {
+        co_await windows.ensureInitialized();
+        startMainWindowSetUp(windows, DisplayQuery());
+    } catch (const std::exception &error) {
+        qCWarning(lcStartup) << "Window manager unavailable:" << error.what();
+    }
+}
+
+} // namespace quorvel::app
