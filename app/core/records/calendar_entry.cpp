@@ -6,15 +6,16 @@ namespace quorvel::app {
 
 CalendarEntry calendarEntryFromJson(const QCborMap &json)
 {
-    json::requireText(json, QStringLiteral("id"));
+    const records::Fields fields(json);
+    fields.requiredText(QLatin1String("id"));
     CalendarEntry entry;
-    entry.start = records::requiredInstant(json, QStringLiteral("start"));
-    entry.end = records::requiredInstant(json, QStringLiteral("end"));
-    if (std::optional<QString> type = json::optionalText(json, QStringLiteral("type")))
+    entry.start = fields.requiredInstant(QLatin1String("start"));
+    entry.end = fields.requiredInstant(QLatin1String("end"));
+    if (std::optional<QString> type = fields.optionalText(QLatin1String("type")))
         entry.type = std::move(*type);
-    if (std::optional<QString> title = json::optionalText(json, QStringLiteral("title")))
+    if (std::optional<QString> title = fields.optionalText(QLatin1String("title")))
         entry.title = std::move(*title);
-    entry.bae = json::optionalTruncatedNumber(json, QStringLiteral("bae"));
+    entry.bae = fields.optionalTruncated(QLatin1String("bae"));
     return entry;
 }
 

@@ -6,19 +6,20 @@ namespace quorvel::app {
 
 Company companyFromJson(const QCborMap &json)
 {
+    const records::Fields fields(json);
     Company company;
-    company.id = json::requireText(json, QStringLiteral("id"));
-    company.name = json::optionalText(json, QStringLiteral("name")).value_or(QString());
-    if (std::optional<QString> type = json::optionalText(json, QStringLiteral("type")))
+    company.id = fields.requiredText(QLatin1String("id"));
+    company.name = fields.optionalText(QLatin1String("name")).value_or(QString());
+    if (std::optional<QString> type = fields.optionalText(QLatin1String("type")))
         company.type = std::move(*type);
-    company.subActive = json::optionalBool(json, QStringLiteral("subActive")).value_or(false);
-    company.subCompanyFrom = json::optionalText(json, QStringLiteral("subCompanyFrom")).value_or(QString());
-    company.provision = json::optionalBool(json, QStringLiteral("provision")).value_or(false);
-    company.ranking = json::optionalBool(json, QStringLiteral("ranking")).value_or(false);
-    company.payslip = json::optionalBool(json, QStringLiteral("payslip")).value_or(false);
-    company.created = records::optionalInstant(json, QStringLiteral("created"));
+    company.subActive = fields.optionalBool(QLatin1String("subActive")).value_or(false);
+    company.subCompanyFrom = fields.optionalText(QLatin1String("subCompanyFrom")).value_or(QString());
+    company.provision = fields.optionalBool(QLatin1String("provision")).value_or(false);
+    company.ranking = fields.optionalBool(QLatin1String("ranking")).value_or(false);
+    company.payslip = fields.optionalBool(QLatin1String("payslip")).value_or(false);
+    company.created = fields.optionalInstant(QLatin1String("created"));
     // Every element of `sub` has a text form, so only the list itself can be wrong.
-    json::optionalList(json, QStringLiteral("sub"));
+    fields.optionalList(QLatin1String("sub"));
     return company;
 }
 

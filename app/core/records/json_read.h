@@ -23,10 +23,47 @@
 
 namespace quorvel::app::records {
 
+// The field readers of the records, with the conventions of the model's
+// readers and their error texts. Keys are Latin-1 literals compared in place
+// with the stored keys, and values are read where they lie, without a
+// QCborValue copy: long lists spend most of their reading time here.
+class Fields {
+public:
+    explicit Fields(const QCborMap &map)
+        : m_map(map)
+    {
+    }
+
+    // The value, or none when the key is absent or null.
+    std::optional<QCborValue> value(QLatin1String key) const;
+
+    QString requiredText(QLatin1String key) const;
+    std::optional<QString> optionalText(QLatin1String key) const;
+    std::optional<bool> optionalBool(QLatin1String key) const;
+    // A number written without fraction or exponent.
+    std::optional<qint64> optionalInteger(QLatin1String key) const;
+    // Any number.
+    std::optional<double> optionalNumber(QLatin1String key) const;
+    // Any number, truncated toward zero.
+    std::optional<qint64> optionalTruncated(QLatin1String key) const;
+    std::optional<QCborArray> optionalList(QLatin1String key) const;
+    Instant requiredInstant(QLatin1String key) const;
+    std::optional<Instant> optionalInstant(QLatin1String key) const;
+
+private:
+    struct Found {
+        QCborValueConstRef value;
+        QCborValue::Type type; // read once: each type() of a reference is a call into Qt
+    };
+    // The stored value, or none when absent or null.
+    std::optional<Found> find(QLatin1String key) const;
+    [[noreturn]] static void wrongKind(const char *expected, QCborValueConstRef actual, QLatin1String key);
+
+    const QCborMap &m_map;
+};
+
 // Instants: integer milliseconds since the epoch within ±8,640,000,000,000,000.
 Instant instantFromMillis(qint64 milliseconds, const QString &name);
-Instant requiredInstant(const QCborMap &json, const QString &key);
-std::optional<Instant> optionalInstant(const QCborMap &json, const QString &key);
 
 // Toward zero, held at the ends of the 64-bit range (NaN gives 0).
 qint64 truncateTowardZero(double value);

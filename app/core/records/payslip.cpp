@@ -36,9 +36,9 @@ QDateTime fromIsoText(const QString &text)
     return parsed.timeSpec() == Qt::LocalTime ? parsed : parsed.toUTC();
 }
 
-QString textFormOrEmpty(const QCborMap &json, const QString &key)
+QString textFormOrEmpty(const records::Fields &fields, QLatin1String key)
 {
-    const std::optional<QCborValue> value = json::field(json, key);
+    const std::optional<QCborValue> value = fields.value(key);
     return value ? json::textForm(*value) : QString();
 }
 
@@ -57,12 +57,13 @@ QDateTime parsePayslipDate(const QCborValue &value)
 
 Payslip payslipFromJson(const QCborMap &json)
 {
+    const records::Fields fields(json);
     Payslip payslip;
-    payslip.id = textFormOrEmpty(json, QStringLiteral("id"));
-    payslip.accountId = textFormOrEmpty(json, QStringLiteral("accountId"));
+    payslip.id = textFormOrEmpty(fields, QLatin1String("id"));
+    payslip.accountId = textFormOrEmpty(fields, QLatin1String("accountId"));
     // companyId has a text form too; the record has no field for it.
-    payslip.date = parsePayslipDate(json.value(QStringLiteral("date")));
-    payslip.netAmount = json::optionalNumber(json, QStringLiteral("netAmount")).value_or(0);
+    payslip.date = parsePayslipDate(json.value(QLatin1String("date")));
+    payslip.netAmount = fields.optionalNumber(QLatin1String("netAmount")).value_or(0);
     return payslip;
 }
 

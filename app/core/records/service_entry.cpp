@@ -30,21 +30,22 @@ QString pooled(records::TextPool *pool, QString text)
 
 ServiceEntry readServiceEntry(const QCborMap &json, records::TextPool *pool)
 {
+    const records::Fields fields(json);
     ServiceEntry entry;
-    entry.id = json::requireText(json, QStringLiteral("id"));
-    if (std::optional<QString> taskId = json::optionalText(json, QStringLiteral("taskId")))
+    entry.id = fields.requiredText(QLatin1String("id"));
+    if (std::optional<QString> taskId = fields.optionalText(QLatin1String("taskId")))
         entry.taskId = std::move(*taskId);
-    if (std::optional<QString> type = json::optionalText(json, QStringLiteral("type")))
+    if (std::optional<QString> type = fields.optionalText(QLatin1String("type")))
         entry.type = pooled(pool, std::move(*type));
-    if (std::optional<QString> serial = json::optionalText(json, QStringLiteral("serial")))
+    if (std::optional<QString> serial = fields.optionalText(QLatin1String("serial")))
         entry.serial = std::move(*serial);
-    if (std::optional<QString> note = json::optionalText(json, QStringLiteral("note")))
+    if (std::optional<QString> note = fields.optionalText(QLatin1String("note")))
         entry.note = std::move(*note);
-    entry.express = json::optionalBool(json, QStringLiteral("express")).value_or(false);
-    if (std::optional<QString> accountId = json::optionalText(json, QStringLiteral("accountId")))
+    entry.express = fields.optionalBool(QLatin1String("express")).value_or(false);
+    if (std::optional<QString> accountId = fields.optionalText(QLatin1String("accountId")))
         entry.accountId = pooled(pool, std::move(*accountId));
-    entry.created = records::optionalInstant(json, QStringLiteral("created")).value_or(Instant());
-    if (std::optional<QString> status = json::optionalText(json, QStringLiteral("status")))
+    entry.created = fields.optionalInstant(QLatin1String("created")).value_or(Instant());
+    if (std::optional<QString> status = fields.optionalText(QLatin1String("status")))
         entry.status = pooled(pool, std::move(*status));
     entry.amount = serviceEntryAmount(json);
     return entry;
@@ -54,9 +55,9 @@ ServiceEntry readServiceEntry(const QCborMap &json, records::TextPool *pool)
 
 std::optional<double> serviceEntryAmount(const QCborMap &json)
 {
-    for (const QString &key : {QStringLiteral("provision"), QStringLiteral("commission"),
-                               QStringLiteral("payout"), QStringLiteral("amount")}) {
-        if (const std::optional<QCborValue> value = json::field(json, key))
+    const records::Fields fields(json);
+    for (const char *key : {"provision", "commission", "payout", "amount"}) {
+        if (const std::optional<QCborValue> value = fields.value(QLatin1String(key)))
             return amountOf(*value);
     }
     return std::nullopt;

@@ -6,13 +6,14 @@ namespace quorvel::app {
 
 SickNote sickNoteFromJson(const QCborMap &json)
 {
+    const records::Fields fields(json);
     SickNote note;
-    note.id = json::requireText(json, QStringLiteral("id"));
-    note.accountId = json::optionalText(json, QStringLiteral("accountId"));
-    note.start = records::requiredInstant(json, QStringLiteral("start"));
-    note.end = records::requiredInstant(json, QStringLiteral("end"));
-    note.image = json::optionalText(json, QStringLiteral("image"));
-    if (std::optional<QString> status = json::optionalText(json, QStringLiteral("status")))
+    note.id = fields.requiredText(QLatin1String("id"));
+    note.accountId = fields.optionalText(QLatin1String("accountId"));
+    note.start = fields.requiredInstant(QLatin1String("start"));
+    note.end = fields.requiredInstant(QLatin1String("end"));
+    note.image = fields.optionalText(QLatin1String("image"));
+    if (std::optional<QString> status = fields.optionalText(QLatin1String("status")))
         note.status = std::move(*status);
     return note;
 }

@@ -6,18 +6,19 @@ namespace quorvel::app {
 
 VacationRequest vacationRequestFromJson(const QCborMap &json)
 {
+    const records::Fields fields(json);
     VacationRequest request;
-    request.id = json::requireText(json, QStringLiteral("id"));
-    request.accountId = json::optionalText(json, QStringLiteral("accountId"));
-    request.start = records::requiredInstant(json, QStringLiteral("start"));
-    request.end = records::requiredInstant(json, QStringLiteral("end"));
-    request.duration = json::optionalInteger(json, QStringLiteral("duration")).value_or(0);
-    if (std::optional<QString> type = json::optionalText(json, QStringLiteral("type")))
+    request.id = fields.requiredText(QLatin1String("id"));
+    request.accountId = fields.optionalText(QLatin1String("accountId"));
+    request.start = fields.requiredInstant(QLatin1String("start"));
+    request.end = fields.requiredInstant(QLatin1String("end"));
+    request.duration = fields.optionalInteger(QLatin1String("duration")).value_or(0);
+    if (std::optional<QString> type = fields.optionalText(QLatin1String("type")))
         request.type = std::move(*type);
-    if (std::optional<QString> status = json::optionalText(json, QStringLiteral("status")))
+    if (std::optional<QString> status = fields.optionalText(QLatin1String("status")))
         request.status = std::move(*status);
-    json::optionalText(json, QStringLiteral("firstname"));
-    json::optionalText(json, QStringLiteral("lastname"));
+    fields.optionalText(QLatin1String("firstname"));
+    fields.optionalText(QLatin1String("lastname"));
     return request;
 }
 
