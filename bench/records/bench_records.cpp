@@ -1,0 +1,229 @@
+// Reading long lists of records: the whole reading path (the application's
+// JSON parser and the record readers) beside the bare QJsonDocument parse of
+// the same bytes, and the memory that the records keep.
+
+#include "app/core/model/account.h"
+#include "app/core/model/json.h"
+#include "app/core/records/json_read.h"
+#include "app/core/records/service_entry.h"
+#include "bench/datagen/datasets.h"
+
+#include <QCborArray>
+#include <QCborValue>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kServiceEntries = 100'000;
+constexpr int kAccounts = 10'000;
+constexpr quint64 kSeed = 20240301;
+
+const QByteArray &serviceEntryBytes()
+{
+    static const QByteArray bytes = datagen::serviceEntriesJson(kServiceEntries, kSeed);
+    return bytes;
+}
+
+const QByteArray &accountBytes()
+{
+    static const QByteArray bytes = datagen::accountsJson(kAccounts, kSeed);
+    return bytes;
+}
+
+QList<app::Account> accountsFromJson(const QCborArray &list)
+{
+    return app::records::readList(list, app::accountFromJson);
+}
+
+// The real path: a response body becomes records.
+QList<app::ServiceEntry> readServiceEntries(const QByteArray &body)
+{
+    return app::serviceEntriesFromJson(app::json::requireList(app::json::parse(body), QStringLiteral("body")));
+}
+
+QList<app::Account> readAccounts(const QByteArray &body)
+{
+    return accountsFromJson(app::json::requireList(app::json::parse(body), QStringLiteral("body")));
+}
+
+// The record readers over a QJsonDocument instead (QCborArray::fromJsonArray
+// shares the document's data).
+QList<app::ServiceEntry> readServiceEntriesViaQJsonDocument(const QByteArray &body)
+{
+    return app::serviceEntriesFromJson(QCborArray::fromJsonArray(QJsonDocument::fromJson(body).array()));
+}
+
+void bareParse(benchmark::State &state, const QByteArray &bytes)
+{
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
+}
+
+void BM_ServiceEntries_BareQJsonDocumentParse(benchmark::State &state)
+{
+    bareParse(state, serviceEntryBytes());
+}
+
+void BM_ServiceEntries_AppParserOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QCborValue value = app::json::parse(serviceEntryBytes());
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+void BM_ServiceEntries_WholeRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QList<app::ServiceEntry> entries = readServiceEntries(serviceEntryBytes());
+        benchmark::DoNotOptimize(entries);
+    }
+}
+
+void BM_ServiceEntries_ReadersOverQJsonDocument(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QList<app::ServiceEntry> entries = readServiceEntriesViaQJsonDocument(serviceEntryBytes());
+        benchmark::DoNotOptimize(entries);
+    }
+}
+
+void BM_Accounts_BareQJsonDocumentParse(benchmark::State &state)
+{
+    bareParse(state, accountBytes());
+}
+
+void BM_Accounts_WholeRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QList<app::Account> accounts = readAccounts(accountBytes());
+        benchmark::DoNotOptimize(accounts);
+    }
+}
+
+void BM_ServiceEntries_ReadersOnly_AppParsed(benchmark::State &state)
+{
+    const QCborArray parsed = app::json::parse(serviceEntryBytes()).toArray();
+    for (auto _ : state) {
+        QList<app::ServiceEntry> entries = app::serviceEntriesFromJson(parsed);
+        benchmark::DoNotOptimize(entries);
+    }
+}
+
+void BM_ServiceEntries_ReadersOnly_QJsonParsed(benchmark::State &state)
+{
+    const QCborArray parsed = QCborArray::fromJsonArray(QJsonDocument::fromJson(serviceEntryBytes()).array());
+    for (auto _ : state) {
+        QList<app::ServiceEntry> entries = app::serviceEntriesFromJson(parsed);
+        benchmark::DoNotOptimize(entries);
+    }
+}
+BENCHMARK(BM_ServiceEntries_ReadersOnly_AppParsed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceEntries_ReadersOnly_QJsonParsed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK(BM_ServiceEntries_BareQJsonDocumentParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceEntries_AppParserOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceEntries_WholeRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceEntries_ReadersOverQJsonDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Accounts_BareQJsonDocumentParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Accounts_WholeRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the console output and remembers each benchmark's time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                times[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime();
+        }
+    }
+    QMap<QString, double> times;
+};
+
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+double mib(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+// What a read keeps once the parsed value is gone: the records alone.
+template <typename Read> void reportMemory(const char *what, const QByteArray &bytes, Read read)
+{
+    const qint64 before = heapInUse();
+    QCborValue value = app::json::parse(bytes);
+    const qint64 parsed = heapInUse() - before;
+    const auto list = read(value.toArray());
+    value = QCborValue();
+    const qint64 records = heapInUse() - before;
+    std::printf("%s: %lld records, JSON %.1f MiB, parsed value %.1f MiB, records %.1f MiB (%.2f x the JSON)\n", what,
+                static_cast<long long>(list.size()), mib(bytes.size()), mib(parsed), mib(records),
+                double(records) / double(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    serviceEntryBytes();
+    accountBytes();
+    reportMemory("service entries", serviceEntryBytes(),
+                 [](const QCborArray &list) { return app::serviceEntriesFromJson(list); });
+    reportMemory("accounts", accountBytes(), [](const QCborArray &list) { return accountsFromJson(list); });
+    std::printf("peak resident set (VmHWM) after the memory runs: %.1f MiB\n\n", double(peakResidentKiB()) / 1024.0);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto ratio = [&reporter](const char *whole, const char *bare) {
+        const double w = reporter.times.value(QString::fromLatin1(whole));
+        const double b = reporter.times.value(QString::fromLatin1(bare));
+        return b > 0 ? w / b : 0.0;
+    };
+    std::printf("\nservice entries: whole read / bare QJsonDocument parse = %.2f (target <= 1.5)\n",
+                ratio("BM_ServiceEntries_WholeRead", "BM_ServiceEntries_BareQJsonDocumentParse"));
+    std::printf("service entries: app parser alone / bare QJsonDocument parse = %.2f\n",
+                ratio("BM_ServiceEntries_AppParserOnly", "BM_ServiceEntries_BareQJsonDocumentParse"));
+    std::printf("service entries: readers over QJsonDocument / bare QJsonDocument parse = %.2f\n",
+                ratio("BM_ServiceEntries_ReadersOverQJsonDocument", "BM_ServiceEntries_BareQJsonDocumentParse"));
+    std::printf("accounts: whole read / bare QJsonDocument parse = %.2f (target <= 1.5)\n",
+                ratio("BM_Accounts_WholeRead", "BM_Accounts_BareQJsonDocumentParse"));
+    std::printf("peak resident set (VmHWM): %.1f MiB\n", double(peakResidentKiB()) / 1024.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,57 @@
+// The readers of the stored texts of the offline copies and the offline
+// queue on arbitrary text: a value, none, or FormatError / TypeError, never
+// anything else. A queue that reads stores and reads back the same.
+
+#include "app/core/cache/cache_forms.h"
+#include "app/core/model/errors.h"
+#include "app/core/queue/sync_queue_form.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+using namespace quorvel::app;
+
+namespace {
+
+void expectStoredFormErrorsOnly(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const FormatError &) {
+    } catch (const TypeError &) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::optional<QString> stored =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString key = QStringLiteral("fuzz_cache");
+
+    expectStoredFormErrorsOnly([&] { cache_forms::readList(stored, key); });
+    expectStoredFormErrorsOnly([&] { cache_forms::readObject(stored, key); });
+    expectStoredFormErrorsOnly([&] { cache_forms::readObjectOrNull(stored, key); });
+    expectStoredFormErrorsOnly([&] { cache_forms::readAny(stored); });
+    if (cache_forms::readFlag(stored, false) != (*stored == QLatin1String("true")))
+        std::abort();
+
+    expectStoredFormErrorsOnly([&] {
+        const QList<QCborMap> queue = decodeSyncQueue(stored);
+        if (decodeSyncQueue(encodeSyncQueue(queue)) != queue)
+            std::abort();
+        for (const QCborMap &entry : queue)
+            expectStoredFormErrorsOnly([&] { queuedServiceEntryFromJson(entry); });
+    });
+    return 0;
+}
