@@ -1,1 +1,0 @@
-// The toolkit gains its sources with the theme and navigator.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "toolkit/widgets/surface.h"
+
+namespace quorvel::toolkit {
+
+// A card in the theme's card style (colour, corner radius, elevation, clip);
+// each value can be changed per card. Give it a layout for its content.
+class Card : public Surface {
+    Q_OBJECT
+public:
+    explicit Card(QWidget *parent = nullptr);
+};
+
+} // namespace quorvel::toolkit
