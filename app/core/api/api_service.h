@@ -3,9 +3,17 @@
 #include "app/core/api/http_client.h"
 #include "app/core/model/account.h"
 #include "app/core/model/observable.h"
+#include "app/core/records/calendar_entry.h"
+#include "app/core/records/company.h"
+#include "app/core/records/payslip.h"
+#include "app/core/records/service_entry.h"
+#include "app/core/records/sick_note.h"
+#include "app/core/records/vacation_request.h"
 
 #include <QByteArray>
 #include <QCborMap>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -103,6 +111,127 @@ public:
     // administration (api_service_admin.cpp) are declared here. Each makes
     // its request on httpClient() and follows the error conventions above.
     // =====================================================================
+    //
+    // Instants go out as integer milliseconds since the epoch; an invalid
+    // QDateTime is refused with ArgumentError before anything is sent, and
+    // so is an empty id. Ids are written into the path as one segment
+    // (percent-encoded where they hold anything but unreserved characters,
+    // so an id can never reach another path). Bodies keep the key order
+    // given. "List of X": the response must be a JSON array of objects
+    // (TypeError otherwise), each read with X's reader, in order.
+    //
+    // The URL rule (upload and download URLs): the response is an object
+    // whose `url` is present and not null; the result is its text form.
+    // Otherwise PlainError "Ungültige Response: url fehlt".
+
+    // --- Self-service: sick notes ---
+    // GET /sick: list of SickNote.
+    static QCoro::Task<QList<SickNote>> fetchMySickNotes();
+    // POST /sick {start, end}; the raw response (the caller reads data's `id`).
+    static QCoro::Task<HttpResponse> createSickNote(QDateTime start, QDateTime end);
+    // POST /sick/<id>/image {suffix}; the upload URL.
+    static QCoro::Task<QString> requestSickNoteUploadUrl(QString sickNoteId, QString suffix);
+    // requestSickNoteUploadUrl, then uploadToUrl with the bytes and the type.
+    static QCoro::Task<> uploadSickNoteImage(QByteArray bytes, QString contentType, QString sickNoteId,
+                                             QString suffix);
+
+    // --- Self-service: vacation ---
+    // GET /holiday: list of VacationRequest.
+    static QCoro::Task<QList<VacationRequest>> fetchMyVacations();
+    // GET /holiday/year/<year>: list of VacationRequest.
+    static QCoro::Task<QList<VacationRequest>> fetchVacationsOfYear(int year);
+    // POST /holiday {start, end, type}; type NORMAL or SPECIAL. The raw response.
+    static QCoro::Task<HttpResponse> createVacationRequest(QDateTime start, QDateTime end, QString type);
+
+    // --- Self-service: payslips ---
+    // GET /payslip: the objects as received (read as EmployeePayslip by the screen).
+    static QCoro::Task<QList<QCborMap>> fetchMyPayslips();
+    // GET /payslip/<id>/file: the download URL.
+    static QCoro::Task<QString> fetchPayslipFileUrl(QString payslipId);
+
+    // --- Self-service: services ---
+    // GET /services: list of ServiceEntry.
+    static QCoro::Task<QList<ServiceEntry>> fetchMyServices();
+    // POST /services {taskId, type, serial, note, express}; a missing serial
+    // or note goes out as "". No timestamp is sent. The raw response.
+    static QCoro::Task<HttpResponse> createServiceEntry(bool express, std::optional<QString> note,
+                                                        std::optional<QString> serial, QString taskId,
+                                                        QString type);
+    // GET /services/types: the response object (lists `hardware`, `service`);
+    // TypeError when it is no object.
+    static QCoro::Task<QCborMap> fetchServiceCatalog();
+
+    // --- Self-service: own company ---
+    // GET /company: the Company.
+    static QCoro::Task<Company> fetchMyCompany();
+    // POST /company {provision, ranking, payslip}: the Company as saved.
+    static QCoro::Task<Company> saveCompanySettings(bool payslip, bool provision, bool ranking);
+
+    // --- Administration: accounts and companies ---
+    // GET /account: list of Account.
+    static QCoro::Task<QList<Account>> fetchAccounts();
+    // POST /account {firstname, lastname, email, holidayDays?, bae?,
+    // workingDays, onboard?}: the optional keys only when given. Never
+    // scopes or a status. The response is not read.
+    static QCoro::Task<> createAccount(QString firstname, QString lastname, QString email,
+                                       std::optional<qint64> holidayDays, std::optional<qint64> bae,
+                                       qint64 workingDays, std::optional<QDateTime> onboard);
+    // POST /account/<id> with the body of createAccount.
+    static QCoro::Task<> updateAccount(QString accountId, QString firstname, QString lastname, QString email,
+                                       std::optional<qint64> holidayDays, std::optional<qint64> bae,
+                                       qint64 workingDays, std::optional<QDateTime> onboard);
+    // POST /account/status {accountId, status}; status ACTIVE, PENDING or DISABLED.
+    static QCoro::Task<> setAccountStatus(QString accountId, QString status);
+    // GET /admin/company: list of Company; an element may also be a JSON text
+    // of an object, which is decoded first (FormatError when it is no JSON,
+    // TypeError when it holds no object).
+    static QCoro::Task<QList<Company>> fetchAdminCompanies();
+    // POST /admin/company {name}: the new Company.
+    static QCoro::Task<Company> createCompany(QString name);
+    // GET /company/sub/list: list of Company.
+    static QCoro::Task<QList<Company>> fetchSubCompanies();
+    // POST /company/sub/approve without any body: approves the pending link
+    // of the signed-in user's own company.
+    static QCoro::Task<> approveSubCompany();
+    // POST /company/sub/request {id}.
+    static QCoro::Task<> requestSubCompanyLink(QString companyId);
+
+    // --- Administration: absences, payslips, services ---
+    // GET /sick/admin: list of SickNote.
+    static QCoro::Task<QList<SickNote>> fetchAdminSickNotes();
+    // POST /sick/admin/<id> {status, start, end}.
+    static QCoro::Task<> updateAdminSickNote(QString sickNoteId, QString status, QDateTime start, QDateTime end);
+    // GET /holiday/admin: list of VacationRequest.
+    static QCoro::Task<QList<VacationRequest>> fetchAdminVacations();
+    // POST /holiday/admin/<id> {status, type, start, end}.
+    static QCoro::Task<> updateAdminVacation(QString requestId, QString status, QString type, QDateTime start,
+                                             QDateTime end);
+    // GET /payslip/admin: list of Payslip.
+    static QCoro::Task<QList<Payslip>> fetchAdminPayslips();
+    // POST /payslip/admin {accountId, netAmount, date}; netAmount is the text
+    // as given ("." as decimal separator). The new id: the text form of the
+    // response object's `id`, else a non-empty plain-text answer itself,
+    // else PlainError "Ungültige Response: id fehlt".
+    static QCoro::Task<QString> createPayslip(QString accountId, QDateTime date, QString netAmount);
+    // GET /payslip/admin/<id>/file: the download URL.
+    static QCoro::Task<QString> fetchAdminPayslipFileUrl(QString payslipId);
+    // POST /payslip/admin/<id>/image {suffix}: the upload URL.
+    static QCoro::Task<QString> requestPayslipUploadUrl(QString payslipId, QString suffix);
+    // requestPayslipUploadUrl, then uploadToUrl with "application/pdf".
+    static QCoro::Task<> uploadPayslipPdf(QByteArray bytes, QString payslipId, QString suffix);
+    // GET /services/admin: list of ServiceEntry.
+    static QCoro::Task<QList<ServiceEntry>> fetchAdminServices();
+    // POST /services/admin/<id> {status}.
+    static QCoro::Task<> updateServiceStatus(QString entryId, QString status);
+
+    // --- Administration: calendar ---
+    // GET /calendar: list of CalendarEntry.
+    static QCoro::Task<QList<CalendarEntry>> fetchCalendar();
+    // POST /calendar/bae, the body one JSON text without white space:
+    // {"accountId":..,"bae":..,"reason":..,"start":..,"end":..}, texts
+    // escaped as JSON demands.
+    static QCoro::Task<> saveBaeOverride(QString accountId, qint64 bae, QString reason, QDateTime start,
+                                         QDateTime end);
 
     // --- Tests -----------------------------------------------------------
 
