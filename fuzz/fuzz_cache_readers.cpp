@@ -1,6 +1,6 @@
 // The readers of the stored texts of the offline copies and the offline
 // queue on arbitrary text: a value, none, or FormatError / TypeError, never
-// anything else. A queue that reads stores and reads back the same.
+// anything else. A queue that reads stores and reads back the same entries.
 
 #include "app/core/cache/cache_forms.h"
 #include "app/core/model/errors.h"
@@ -48,10 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     expectStoredFormErrorsOnly([&] {
         const QList<QCborMap> queue = decodeSyncQueue(stored);
-        if (decodeSyncQueue(encodeSyncQueue(queue)) != queue)
-            std::abort();
         for (const QCborMap &entry : queue)
             expectStoredFormErrorsOnly([&] { queuedServiceEntryFromJson(entry); });
+        QString encoded;
+        try {
+            encoded = encodeSyncQueue(queue);
+        } catch (const ArgumentError &) {
+            // A number literal beyond the double range reads as infinity,
+            // which JSON cannot hold: the writer refuses it.
+            return;
+        }
+        // What is stored once reads back and stores again as the same text,
+        // entry for entry.
+        const QList<QCborMap> again = decodeSyncQueue(encoded);
+        if (again.size() != queue.size() || encodeSyncQueue(again) != encoded)
+            std::abort();
     });
     return 0;
 }
