@@ -69,6 +69,7 @@ Navigator::Entry &Navigator::addPage(QWidget *page) {
 
 QCoro::Task<QVariant> Navigator::push(QWidget *page) {
     const PendingResult pending = addPage(page).result;
+    emit stackChanged();
     QCoro::Task<QVariant> waiting = pending.result();
     const QVariant result = co_await std::move(waiting);
     co_return result;
@@ -78,6 +79,7 @@ void Navigator::push(QWidget *page, ResultCallback onResult) {
     const PendingResult pending = addPage(page).result;
     if (onResult)
         pending.onResult(std::move(onResult));
+    emit stackChanged();
 }
 
 bool Navigator::canPop() const {
@@ -90,6 +92,7 @@ bool Navigator::pop(const QVariant &result) {
     if (m_pages.size() <= 1)
         return false;
     removePage(int(m_pages.size()) - 1, result);
+    emit stackChanged();
     return true;
 }
 
@@ -112,6 +115,7 @@ void Navigator::replaceAll(QWidget *page) {
     addPage(page);
     for (int i = old - 1; i >= 0; --i)
         removePage(i, QVariant());
+    emit stackChanged();
     qCDebug(lcNavigator) << "stack replaced by" << page->metaObject()->className();
 }
 

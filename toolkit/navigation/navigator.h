@@ -61,6 +61,8 @@ public:
 
 signals:
     void currentPageChanged(QWidget *page);
+    // After every push, pop and replaceAll, once the stack is settled.
+    void stackChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

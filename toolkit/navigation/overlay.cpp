@@ -197,6 +197,8 @@ bool ModalOverlay::focusNextPrevChild(bool next) {
     QWidget *start = QApplication::focusWidget();
     if (!start || (start != this && !isAncestorOf(start)))
         start = this;
+    // The focus chain runs through the whole window; walk it once round and
+    // take the next control that lies inside this overlay.
     QWidget *w = start;
     do {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
@@ -206,7 +208,7 @@ bool ModalOverlay::focusNextPrevChild(bool next) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
-    } while (w != start && w != this);
+    } while (w != start);
     return true; // nothing focusable: the focus stays, it never leaves the overlay
 }
 

@@ -121,7 +121,7 @@ void AppBar::updateBackButton() {
             disconnect(m_navigator, nullptr, this, nullptr);
         m_navigator = navigator;
         if (navigator)
-            connect(navigator, &Navigator::currentPageChanged, this, [this]() { updateBackButton(); });
+            connect(navigator, &Navigator::stackChanged, this, [this]() { updateBackButton(); });
     }
     const bool show = m_implyLeading && navigator && navigator->indexOf(this) > 0;
     if (show && !m_back) {

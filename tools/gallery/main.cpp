@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QTextStream>
 #include <QWidget>
@@ -38,6 +39,8 @@ int main(int argc, char *argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: gallery <output folder> [name filter]\n");

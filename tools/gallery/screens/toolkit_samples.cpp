@@ -297,3 +297,21 @@ QUORVEL_GALLERY_SCREEN(toolkit_dialog, [](const GalleryContext &context) {
     dialog->addAction(QStringLiteral("Save"), true, true);
     context.navigator()->overlays()->openDialog(dialog, {});
 });
+
+QUORVEL_GALLERY_SCREEN(toolkit_table_and_text, [](const GalleryContext &context) {
+    auto *page = new Scaffold;
+    page->setAppBar(new AppBar(QStringLiteral("Table and text styles")));
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(20);
+    auto *card = new Card;
+    auto *inner = new QVBoxLayout(card);
+    inner->setContentsMargins(0, 0, 0, 8);
+    inner->addWidget(tableBlock());
+    column->addWidget(card);
+    column->addWidget(textStyles());
+    column->addStretch(1);
+    page->setBody(body);
+    context.show(page);
+});
