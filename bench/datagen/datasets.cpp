@@ -12,16 +12,16 @@ constexpr qint64 kFirstCreated = 1704067200000; // 2024-01-01T00:00:00Z
 constexpr qint64 kYearMs = 366LL * 24 * 3600 * 1000;
 
 const std::array<const char *, 40> kTypes = {
-    "ROUTER_FRITZBOX_7590", "ROUTER_FRITZBOX_7530", "ROUTER_SPEEDPORT_SMART4", "ROUTER_SPEEDPORT_PRO",
-    "REPEATER_FRITZ_1200",  "REPEATER_SPEEDHOME",   "MESH_SPEEDHOME_WIFI",    "TV_MEDIA_RECEIVER_601",
-    "TV_MEDIA_RECEIVER_401", "TV_STICK_MAGENTA",    "PHONE_SINUS_PA207",      "PHONE_FRITZ_C6",
-    "ONT_GLASFASER_MODEM2", "ONT_GLASFASER_MODEM",  "SWITCH_NETGEAR_GS108",   "POWERLINE_DEVOLO_1200",
-    "SMART_HOME_BASE",      "SMART_HOME_PLUG",      "CAMERA_INDOOR",          "CAMERA_OUTDOOR",
-    "SERVICE_INSTALLATION", "SERVICE_WLAN_CHECK",   "SERVICE_CABLING",        "SERVICE_TV_SETUP",
-    "SERVICE_PHONE_SETUP",  "SERVICE_HOME_NETWORK", "SERVICE_SMART_HOME",     "SERVICE_MESH_SETUP",
-    "SERVICE_REPAIR",       "SERVICE_PICKUP",       "SERVICE_CONSULTING",     "SERVICE_MEASUREMENT",
-    "SERVICE_SOCKET",       "SERVICE_WALL_MOUNT",   "SERVICE_DATA_TRANSFER",  "SERVICE_PRINTER",
-    "SERVICE_LAPTOP",       "SERVICE_TABLET",       "SERVICE_EXPRESS",        "SERVICE_OTHER",
+    "ROUTER_FRITZBOX_7590",  "ROUTER_FRITZBOX_7530", "ROUTER_SPEEDPORT_SMART4", "ROUTER_SPEEDPORT_PRO",
+    "REPEATER_FRITZ_1200",   "REPEATER_SPEEDHOME",   "MESH_SPEEDHOME_WIFI",     "TV_MEDIA_RECEIVER_601",
+    "TV_MEDIA_RECEIVER_401", "TV_STICK_MAGENTA",     "PHONE_SINUS_PA207",       "PHONE_FRITZ_C6",
+    "ONT_GLASFASER_MODEM2",  "ONT_GLASFASER_MODEM",  "SWITCH_NETGEAR_GS108",    "POWERLINE_DEVOLO_1200",
+    "SMART_HOME_BASE",       "SMART_HOME_PLUG",      "CAMERA_INDOOR",           "CAMERA_OUTDOOR",
+    "SERVICE_INSTALLATION",  "SERVICE_WLAN_CHECK",   "SERVICE_CABLING",         "SERVICE_TV_SETUP",
+    "SERVICE_PHONE_SETUP",   "SERVICE_HOME_NETWORK", "SERVICE_SMART_HOME",      "SERVICE_MESH_SETUP",
+    "SERVICE_REPAIR",        "SERVICE_PICKUP",       "SERVICE_CONSULTING",      "SERVICE_MEASUREMENT",
+    "SERVICE_SOCKET",        "SERVICE_WALL_MOUNT",   "SERVICE_DATA_TRANSFER",   "SERVICE_PRINTER",
+    "SERVICE_LAPTOP",        "SERVICE_TABLET",       "SERVICE_EXPRESS",         "SERVICE_OTHER",
 };
 const std::array<const char *, 3> kStates = {"PENDING", "APPROVED", "REJECTED"};
 const std::array<const char *, 8> kNotes = {
@@ -36,10 +36,11 @@ const std::array<const char *, 8> kNotes = {
 };
 const std::array<const char *, 12> kFirstNames = {"Anna", "Jonas",  "Lea",   "Lukas", "Mia",   "Paul",
                                                   "Emma", "Jürgen", "Sofia", "Felix", "Hanna", "Özlem"};
-const std::array<const char *, 12> kLastNames = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer",
-                                                 "Wagner", "Becker",  "Schulz",    "Hoffmann", "Koch", "Richter"};
-const std::array<const char *, 6> kScopes = {"TECHNICIAN", "DESKTOP", "SUB_VIEW", "SUB_MANAGE", "ACCOUNT_MANAGE",
-                                             "COMPANY_ADMIN"};
+const std::array<const char *, 12> kLastNames = {"Müller", "Schmidt",  "Schneider", "Fischer",
+                                                 "Weber",  "Meyer",    "Wagner",    "Becker",
+                                                 "Schulz", "Hoffmann", "Koch",      "Richter"};
+const std::array<const char *, 6> kScopes = {"TECHNICIAN", "DESKTOP",        "SUB_VIEW",
+                                             "SUB_MANAGE", "ACCOUNT_MANAGE", "COMPANY_ADMIN"};
 
 const char kHex[] = "0123456789abcdef";
 
@@ -174,7 +175,8 @@ QByteArray accountsJson(int count, quint64 seed)
         out += ",\"lastname\":";
         appendText(out, last);
         out += ",\"email\":{\"email\":\"" + QByteArray(first).toLower() + '.' + QByteArray(last).toLower() +
-               QByteArray::number(i) + "@example.com\",\"verified\":" + (random.chance(90) ? "true" : "false") + '}';
+               QByteArray::number(i) +
+               "@example.com\",\"verified\":" + (random.chance(90) ? "true" : "false") + '}';
         out += ",\"scopes\":[\"TECHNICIAN\"";
         const quint64 extra = random.below(3);
         for (quint64 s = 0; s < extra; ++s) {

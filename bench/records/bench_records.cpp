@@ -18,7 +18,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace quorvel;
 
@@ -48,7 +50,8 @@ QList<app::Account> accountsFromJson(const QCborArray &list)
 // The real path: a response body becomes records.
 QList<app::ServiceEntry> readServiceEntries(const QByteArray &body)
 {
-    return app::serviceEntriesFromJson(app::json::requireList(app::json::parse(body), QStringLiteral("body")));
+    return app::serviceEntriesFromJson(
+        app::json::requireList(app::json::parse(body), QStringLiteral("body")));
 }
 
 QList<app::Account> readAccounts(const QByteArray &body)
@@ -114,6 +117,19 @@ void BM_Accounts_WholeRead(benchmark::State &state)
     }
 }
 
+// The machine may be busy: each benchmark runs five times and the fastest
+// run counts, the estimate least disturbed by other load.
+void configure(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double> &times) {
+            return *std::min_element(times.begin(), times.end());
+        });
+}
+
 void BM_ServiceEntries_ReadersOnly_AppParsed(benchmark::State &state)
 {
     const QCborArray parsed = app::json::parse(serviceEntryBytes()).toArray();
@@ -131,15 +147,15 @@ void BM_ServiceEntries_ReadersOnly_QJsonParsed(benchmark::State &state)
         benchmark::DoNotOptimize(entries);
     }
 }
-BENCHMARK(BM_ServiceEntries_ReadersOnly_AppParsed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ServiceEntries_ReadersOnly_QJsonParsed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceEntries_ReadersOnly_AppParsed)->Apply(configure);
+BENCHMARK(BM_ServiceEntries_ReadersOnly_QJsonParsed)->Apply(configure);
 
-BENCHMARK(BM_ServiceEntries_BareQJsonDocumentParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ServiceEntries_AppParserOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ServiceEntries_WholeRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ServiceEntries_ReadersOverQJsonDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Accounts_BareQJsonDocumentParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Accounts_WholeRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceEntries_BareQJsonDocumentParse)->Apply(configure);
+BENCHMARK(BM_ServiceEntries_AppParserOnly)->Apply(configure);
+BENCHMARK(BM_ServiceEntries_WholeRead)->Apply(configure);
+BENCHMARK(BM_ServiceEntries_ReadersOverQJsonDocument)->Apply(configure);
+BENCHMARK(BM_Accounts_BareQJsonDocumentParse)->Apply(configure);
+BENCHMARK(BM_Accounts_WholeRead)->Apply(configure);
 
 // Keeps the console output and remembers each benchmark's time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -147,12 +163,20 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // By the plain benchmark name; with repetitions the fastest counts.
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime();
+            const QString name = QString::fromStdString(run.run_name.function_name);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                fastest[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times[name] = run.GetAdjustedRealTime();
         }
     }
+    double time(const QString &name) const { return fastest.value(name, times.value(name)); }
+
+private:
     QMap<QString, double> times;
+    QMap<QString, double> fastest;
 };
 
 qint64 heapInUse()
@@ -187,9 +211,10 @@ template <typename Read> void reportMemory(const char *what, const QByteArray &b
     const auto list = read(value.toArray());
     value = QCborValue();
     const qint64 records = heapInUse() - before;
-    std::printf("%s: %lld records, JSON %.1f MiB, parsed value %.1f MiB, records %.1f MiB (%.2f x the JSON)\n", what,
-                static_cast<long long>(list.size()), mib(bytes.size()), mib(parsed), mib(records),
-                double(records) / double(bytes.size()));
+    std::printf(
+        "%s: %lld records, JSON %.1f MiB, parsed value %.1f MiB, records %.1f MiB (%.2f x the JSON)\n", what,
+        static_cast<long long>(list.size()), mib(bytes.size()), mib(parsed), mib(records),
+        double(records) / double(bytes.size()));
 }
 
 } // namespace
@@ -205,22 +230,26 @@ int main(int argc, char **argv)
     reportMemory("service entries", serviceEntryBytes(),
                  [](const QCborArray &list) { return app::serviceEntriesFromJson(list); });
     reportMemory("accounts", accountBytes(), [](const QCborArray &list) { return accountsFromJson(list); });
-    std::printf("peak resident set (VmHWM) after the memory runs: %.1f MiB\n\n", double(peakResidentKiB()) / 1024.0);
+    std::printf("peak resident set (VmHWM) after the memory runs: %.1f MiB\n\n",
+                double(peakResidentKiB()) / 1024.0);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto ratio = [&reporter](const char *whole, const char *bare) {
-        const double w = reporter.times.value(QString::fromLatin1(whole));
-        const double b = reporter.times.value(QString::fromLatin1(bare));
+        const double w = reporter.time(QString::fromLatin1(whole));
+        const double b = reporter.time(QString::fromLatin1(bare));
         return b > 0 ? w / b : 0.0;
     };
     std::printf("\nservice entries: whole read / bare QJsonDocument parse = %.2f (target <= 1.5)\n",
                 ratio("BM_ServiceEntries_WholeRead", "BM_ServiceEntries_BareQJsonDocumentParse"));
     std::printf("service entries: app parser alone / bare QJsonDocument parse = %.2f\n",
                 ratio("BM_ServiceEntries_AppParserOnly", "BM_ServiceEntries_BareQJsonDocumentParse"));
-    std::printf("service entries: readers over QJsonDocument / bare QJsonDocument parse = %.2f\n",
-                ratio("BM_ServiceEntries_ReadersOverQJsonDocument", "BM_ServiceEntries_BareQJsonDocumentParse"));
+    std::printf("service entries: readers alone / bare QJsonDocument parse = %.2f\n",
+                ratio("BM_ServiceEntries_ReadersOnly_AppParsed", "BM_ServiceEntries_BareQJsonDocumentParse"));
+    std::printf(
+        "service entries: QJsonDocument parse and readers / bare QJsonDocument parse = %.2f\n",
+        ratio("BM_ServiceEntries_ReadersOverQJsonDocument", "BM_ServiceEntries_BareQJsonDocumentParse"));
     std::printf("accounts: whole read / bare QJsonDocument parse = %.2f (target <= 1.5)\n",
                 ratio("BM_Accounts_WholeRead", "BM_Accounts_BareQJsonDocumentParse"));
     std::printf("peak resident set (VmHWM): %.1f MiB\n", double(peakResidentKiB()) / 1024.0);
