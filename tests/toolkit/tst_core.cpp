@@ -252,6 +252,11 @@ void TestCore::accessibleRoles() {
     QAccessibleInterface *chipIface = QAccessible::queryAccessibleInterface(chip);
     QCOMPARE(chipIface->text(QAccessible::Name), QStringLiteral("Offen"));
     QVERIFY(chipIface->state().checked);
+    auto *snack = new SnackBarHost(&window);
+    SnackBar *message = snack->showSnackBar(QStringLiteral("Gespeichert"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(message)->role(), QAccessible::AlertMessage);
+    QCOMPARE(QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name),
+             QStringLiteral("Gespeichert"));
     QCOMPARE(QAccessible::queryAccessibleInterface(iconButton)->text(QAccessible::Name),
              QStringLiteral("Neu laden"));
 

@@ -7,6 +7,7 @@
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/surface_effect.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,6 +149,9 @@ void SnackBarHost::showNext() {
     QWidget::show();
     raise();
     m_current->start();
+    // Screen readers announce the message.
+    QAccessibleEvent shown(m_current.data(), QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
     emit snackBarShown(m_current);
 }
 

@@ -105,8 +105,9 @@ QString chipRules(const ThemeData &t) {
            cssFont(c.label, t.fontFamily) % u" min-height: " % QString::number(contentMin) % u"px; }\n";
     css += sel % u":hover { background-color: " % cssColor(stateColor(c.background, c.label.color, 0.08)) %
            u"; }\n";
-    css += sel % u":pressed { background-color: " % cssColor(stateColor(c.background, c.label.color, 0.12)) %
-           u"; }\n";
+    // Chips show the theme's touch highlight while pressed.
+    css += sel % u":pressed { background-color: " %
+           cssColor(c.background.alpha() == 0 ? t.highlight : blend(c.background, t.highlight)) % u"; }\n";
     css += sel % u":checked { background-color: " % cssColor(c.selected) % u"; border: none; padding: " %
            cssPadding(selectedPadding) % u"; }\n";
     css += sel % u":checked:hover { background-color: " %

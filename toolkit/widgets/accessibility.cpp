@@ -89,6 +89,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
         return new RoleInterface(widget, QAccessible::Grouping);
     if (className == QLatin1String("quorvel::toolkit::IconLabel"))
         return new RoleInterface(widget, QAccessible::Graphic);
+    if (className == QLatin1String("quorvel::toolkit::SnackBar"))
+        return new RoleInterface(widget, QAccessible::AlertMessage);
     if (className == QLatin1String("quorvel::toolkit::AppBar"))
         return new RoleInterface(widget, QAccessible::ToolBar);
     return nullptr;
