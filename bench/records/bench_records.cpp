@@ -147,8 +147,6 @@ void BM_ServiceEntries_ReadersOnly_QJsonParsed(benchmark::State &state)
         benchmark::DoNotOptimize(entries);
     }
 }
-BENCHMARK(BM_ServiceEntries_ReadersOnly_AppParsed)->Apply(configure);
-BENCHMARK(BM_ServiceEntries_ReadersOnly_QJsonParsed)->Apply(configure);
 
 BENCHMARK(BM_ServiceEntries_BareQJsonDocumentParse)->Apply(configure);
 BENCHMARK(BM_ServiceEntries_AppParserOnly)->Apply(configure);
@@ -156,6 +154,8 @@ BENCHMARK(BM_ServiceEntries_WholeRead)->Apply(configure);
 BENCHMARK(BM_ServiceEntries_ReadersOverQJsonDocument)->Apply(configure);
 BENCHMARK(BM_Accounts_BareQJsonDocumentParse)->Apply(configure);
 BENCHMARK(BM_Accounts_WholeRead)->Apply(configure);
+BENCHMARK(BM_ServiceEntries_ReadersOnly_AppParsed)->Apply(configure);
+BENCHMARK(BM_ServiceEntries_ReadersOnly_QJsonParsed)->Apply(configure);
 
 // Keeps the console output and remembers each benchmark's time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -232,6 +232,12 @@ int main(int argc, char **argv)
     reportMemory("accounts", accountBytes(), [](const QCborArray &list) { return accountsFromJson(list); });
     std::printf("peak resident set (VmHWM) after the memory runs: %.1f MiB\n\n",
                 double(peakResidentKiB()) / 1024.0);
+
+    // A long-running program reuses its heap. Freed memory stays in it here
+    // too, so that the timings compare reading work, not the page faults of
+    // fresh mappings (costly and erratic on a virtual machine).
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
