@@ -193,8 +193,9 @@ AdminMenuScope AdminShell::menuScope() const
     };
     if (!m_wide) {
         scope.onOpenMenu = [self]() {
-            if (self)
+            if (self) {
                 QCoro::Task<> sheet = self->showAdminMenuSheet(); // runs until the sheet closes
+            }
         };
     }
     return scope;

@@ -23,10 +23,18 @@ constexpr qreal kBarRadius = 22;
 
 const char *const kBottomInset = "qvBottomInset";
 
+// The surface lifted by a touch of the brand colour, so the bar stands out
+// from a page of the same surface colour.
+QColor barColor(const toolkit::ThemeData &t)
+{
+    return toolkit::blend(t.colors.surface, toolkit::withOpacity(t.colors.primary, 0.08));
+}
+
 toolkit::NavigationBarStyle barStyle(const toolkit::ThemeData &t)
 {
     toolkit::NavigationBarStyle s = t.navigationBar;
     s.height = kBarHeight;
+    s.background = barColor(t);
     s.indicator = t.colors.primary;
     s.selectedIcon = Qt::white;
     s.selectedLabel = t.colors.primary;
@@ -63,7 +71,8 @@ MainShell::MainShell(QWidget *parent)
     barLayout->setContentsMargins(kBarInset, 0, kBarInset, kBarInset);
     auto *clip = new toolkit::Surface(m_barArea);
     clip->setRadius(kBarRadius);
-    clip->setColor(toolkit::ThemeColor([](const toolkit::ThemeData &t) { return t.navigationBar.background; }));
+    clip->setColor(toolkit::ThemeColor(barColor));
+    clip->setElevation(3);
     auto *clipLayout = new QVBoxLayout(clip);
     clipLayout->setContentsMargins(0, 0, 0, 0);
     m_bar = new toolkit::NavigationBar(clip);
@@ -71,7 +80,7 @@ MainShell::MainShell(QWidget *parent)
     m_bar->setAccessibleName(QStringLiteral("Navigation"));
     m_bar->setDestinations({
         {QStringLiteral("Dashboard"), toolkit::glyphs::spaceDashboard, toolkit::glyphs::dashboard},
-        {QStringLiteral("Einstellungen"), toolkit::glyphs::tune, toolkit::glyphs::settings},
+        {QStringLiteral("Einstellungen"), toolkit::glyphs::settings, toolkit::glyphs::settings},
     });
     clipLayout->addWidget(m_bar);
     barLayout->addWidget(clip);

@@ -7,6 +7,7 @@
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"
+#include "toolkit/theme/style_sheet.h"
 #include "toolkit/theme/toolkit_style.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/icon_label.h"
@@ -36,6 +37,7 @@ using toolkit::withOpacity;
 namespace {
 
 constexpr qreal kPanelRadius = 28;
+constexpr int kHandleHeight = 12 + 5 + 10;
 constexpr int kEntryHeight = 52;
 constexpr int kEntrySpacing = 4;
 constexpr qreal kEntryRadius = 14;
@@ -108,7 +110,7 @@ public:
     explicit DragHandle(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedHeight(5 + 12 + 10);
+        setFixedHeight(kHandleHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -336,10 +338,13 @@ QuickAccessPanel::QuickAccessPanel(int selectedIndex, QList<AdminNavItem> entrie
     setObjectName(QStringLiteral("quickAccessPanel"));
     setAccessibleName(QStringLiteral("Schnellzugriff"));
     setAttribute(Qt::WA_TranslucentBackground);
-    auto *layout = new QVBoxLayout(this);
+    // The content lies in a child without a layout of the panel's own, so
+    // the sheet asks the panel, not a layout, for its height.
+    m_body = new QWidget(this);
+    auto *layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new DragHandle(this));
+    layout->addWidget(new DragHandle(m_body));
     m_header = buildHeader();
     layout->addWidget(m_header);
 
@@ -359,14 +364,24 @@ QuickAccessPanel::QuickAccessPanel(int selectedIndex, QList<AdminNavItem> entrie
         m_entries.append(entry);
     }
     column->addStretch(1);
-    m_scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea(m_body);
     m_scroll->setObjectName(QStringLiteral("quickAccessScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_column->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    toolkit::onThemeChanged(m_scroll, [scroll = m_scroll](const ThemeData &t) {
+        // A slim bar on the sheet's own background, without arrows.
+        scroll->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                           "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 3px 4px 1px; }"
+                           "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }"
+                           "QScrollBar::handle:vertical:hover { background: %2; }"
+                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                .arg(toolkit::cssColor(withOpacity(t.hint, 0.35)), toolkit::cssColor(withOpacity(t.hint, 0.6))));
+    });
     m_scroll->setWidget(m_column);
     layout->addWidget(m_scroll, 1);
 
@@ -388,7 +403,7 @@ QWidget *QuickAccessPanel::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 4, 12, 12);
     row->setSpacing(14);
-    row->addWidget(new Avatar(quickAccessInitials(account), header), 0, Qt::AlignTop);
+    row->addWidget(new Avatar(quickAccessInitials(account), header), 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -406,13 +421,13 @@ QWidget *QuickAccessPanel::buildHeader()
         scopes->setStyleSheet(QStringLiteral("color: %1;").arg(t.hint.name(QColor::HexArgb)));
         texts->addWidget(scopes);
     }
-    texts->addStretch(1);
     row->addLayout(texts, 1);
+    row->setAlignment(texts, Qt::AlignVCenter);
 
     auto *close = new toolkit::IconButton(toolkit::glyphs::close, QStringLiteral("Schließen"), header);
     close->setObjectName(QStringLiteral("quickAccessClose"));
     connect(close, &QAbstractButton::clicked, this, [this]() { closeSheet(); });
-    row->addWidget(close, 0, Qt::AlignTop);
+    row->addWidget(close, 0, Qt::AlignVCenter);
     return header;
 }
 
@@ -424,17 +439,21 @@ void QuickAccessPanel::closeSheet()
 
 QSize QuickAccessPanel::sizeHint() const
 {
-    // The whole list, so the sheet is as tall as it needs (up to its cap).
-    const int handle = 27;
-    const int width = 560;
-    const int header = m_header->layout()->hasHeightForWidth() ? m_header->layout()->heightForWidth(width)
-                                                                 : m_header->sizeHint().height();
-    return QSize(width, handle + header + m_column->sizeHint().height());
+    constexpr int width = 560;
+    return QSize(width, heightForWidth(width));
+}
+
+int QuickAccessPanel::heightForWidth(int width) const
+{
+    const QLayout *headerLayout = m_header->layout();
+    const int header = headerLayout->hasHeightForWidth() ? headerLayout->totalHeightForWidth(width)
+                                                         : m_header->sizeHint().height();
+    return kHandleHeight + header + m_column->sizeHint().height();
 }
 
 QSize QuickAccessPanel::minimumSizeHint() const
 {
-    return QSize(280, 27 + m_header->minimumSizeHint().height() + 2 * kEntryHeight);
+    return QSize(280, kHandleHeight + m_header->minimumSizeHint().height() + 2 * kEntryHeight);
 }
 
 void QuickAccessPanel::applyEntrance(qreal progress)
@@ -457,27 +476,35 @@ void QuickAccessPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_entrance->state() == QAbstractAnimation::Stopped && m_entries.value(0) &&
-        m_entries.value(0)->entrance() < 1)
+        m_entries.value(0)->entrance() < 1) {
         m_entrance->start();
-    if (!m_captureQueued) {
-        m_captureQueued = true;
+        // The selected entry in view, once the sheet has its height.
         QTimer::singleShot(0, this, [this]() {
-            m_captureQueued = false;
-            captureBackdrop();
+            if (QuickAccessEntry *selected = m_entries.value(m_selected))
+                m_scroll->ensureWidgetVisible(selected, 0, kEntrySpacing + 8);
         });
     }
+    queueCapture();
 }
 
 void QuickAccessPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (isVisible() && !m_captureQueued) {
-        m_captureQueued = true;
-        QTimer::singleShot(0, this, [this]() {
-            m_captureQueued = false;
-            captureBackdrop();
-        });
-    }
+    m_body->setGeometry(rect());
+    if (isVisible())
+        queueCapture();
+}
+
+void QuickAccessPanel::queueCapture()
+{
+    // After the layout pass, so the panel stands where it is drawn.
+    if (m_captureQueued)
+        return;
+    m_captureQueued = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_captureQueued = false;
+        captureBackdrop();
+    });
 }
 
 void QuickAccessPanel::captureBackdrop()
@@ -489,8 +516,13 @@ void QuickAccessPanel::captureBackdrop()
         m_backdrop = QImage();
         return;
     }
+    // The whole page, then the part behind the panel: a partial render
+    // would leave the page's surface effects with a partial cached picture.
     const QRect area(page->mapFromGlobal(mapToGlobal(QPoint(0, 0))), size());
-    const QImage grabbed = page->grab(area).toImage();
+    const QPixmap whole = page->grab();
+    const qreal dpr = whole.devicePixelRatio();
+    const QImage grabbed =
+        whole.copy(QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect()).toImage();
     if (grabbed.isNull())
         return;
     QImage image(grabbed.size(), QImage::Format_ARGB32_Premultiplied);
@@ -503,7 +535,7 @@ void QuickAccessPanel::captureBackdrop()
     QImage small = image.scaled(std::max(1, image.width() / kBlurScale), std::max(1, image.height() / kBlurScale),
                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_ARGB32);
-    boxBlur(small, kBlurSigma * grabbed.devicePixelRatio() / kBlurScale);
+    boxBlur(small, kBlurSigma * dpr / kBlurScale);
     m_backdrop = small;
     update();
 }

@@ -40,6 +40,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    // The whole list, so the sheet is as tall as it needs (up to its cap).
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,6 +51,7 @@ protected:
 
 private:
     QWidget *buildHeader();
+    void queueCapture();
     void captureBackdrop();
     void applyEntrance(qreal progress);
     void closeSheet();
@@ -55,6 +59,7 @@ private:
     int m_selected;
     std::function<void(int)> m_onSelect;
     QList<QuickAccessEntry *> m_entries;
+    QWidget *m_body = nullptr;
     QWidget *m_header = nullptr;
     QWidget *m_column = nullptr;
     QScrollArea *m_scroll = nullptr;
