@@ -1,10 +1,11 @@
 #pragma once
 
-// Readers that the records share, beside the field readers of
-// app/core/model/json_read.h (null counts as absent, integers are numbers
-// written without fraction or exponent). Failures are the errors of
-// app/core/model/errors.h: TypeError for a value of the wrong kind, RangeError
-// for a millisecond count outside the range of a date.
+// Readers that the records share. They keep the conventions and the error
+// texts of the model's field readers (app/core/model/json_read.h): null counts
+// as absent, an integer is a number written without fraction or exponent (as
+// app/core/model/json.h parses it), a value of the wrong kind throws
+// TypeError, a millisecond count outside the range of a date RangeError
+// (both app/core/model/errors.h).
 
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
