@@ -1,7 +1,5 @@
 #include "tests/shells/shell_fixture.h"
 
-#include "app/core/api/api_service.h"
-#include "app/core/shells/shell_factory.h"
 #include "toolkit/navigation/navigator.h"
 
 #include <QCoreApplication>
@@ -42,14 +40,6 @@ void settle()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-void routeSignOutToStartPage()
-{
-    app::ApiService::setNavigatorKey([]() {
-        if (toolkit::Navigator *navigator = toolkit::Navigator::root())
-            navigator->replaceAll(app::createLoginLandingPage());
-    });
 }
 
 } // namespace quorvel::test

@@ -14,8 +14,6 @@ class Navigator;
 
 namespace quorvel::test {
 
-class ApiBackend;
-
 class ShellWindow {
 public:
     explicit ShellWindow(QSize size, app::AppRoot::HomeFactory home = [] { return new QWidget; });
@@ -37,9 +35,5 @@ private:
 
 // Lets posted events (layouts, deferred deletes, zero timers) run.
 void settle();
-
-// A sign-out through the interceptor shows the sign-in start page on the
-// root navigator, as the application's start-up arranges it.
-void routeSignOutToStartPage();
 
 } // namespace quorvel::test

@@ -94,6 +94,8 @@ private slots:
     void sheetClosesWithoutChoice();
     void initials_data();
     void initials();
+    void entrance_data();
+    void entrance();
 
 private:
     void signIn(const char *accountId);
@@ -444,6 +446,33 @@ void TestAdminShell::initials()
     account.lastname = lastname;
     QCOMPARE(app::quickAccessInitials(account), initials);
     QCOMPARE(app::quickAccessInitials(std::nullopt), QString());
+}
+
+void TestAdminShell::entrance_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<qreal>("progress");
+    QTest::addColumn<qreal>("expected");
+    // The curve is the ease-out cubic; 1 - (1 - x)^3 gives its values within 0.03.
+    auto easeOut = [](qreal x) { return 1 - (1 - x) * (1 - x) * (1 - x); };
+    QTest::newRow("first, at the start") << 0 << 0.0 << 0.0;
+    QTest::newRow("first, halfway") << 0 << 0.5 << easeOut(0.5);
+    QTest::newRow("first, at the end") << 0 << 1.0 << 1.0;
+    QTest::newRow("fourth, before its start") << 3 << 0.1 << 0.0;
+    QTest::newRow("fourth, at its start") << 3 << 0.15 << 0.0;
+    QTest::newRow("fourth, halfway of its part") << 3 << 0.575 << easeOut(0.5);
+    QTest::newRow("ninth, at its start") << 8 << 0.4 << 0.0;
+    QTest::newRow("ninth, a quarter of its part") << 8 << 0.55 << easeOut(0.25);
+    QTest::newRow("ninth, at the end") << 8 << 1.0 << 1.0;
+}
+
+void TestAdminShell::entrance()
+{
+    QFETCH(int, index);
+    QFETCH(qreal, progress);
+    QFETCH(qreal, expected);
+    QVERIFY2(qAbs(app::quickAccessEntranceAt(index, progress) - expected) < 0.03,
+             qPrintable(QString::number(app::quickAccessEntranceAt(index, progress))));
 }
 
 QTEST_MAIN(TestAdminShell)

@@ -2,6 +2,7 @@
 // load and the choice of shell, one table row per case.
 
 #include "app/core/api/api_service.h"
+#include "app/core/app_main.h"
 #include "app/core/auth/auth_wrapper.h"
 #include "devserver/dev_data.h"
 #include "tests/shells/shell_fixture.h"
@@ -258,7 +259,7 @@ void TestAuthWrapper::unauthorizedAccountLoadSignsOut()
     backend.signInAs(QString::fromLatin1(seed::kSuperAdminId));
     backend.server.data().revokeAllTokens();
     ApiService::preferDesktopMode().set(true);
-    test::routeSignOutToStartPage();
+    app::installSignOutNavigation(); // as the start-up does
 
     test::LogCapture logs;
     test::ShellWindow window(QSize(1280, 900), [] { return new AuthWrapper; });

@@ -1,10 +1,11 @@
 #include "app/core/auth/auth_wrapper.h"
 
 #include "app/core/api/api_service.h"
-#include "app/core/api/http_error.h"
 #include "app/core/auth/auth_log.h"
 #include "app/core/auth/platform_services.h"
+#include "app/core/model/errors.h"
 #include "app/core/shells/shell_factory.h"
+#include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/spinner.h"
 
@@ -82,23 +83,26 @@ QCoro::Task<> AuthWrapper::readToken()
 QCoro::Task<> AuthWrapper::loadAccount()
 {
     QPointer<AuthWrapper> self(this);
+    toolkit::Navigator *navigator = toolkit::Navigator::of(this);
+    const QPointer<toolkit::Navigator> placedIn = navigator && navigator->indexOf(this) >= 0 ? navigator : nullptr;
     std::optional<Account> account;
-    bool signedOut = false;
     try {
         QCoro::Task<Account> fetching = ApiService::fetchMe();
         account = co_await std::move(fetching);
-    } catch (const HttpClientError &error) {
-        // The interceptor has signed out on a 401 and shown the start page.
-        signedOut = error.statusCode() == 401;
-        qCDebug(lcAuth).noquote() << QStringLiteral("fetchMe failed: ") + errorText(error);
     } catch (const std::exception &error) {
+        // Any failure counts as no account.
         qCDebug(lcAuth).noquote() << QStringLiteral("fetchMe failed: ") + errorText(error);
     }
     if (!self)
         co_return;
+    // A sign-out (a 401 of this very call) has replaced the whole stack: the
+    // wrapper waits for its deletion and chooses no shell any more.
+    if (placedIn && placedIn->indexOf(this) < 0) {
+        m_discarded = true;
+        co_return;
+    }
     m_account = account;
     m_accountDone = true;
-    m_discarded = signedOut;
     render();
 }
 

@@ -54,8 +54,8 @@ private:
     bool m_accountDone = false;
     std::optional<Account> m_account;
     std::optional<HomeRoute> m_route;
-    // A 401 from the account load has signed out and replaced the stack:
-    // this wrapper shows nothing new any more.
+    // The stack was replaced (a sign-out) while the account loaded: this
+    // wrapper shows nothing new any more.
     bool m_discarded = false;
     bool m_rendering = false;
     Stage m_stage = Stage::Progress;

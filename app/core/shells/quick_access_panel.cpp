@@ -456,14 +456,18 @@ QSize QuickAccessPanel::minimumSizeHint() const
     return QSize(280, kHandleHeight + m_header->minimumSizeHint().height() + 2 * kEntryHeight);
 }
 
-void QuickAccessPanel::applyEntrance(qreal progress)
+qreal quickAccessEntranceAt(int index, qreal progress)
 {
     static const QEasingCurve curve = entranceCurve();
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const qreal start = std::min<qreal>(i * kEntranceStagger, 0.95);
-        const qreal local = std::clamp<qreal>((progress - start) / (1 - start), 0, 1);
-        m_entries[i]->setEntrance(curve.valueForProgress(local));
-    }
+    const qreal start = std::clamp<qreal>(index * kEntranceStagger, 0, 0.95);
+    const qreal local = std::clamp<qreal>((progress - start) / (1 - start), 0, 1);
+    return curve.valueForProgress(local);
+}
+
+void QuickAccessPanel::applyEntrance(qreal progress)
+{
+    for (int i = 0; i < m_entries.size(); ++i)
+        m_entries[i]->setEntrance(quickAccessEntranceAt(i, progress));
 }
 
 void QuickAccessPanel::finishEntrance()

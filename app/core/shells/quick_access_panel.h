@@ -93,6 +93,11 @@ private:
     qreal m_entrance = 1;
 };
 
+// How far entry `index` has arrived (0 hidden, 1 in place) at `progress`
+// (0..1) of the panel's entrance: each entry starts 0.05 later than the one
+// before it and eases out over the rest of the duration.
+qreal quickAccessEntranceAt(int index, qreal progress);
+
 // The initials of the header's avatar: the first character of each name,
 // empty names adding nothing, trimmed, letters kept as they are.
 QString quickAccessInitials(const std::optional<Account> &account);
