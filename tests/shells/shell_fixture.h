@@ -16,7 +16,8 @@ namespace quorvel::test {
 
 class ShellWindow {
 public:
-    explicit ShellWindow(QSize size, app::AppRoot::HomeFactory home = [] { return new QWidget; });
+    explicit ShellWindow(
+        QSize size, app::AppRoot::HomeFactory home = [] { return new QWidget; });
     ~ShellWindow();
     ShellWindow(const ShellWindow &) = delete;
     ShellWindow &operator=(const ShellWindow &) = delete;

@@ -27,28 +27,25 @@ const QSize kWide(1280, 900);
 const QSize kNarrow(800, 900);
 
 const QStringList kSuperAdminLabels{
-    QStringLiteral("Dashboard"),      QStringLiteral("Urlaub"),   QStringLiteral("Kalender"),
-    QStringLiteral("Accounts"),       QStringLiteral("Krankheitstage"), QStringLiteral("Services"),
-    QStringLiteral("Abrechnungen"),   QStringLiteral("Firmen"),   QStringLiteral("Einstellungen")};
+    QStringLiteral("Dashboard"),    QStringLiteral("Urlaub"),         QStringLiteral("Kalender"),
+    QStringLiteral("Accounts"),     QStringLiteral("Krankheitstage"), QStringLiteral("Services"),
+    QStringLiteral("Abrechnungen"), QStringLiteral("Firmen"),         QStringLiteral("Einstellungen")};
 
-QStringList labelsOf(const QList<app::AdminNavItem> &items)
-{
+QStringList labelsOf(const QList<app::AdminNavItem> &items) {
     QStringList labels;
     for (const app::AdminNavItem &item : items)
         labels.append(item.label);
     return labels;
 }
 
-QStringList othersLabels()
-{
+QStringList othersLabels() {
     QStringList labels = kSuperAdminLabels;
     labels.removeAll(QStringLiteral("Firmen"));
     return labels;
 }
 
 // The label a page shows: placeholders name their entry, the settings page its title.
-QString pageLabel(const QWidget *page)
-{
+QString pageLabel(const QWidget *page) {
     if (!page)
         return {};
     if (const auto *title = page->findChild<QLabel *>(QStringLiteral("placeholderTitle")))
@@ -56,8 +53,7 @@ QString pageLabel(const QWidget *page)
     return {};
 }
 
-QList<int> builtSlots(const AdminShell &shell)
-{
+QList<int> builtSlots(const AdminShell &shell) {
     QList<int> built;
     for (int i = 0; i < shell.entries().size(); ++i) {
         if (shell.pageAt(i))
@@ -66,8 +62,7 @@ QList<int> builtSlots(const AdminShell &shell)
     return built;
 }
 
-app::QuickAccessPanel *openPanel(test::ShellWindow &window)
-{
+app::QuickAccessPanel *openPanel(test::ShellWindow &window) {
     return window.navigator()->findChild<app::QuickAccessPanel *>();
 }
 
@@ -102,24 +97,20 @@ private:
     std::unique_ptr<test::ApiBackend> m_backend;
 };
 
-void TestAdminShell::init()
-{
+void TestAdminShell::init() {
     m_backend = std::make_unique<test::ApiBackend>();
 }
 
-void TestAdminShell::cleanup()
-{
+void TestAdminShell::cleanup() {
     m_backend.reset();
 }
 
-void TestAdminShell::signIn(const char *accountId)
-{
+void TestAdminShell::signIn(const char *accountId) {
     m_backend->signInAs(QString::fromLatin1(accountId));
     test::await(ApiService::fetchMe());
 }
 
-void TestAdminShell::entries_data()
-{
+void TestAdminShell::entries_data() {
     QTest::addColumn<QByteArray>("account");
     QTest::addColumn<QStringList>("labels");
     QTest::newRow("super admin") << QByteArray(seed::kSuperAdminId) << kSuperAdminLabels;
@@ -128,8 +119,7 @@ void TestAdminShell::entries_data()
     QTest::newRow("no account") << QByteArray() << othersLabels();
 }
 
-void TestAdminShell::entries()
-{
+void TestAdminShell::entries() {
     QFETCH(QByteArray, account);
     QFETCH(QStringList, labels);
     if (!account.isEmpty())
@@ -151,8 +141,7 @@ void TestAdminShell::entries()
     QCOMPARE(shell->pageAt(int(labels.size()) - 1)->objectName(), QStringLiteral("adminSettingsPage"));
 }
 
-void TestAdminShell::entryCountChangeRebuildsPages()
-{
+void TestAdminShell::entryCountChangeRebuildsPages() {
     signIn(seed::kSuperAdminId);
     test::ShellWindow window(kWide);
     auto *shell = new AdminShell;
@@ -175,8 +164,7 @@ void TestAdminShell::entryCountChangeRebuildsPages()
     QVERIFY(companies.isNull());
 }
 
-void TestAdminShell::wideBuildsEveryPageAtOnce()
-{
+void TestAdminShell::wideBuildsEveryPageAtOnce() {
     signIn(seed::kSuperAdminId);
     test::ShellWindow window(kWide);
     auto *shell = new AdminShell;
@@ -198,8 +186,7 @@ void TestAdminShell::wideBuildsEveryPageAtOnce()
     QCOMPARE(rail->selectedIndex(), 2);
 }
 
-void TestAdminShell::narrowBuildsPagesOnFirstChoice()
-{
+void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
     signIn(seed::kSuperAdminId);
     test::ShellWindow window(kNarrow);
     auto *shell = new AdminShell;
@@ -245,8 +232,7 @@ void TestAdminShell::narrowBuildsPagesOnFirstChoice()
     QCOMPARE(builtSlots(*shell), (QList<int>{0, 4}));
 }
 
-void TestAdminShell::wideSelectBeyondEntriesShowsLastThenFirst()
-{
+void TestAdminShell::wideSelectBeyondEntriesShowsLastThenFirst() {
     signIn(seed::kSuperAdminId);
     test::ShellWindow window(kWide);
     auto *shell = new AdminShell;
@@ -265,8 +251,7 @@ void TestAdminShell::wideSelectBeyondEntriesShowsLastThenFirst()
     QCOMPARE(rail->button(0)->isChecked(), true);
 }
 
-void TestAdminShell::selectPageBounds_data()
-{
+void TestAdminShell::selectPageBounds_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("selected");
@@ -277,8 +262,7 @@ void TestAdminShell::selectPageBounds_data()
     QTest::newRow("wide, last entry") << kWide << 7 << 7;
 }
 
-void TestAdminShell::selectPageBounds()
-{
+void TestAdminShell::selectPageBounds() {
     QFETCH(QSize, size);
     QFETCH(int, index);
     QFETCH(int, selected);
@@ -294,8 +278,7 @@ void TestAdminShell::selectPageBounds()
     QVERIFY(shell->currentPage());
 }
 
-void TestAdminShell::menuScopeFollowsLayout()
-{
+void TestAdminShell::menuScopeFollowsLayout() {
     signIn(seed::kTechnicianId);
     test::ShellWindow window(kWide);
     auto *shell = new AdminShell;
@@ -327,8 +310,7 @@ void TestAdminShell::menuScopeFollowsLayout()
     QCOMPARE(openPanel(window)->selectedIndex(), 3);
 }
 
-void TestAdminShell::resizeKeepsSelectionAndRail()
-{
+void TestAdminShell::resizeKeepsSelectionAndRail() {
     signIn(seed::kSuperAdminId);
     test::ShellWindow window(kWide);
     auto *shell = new AdminShell;
@@ -357,8 +339,7 @@ void TestAdminShell::resizeKeepsSelectionAndRail()
     QCOMPARE(shell->currentPage(), services.data());
 }
 
-void TestAdminShell::sheetHeader_data()
-{
+void TestAdminShell::sheetHeader_data() {
     QTest::addColumn<QByteArray>("account");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("initials"); // empty: the person icon
@@ -370,8 +351,7 @@ void TestAdminShell::sheetHeader_data()
                                 << QStringLiteral("LH") << QStringLiteral("Techniker");
 }
 
-void TestAdminShell::sheetHeader()
-{
+void TestAdminShell::sheetHeader() {
     QFETCH(QByteArray, account);
     QFETCH(QString, title);
     QFETCH(QString, initials);
@@ -394,8 +374,7 @@ void TestAdminShell::sheetHeader()
     QCOMPARE(scopeLine ? scopeLine->text() : QString(), scopes);
 }
 
-void TestAdminShell::sheetClosesWithoutChoice()
-{
+void TestAdminShell::sheetClosesWithoutChoice() {
     test::ShellWindow window(kNarrow);
     auto *shell = new AdminShell;
     window.show(shell);
@@ -413,7 +392,8 @@ void TestAdminShell::sheetClosesWithoutChoice()
         if (byKey)
             QTest::keyClick(toolkit::ModalOverlay::of(panel), Qt::Key_Escape);
         else
-            QTest::mouseClick(panel->findChild<QAbstractButton *>(QStringLiteral("quickAccessClose")), Qt::LeftButton);
+            QTest::mouseClick(panel->findChild<QAbstractButton *>(QStringLiteral("quickAccessClose")),
+                              Qt::LeftButton);
         test::settle();
         QVERIFY(*finished);
         QCOMPARE(window.navigator()->overlays()->count(), 0);
@@ -422,8 +402,7 @@ void TestAdminShell::sheetClosesWithoutChoice()
     }
 }
 
-void TestAdminShell::initials_data()
-{
+void TestAdminShell::initials_data() {
     QTest::addColumn<QString>("firstname");
     QTest::addColumn<QString>("lastname");
     QTest::addColumn<QString>("initials");
@@ -431,13 +410,13 @@ void TestAdminShell::initials_data()
     QTest::newRow("letters kept") << QStringLiteral("anna") << QStringLiteral("berg") << QStringLiteral("ab");
     QTest::newRow("first only") << QStringLiteral("Anna") << QString() << QStringLiteral("A");
     QTest::newRow("last only") << QString() << QStringLiteral("Berg") << QStringLiteral("B");
-    QTest::newRow("blank first name") << QStringLiteral(" Anna") << QStringLiteral("Berg") << QStringLiteral("B");
+    QTest::newRow("blank first name")
+        << QStringLiteral(" Anna") << QStringLiteral("Berg") << QStringLiteral("B");
     QTest::newRow("blanks only") << QStringLiteral(" ") << QStringLiteral(" ") << QString();
     QTest::newRow("no names") << QString() << QString() << QString();
 }
 
-void TestAdminShell::initials()
-{
+void TestAdminShell::initials() {
     QFETCH(QString, firstname);
     QFETCH(QString, lastname);
     QFETCH(QString, initials);
@@ -448,13 +427,14 @@ void TestAdminShell::initials()
     QCOMPARE(app::quickAccessInitials(std::nullopt), QString());
 }
 
-void TestAdminShell::entrance_data()
-{
+void TestAdminShell::entrance_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<qreal>("progress");
     QTest::addColumn<qreal>("expected");
     // The curve is the ease-out cubic; 1 - (1 - x)^3 gives its values within 0.03.
-    auto easeOut = [](qreal x) { return 1 - (1 - x) * (1 - x) * (1 - x); };
+    auto easeOut = [](qreal x) {
+        return 1 - (1 - x) * (1 - x) * (1 - x);
+    };
     QTest::newRow("first, at the start") << 0 << 0.0 << 0.0;
     QTest::newRow("first, halfway") << 0 << 0.5 << easeOut(0.5);
     QTest::newRow("first, at the end") << 0 << 1.0 << 1.0;
@@ -466,8 +446,7 @@ void TestAdminShell::entrance_data()
     QTest::newRow("ninth, at the end") << 8 << 1.0 << 1.0;
 }
 
-void TestAdminShell::entrance()
-{
+void TestAdminShell::entrance() {
     QFETCH(int, index);
     QFETCH(qreal, progress);
     QFETCH(qreal, expected);

@@ -27,8 +27,7 @@ const QString kAuthCategory = QStringLiteral("quorvel.app.auth");
 const QString kAdminRoute = QStringLiteral("route: desktop, isMobile=false");
 const QString kMainRoute = QStringLiteral("route: main");
 
-QStringList linesStartingWith(const test::LogCapture &logs, const QString &prefix)
-{
+QStringList linesStartingWith(const test::LogCapture &logs, const QString &prefix) {
     QStringList found;
     for (const QString &line : logs.messages(kAuthCategory)) {
         if (line.startsWith(prefix))
@@ -38,8 +37,7 @@ QStringList linesStartingWith(const test::LogCapture &logs, const QString &prefi
 }
 
 // A loopback address where nothing listens.
-QString closedPortUrl()
-{
+QString closedPortUrl() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     const quint16 port = probe.serverPort();
@@ -47,8 +45,7 @@ QString closedPortUrl()
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
-AuthWrapper *wrapperOf(test::ShellWindow &window)
-{
+AuthWrapper *wrapperOf(test::ShellWindow &window) {
     return qobject_cast<AuthWrapper *>(window.navigator()->currentPage());
 }
 
@@ -63,14 +60,13 @@ private slots:
     void unauthorizedAccountLoadSignsOut();
 };
 
-void TestAuthWrapper::routing_data()
-{
-    QTest::addColumn<QString>("token");       // "", "empty", "unreadable" or a seed account id
-    QTest::addColumn<QStringList>("scopes");  // replaces the seed account's scopes when not empty
+void TestAuthWrapper::routing_data() {
+    QTest::addColumn<QString>("token");      // "", "empty", "unreadable" or a seed account id
+    QTest::addColumn<QStringList>("scopes"); // replaces the seed account's scopes when not empty
     QTest::addColumn<bool>("preferDesktop");
-    QTest::addColumn<QString>("fault");       // how /auth/me fails, if it does
+    QTest::addColumn<QString>("fault"); // how /auth/me fails, if it does
     QTest::addColumn<Stage>("stage");
-    QTest::addColumn<QString>("fetchLine");   // "" when no account load may happen
+    QTest::addColumn<QString>("fetchLine"); // "" when no account load may happen
     QTest::addColumn<QString>("route");
 
     const QString superAdmin = QString::fromLatin1(seed::kSuperAdminId);
@@ -84,21 +80,23 @@ void TestAuthWrapper::routing_data()
 
     QTest::newRow("no token") << QString() << seedScopes << true << QString() << Stage::SignIn << QString()
                               << QString();
-    QTest::newRow("empty token") << QStringLiteral("empty") << seedScopes << true << QString() << Stage::SignIn
-                                 << QString() << QString();
+    QTest::newRow("empty token") << QStringLiteral("empty") << seedScopes << true << QString()
+                                 << Stage::SignIn << QString() << QString();
     QTest::newRow("unreadable store") << QStringLiteral("unreadable") << seedScopes << true << QString()
                                       << Stage::SignIn << QString() << QString();
 
-    QTest::newRow("desktop only, no preference") << technician << QStringList{QStringLiteral("DESKTOP")} << false
-                                                 << QString() << Stage::AdminShell << loaded(technician, 1)
-                                                 << kAdminRoute;
-    QTest::newRow("desktop only, preference") << technician << QStringList{QStringLiteral("DESKTOP")} << true
-                                              << QString() << Stage::AdminShell << loaded(technician, 1)
-                                              << kAdminRoute;
+    QTest::newRow("desktop only, no preference")
+        << technician << QStringList{QStringLiteral("DESKTOP")} << false << QString() << Stage::AdminShell
+        << loaded(technician, 1) << kAdminRoute;
+    QTest::newRow("desktop only, preference")
+        << technician << QStringList{QStringLiteral("DESKTOP")} << true << QString() << Stage::AdminShell
+        << loaded(technician, 1) << kAdminRoute;
     QTest::newRow("super admin with desktop, preference")
-        << superAdmin << seedScopes << true << QString() << Stage::AdminShell << loaded(superAdmin, 2) << kAdminRoute;
+        << superAdmin << seedScopes << true << QString() << Stage::AdminShell << loaded(superAdmin, 2)
+        << kAdminRoute;
     QTest::newRow("super admin with desktop, no preference")
-        << superAdmin << seedScopes << false << QString() << Stage::MainShell << loaded(superAdmin, 2) << kMainRoute;
+        << superAdmin << seedScopes << false << QString() << Stage::MainShell << loaded(superAdmin, 2)
+        << kMainRoute;
     QTest::newRow("company admin with desktop, preference")
         << companyAdmin << seedScopes << true << QString() << Stage::AdminShell << loaded(companyAdmin, 2)
         << kAdminRoute;
@@ -112,8 +110,8 @@ void TestAuthWrapper::routing_data()
                                 << loaded(technician, 1) << kMainRoute;
 
     // A failed load counts as no account, whatever the account holds.
-    QTest::newRow("server error") << superAdmin << seedScopes << true << QStringLiteral("500") << Stage::MainShell
-                                  << noAccount << kMainRoute;
+    QTest::newRow("server error") << superAdmin << seedScopes << true << QStringLiteral("500")
+                                  << Stage::MainShell << noAccount << kMainRoute;
     QTest::newRow("unreadable answer") << superAdmin << seedScopes << true << QStringLiteral("malformed")
                                        << Stage::MainShell << noAccount << kMainRoute;
     QTest::newRow("backend unreachable") << superAdmin << seedScopes << true << QStringLiteral("unreachable")
@@ -122,8 +120,7 @@ void TestAuthWrapper::routing_data()
                                              << Stage::MainShell << noAccount << kMainRoute;
 }
 
-void TestAuthWrapper::routing()
-{
+void TestAuthWrapper::routing() {
     QFETCH(QString, token);
     QFETCH(QStringList, scopes);
     QFETCH(bool, preferDesktop);
@@ -180,14 +177,14 @@ void TestAuthWrapper::routing()
         for (const devserver::RecordedRequest &request : backend.server.requests())
             sent.append(QString::fromLatin1(request.method) + u' ' + request.path);
         QVERIFY2(sent.isEmpty(), qPrintable(u"no request without a token: "_qs + sent.join(u", ")));
-        QVERIFY(linesStartingWith(logs, QStringLiteral("AuthWrapper token present: ")).contains(
-            QStringLiteral("AuthWrapper token present: false")));
+        QVERIFY(linesStartingWith(logs, QStringLiteral("AuthWrapper token present: "))
+                    .contains(QStringLiteral("AuthWrapper token present: false")));
         QVERIFY(linesStartingWith(logs, QStringLiteral("fetchMe")).isEmpty());
     } else {
         if (fault != QLatin1String("unreachable"))
             QCOMPARE(backend.server.requestsTo(QStringLiteral("/auth/me")).size(), 1);
-        QVERIFY(linesStartingWith(logs, QStringLiteral("AuthWrapper token present: ")).contains(
-            QStringLiteral("AuthWrapper token present: true")));
+        QVERIFY(linesStartingWith(logs, QStringLiteral("AuthWrapper token present: "))
+                    .contains(QStringLiteral("AuthWrapper token present: true")));
         const QStringList done = linesStartingWith(logs, QStringLiteral("fetchMe done."));
         QVERIFY(!done.isEmpty());
         for (const QString &line : done)
@@ -198,11 +195,11 @@ void TestAuthWrapper::routing()
     for (const QString &line : routes)
         QCOMPARE(line, route);
     // The platform set-up runs before the main shell only.
-    QCOMPARE(logs.messages(kAuthCategory).contains(QStringLiteral("Falsche Platform")), stage == Stage::MainShell);
+    QCOMPARE(logs.messages(kAuthCategory).contains(QStringLiteral("Falsche Platform")),
+             stage == Stage::MainShell);
 }
 
-void TestAuthWrapper::resizeDuringProgressReadsAndFetchesOnce()
-{
+void TestAuthWrapper::resizeDuringProgressReadsAndFetchesOnce() {
     test::ApiBackend backend(false);
     backend.signInAs(QString::fromLatin1(seed::kCompanyAdminId));
     backend.secureStorage.holdReads = true;
@@ -253,8 +250,7 @@ void TestAuthWrapper::resizeDuringProgressReadsAndFetchesOnce()
              1);
 }
 
-void TestAuthWrapper::unauthorizedAccountLoadSignsOut()
-{
+void TestAuthWrapper::unauthorizedAccountLoadSignsOut() {
     test::ApiBackend backend(false);
     backend.signInAs(QString::fromLatin1(seed::kSuperAdminId));
     backend.server.data().revokeAllTokens();

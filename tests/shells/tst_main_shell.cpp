@@ -18,8 +18,7 @@ using app::MainShell;
 
 namespace {
 
-QString pageLabel(const QWidget *page)
-{
+QString pageLabel(const QWidget *page) {
     const auto *title = page ? page->findChild<QLabel *>(QStringLiteral("placeholderTitle")) : nullptr;
     return title ? title->text() : QString();
 }
@@ -34,8 +33,7 @@ private slots:
     void everyBuildInstallsTheInterceptor();
 };
 
-void TestMainShell::leftPageIsDestroyedAndCreatedAnew()
-{
+void TestMainShell::leftPageIsDestroyedAndCreatedAnew() {
     test::ApiBackend backend;
     test::ShellWindow window(QSize(800, 900));
     auto *shell = new MainShell;
@@ -67,8 +65,7 @@ void TestMainShell::leftPageIsDestroyedAndCreatedAnew()
     QCOMPARE(bar->selectedIndex(), 0);
 }
 
-void TestMainShell::barShowsOnlyTheSelectedLabel()
-{
+void TestMainShell::barShowsOnlyTheSelectedLabel() {
     test::ShellWindow window(QSize(1280, 900));
     auto *shell = new MainShell;
     window.show(shell);
@@ -81,8 +78,7 @@ void TestMainShell::barShowsOnlyTheSelectedLabel()
     QVERIFY(!bar->button(1)->isChecked());
 }
 
-void TestMainShell::everyBuildInstallsTheInterceptor()
-{
+void TestMainShell::everyBuildInstallsTheInterceptor() {
     test::ApiBackend backend(false);
     backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
     QCOMPARE(ApiService::httpClient().interceptorCount(), 0);

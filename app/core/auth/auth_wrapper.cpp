@@ -15,20 +15,17 @@ namespace quorvel::app {
 
 namespace {
 
-QString progressName(bool done)
-{
+QString progressName(bool done) {
     return done ? QStringLiteral("done") : QStringLiteral("waiting");
 }
 
-QString flagText(bool value)
-{
+QString flagText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
 
-QWidget *createProgressPage(QWidget *parent)
-{
+QWidget *createProgressPage(QWidget *parent) {
     auto *page = new QWidget(parent);
     page->setObjectName(QStringLiteral("progressPage"));
     auto *layout = new QVBoxLayout(page);
@@ -41,8 +38,7 @@ QWidget *createProgressPage(QWidget *parent)
 
 AuthWrapper::AuthWrapper(QWidget *parent)
     : QWidget(parent)
-    , m_layout(new QVBoxLayout(this))
-{
+    , m_layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("authWrapper"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -55,14 +51,12 @@ AuthWrapper::AuthWrapper(QWidget *parent)
     QCoro::Task<> reading = readToken(); // runs on; it renders when done
 }
 
-void AuthWrapper::resizeEvent(QResizeEvent *event)
-{
+void AuthWrapper::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     render();
 }
 
-QCoro::Task<> AuthWrapper::readToken()
-{
+QCoro::Task<> AuthWrapper::readToken() {
     QPointer<AuthWrapper> self(this);
     std::optional<QString> token;
     try {
@@ -80,11 +74,11 @@ QCoro::Task<> AuthWrapper::readToken()
     render();
 }
 
-QCoro::Task<> AuthWrapper::loadAccount()
-{
+QCoro::Task<> AuthWrapper::loadAccount() {
     QPointer<AuthWrapper> self(this);
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
-    const QPointer<toolkit::Navigator> placedIn = navigator && navigator->indexOf(this) >= 0 ? navigator : nullptr;
+    const QPointer<toolkit::Navigator> placedIn =
+        navigator && navigator->indexOf(this) >= 0 ? navigator : nullptr;
     std::optional<Account> account;
     try {
         QCoro::Task<Account> fetching = ApiService::fetchMe();
@@ -106,8 +100,7 @@ QCoro::Task<> AuthWrapper::loadAccount()
     render();
 }
 
-void AuthWrapper::render()
-{
+void AuthWrapper::render() {
     if (m_rendering || m_discarded)
         return;
     m_rendering = true;
@@ -115,8 +108,7 @@ void AuthWrapper::render()
     m_rendering = false;
 }
 
-AuthWrapper::Stage AuthWrapper::gateOnStoredToken()
-{
+AuthWrapper::Stage AuthWrapper::gateOnStoredToken() {
     qCDebug(lcAuth).noquote() << QStringLiteral("AuthWrapper token state: ") + progressName(m_tokenDone);
     if (!m_tokenDone)
         return Stage::Progress;
@@ -131,14 +123,14 @@ AuthWrapper::Stage AuthWrapper::gateOnStoredToken()
     return chooseHomeShell();
 }
 
-AuthWrapper::Stage AuthWrapper::chooseHomeShell()
-{
+AuthWrapper::Stage AuthWrapper::chooseHomeShell() {
     qCDebug(lcAuth).noquote() << QStringLiteral("fetchMe state: ") + progressName(m_accountDone);
     if (!m_accountDone)
         return Stage::Progress;
     const QString user = m_account ? m_account->id : QStringLiteral("null");
     const QString scopes = m_account ? QString::number(m_account->scopes.size()) : QStringLiteral("null");
-    qCDebug(lcAuth).noquote() << QStringLiteral("fetchMe done. user=") + user + QStringLiteral(", scopes=") + scopes;
+    qCDebug(lcAuth).noquote() << QStringLiteral("fetchMe done. user=") + user + QStringLiteral(", scopes=") +
+                                     scopes;
     // Decided once: a later build keeps the shell and its state.
     if (!m_route)
         m_route = chooseHomeRoute(m_account, ApiService::preferDesktopMode().value());
@@ -150,8 +142,7 @@ AuthWrapper::Stage AuthWrapper::chooseHomeShell()
     return Stage::MainShell;
 }
 
-void AuthWrapper::showStage(Stage stage)
-{
+void AuthWrapper::showStage(Stage stage) {
     if (m_content && stage == m_stage)
         return;
     QWidget *next = nullptr;

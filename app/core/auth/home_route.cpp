@@ -2,8 +2,7 @@
 
 namespace quorvel::app {
 
-HomeRoute chooseHomeRoute(const std::optional<Account> &account, bool preferDesktopMode)
-{
+HomeRoute chooseHomeRoute(const std::optional<Account> &account, bool preferDesktopMode) {
     if (account && hasScope(*account, UserScope::DESKTOP) &&
         (!hasScope(*account, UserScope::TECHNICIAN) || preferDesktopMode))
         return HomeRoute::AdminShell;

@@ -4,8 +4,7 @@
 
 namespace quorvel::app {
 
-QCoro::Task<> initMobilePlatformServices()
-{
+QCoro::Task<> initMobilePlatformServices() {
     qCDebug(lcAuth).noquote() << QStringLiteral("Falsche Platform");
     co_return;
 }

@@ -6,8 +6,7 @@
 
 namespace quorvel::app {
 
-std::optional<AdminMenuScope> adminMenuScopeOf(const QWidget *context)
-{
+std::optional<AdminMenuScope> adminMenuScopeOf(const QWidget *context) {
     for (const QWidget *w = context; w; w = w->parentWidget()) {
         if (const auto *shell = qobject_cast<const AdminShell *>(w))
             return shell->menuScope();
@@ -15,8 +14,7 @@ std::optional<AdminMenuScope> adminMenuScopeOf(const QWidget *context)
     return std::nullopt;
 }
 
-void openAdminMenu(const QWidget *context)
-{
+void openAdminMenu(const QWidget *context) {
     const std::optional<AdminMenuScope> scope = adminMenuScopeOf(context);
     if (scope && scope->onOpenMenu)
         scope->onOpenMenu();

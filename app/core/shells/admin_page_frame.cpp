@@ -12,16 +12,14 @@ namespace quorvel::app {
 AdminPageFrame::AdminPageFrame(const QString &title, QWidget *body, QWidget *parent)
     : toolkit::Scaffold(parent)
     , m_title(title)
-    , m_width(new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {kAdminWideBreakpoint}))
-{
+    , m_width(new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {kAdminWideBreakpoint})) {
     setObjectName(QStringLiteral("adminPageFrame"));
     setBody(body);
     connect(m_width, &toolkit::BreakpointWatcher::bandChanged, this, [this]() { render(); });
     render();
 }
 
-void AdminPageFrame::render()
-{
+void AdminPageFrame::render() {
     const bool wide = m_width->isAtLeast(kAdminWideBreakpoint);
     if (wide) {
         if (appBar())

@@ -5,8 +5,7 @@
 namespace quorvel::app {
 
 AdminSettingsPage::AdminSettingsPage(QWidget *parent)
-    : AdminPageFrame(QStringLiteral("Einstellungen"), createShellScreen(ShellScreen::Settings), parent)
-{
+    : AdminPageFrame(QStringLiteral("Einstellungen"), createShellScreen(ShellScreen::Settings), parent) {
     setObjectName(QStringLiteral("adminSettingsPage"));
 }
 

@@ -32,42 +32,37 @@ constexpr qreal kPanelRadius = 28;
 constexpr qreal kPanelElevation = 16;
 constexpr qreal kShadowStrength = 0.35;
 
-QColor panelColor(const ThemeData &t)
-{
+QColor panelColor(const ThemeData &t) {
     return t.isDark() ? toolkit::darken(t.colors.surface, 0.2) : QColor(Qt::white);
 }
 
-QColor panelBorder(const ThemeData &t)
-{
+QColor panelBorder(const ThemeData &t) {
     return withOpacity(t.colors.primary, t.isDark() ? 0.10 : 0.05);
 }
 
-QColor panelShadow(const ThemeData &t)
-{
+QColor panelShadow(const ThemeData &t) {
     return withOpacity(Qt::black, std::min(1.0, (t.isDark() ? 0.30 : 0.05) / kShadowStrength));
 }
 
-QList<toolkit::NavigationDestination> destinationsOf(const QList<AdminNavItem> &entries)
-{
+QList<toolkit::NavigationDestination> destinationsOf(const QList<AdminNavItem> &entries) {
     QList<toolkit::NavigationDestination> list;
     for (const AdminNavItem &item : entries)
         list.append({item.label, item.icon, item.selectedIcon});
     return list;
 }
 
-bool sameDestinations(const QList<AdminNavItem> &a, const QList<AdminNavItem> &b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const AdminNavItem &x, const AdminNavItem &y) {
-        return x.label == y.label && x.icon == y.icon && x.selectedIcon == y.selectedIcon;
-    });
+bool sameDestinations(const QList<AdminNavItem> &a, const QList<AdminNavItem> &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const AdminNavItem &x, const AdminNavItem &y) {
+                          return x.label == y.label && x.icon == y.icon && x.selectedIcon == y.selectedIcon;
+                      });
 }
 
 } // namespace
 
 AdminShell::AdminShell(QWidget *parent)
     : QWidget(parent)
-    , m_width(new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {kAdminWideBreakpoint}))
-{
+    , m_width(new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {kAdminWideBreakpoint})) {
     setObjectName(QStringLiteral("adminShell"));
     buildLayout();
     connect(m_width, &toolkit::BreakpointWatcher::bandChanged, this, [this]() { render(); });
@@ -78,8 +73,7 @@ AdminShell::AdminShell(QWidget *parent)
     render();
 }
 
-void AdminShell::buildLayout()
-{
+void AdminShell::buildLayout() {
     m_row = new QHBoxLayout(this);
     m_row->setSpacing(0);
 
@@ -121,8 +115,7 @@ void AdminShell::buildLayout()
     applyRailStyle();
 }
 
-void AdminShell::applyRailStyle()
-{
+void AdminShell::applyRailStyle() {
     const ThemeData &t = toolkit::currentTheme();
     const QColor primary = t.colors.primary;
     const QColor muted = withOpacity(t.hint, 0.70);
@@ -147,8 +140,7 @@ void AdminShell::applyRailStyle()
                                          toolkit::cssColor(withOpacity(primary, 0.10))));
 }
 
-void AdminShell::applyPanelLook()
-{
+void AdminShell::applyPanelLook() {
     if (m_wide) {
         m_row->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
         m_pagePanel->setColor(toolkit::ThemeColor(panelColor));
@@ -168,23 +160,19 @@ void AdminShell::applyPanelLook()
     }
 }
 
-int AdminShell::shownIndex() const
-{
+int AdminShell::shownIndex() const {
     return std::clamp(m_selected, 0, std::max(0, int(m_entries.size()) - 1));
 }
 
-QWidget *AdminShell::pageAt(int index) const
-{
+QWidget *AdminShell::pageAt(int index) const {
     return index >= 0 && index < m_slots.size() ? m_slots[index].data() : nullptr;
 }
 
-QWidget *AdminShell::currentPage() const
-{
+QWidget *AdminShell::currentPage() const {
     return pageAt(shownIndex());
 }
 
-AdminMenuScope AdminShell::menuScope() const
-{
+AdminMenuScope AdminShell::menuScope() const {
     QPointer<AdminShell> self(const_cast<AdminShell *>(this));
     AdminMenuScope scope;
     scope.onSelectPage = [self](int index) {
@@ -201,8 +189,7 @@ AdminMenuScope AdminShell::menuScope() const
     return scope;
 }
 
-void AdminShell::resetSlots()
-{
+void AdminShell::resetSlots() {
     for (const QPointer<QWidget> &page : std::as_const(m_slots)) {
         if (page)
             page->deleteLater(); // a page may be the caller
@@ -217,8 +204,7 @@ void AdminShell::resetSlots()
     }
 }
 
-void AdminShell::buildSlot(int index, const QList<AdminNavItem> &entries)
-{
+void AdminShell::buildSlot(int index, const QList<AdminNavItem> &entries) {
     if (index < 0 || index >= m_slots.size() || m_slots[index] || index >= entries.size())
         return;
     QWidget *page = entries[index].buildPage();
@@ -232,8 +218,7 @@ void AdminShell::buildSlot(int index, const QList<AdminNavItem> &entries)
     qCDebug(lcShells).noquote() << QStringLiteral("admin page built: ") + entries[index].label;
 }
 
-void AdminShell::selectPage(int index)
-{
+void AdminShell::selectPage(int index) {
     if (index < 0)
         return;
     if (!m_wide) {
@@ -246,14 +231,12 @@ void AdminShell::selectPage(int index)
     render();
 }
 
-void AdminShell::toggleRail()
-{
+void AdminShell::toggleRail() {
     m_railExtended = !m_railExtended;
     render();
 }
 
-void AdminShell::render()
-{
+void AdminShell::render() {
     // Read, not watched: a changed account shows at the next build.
     const QList<AdminNavItem> entries = adminNavItems(isSuperAdmin());
     const bool entriesChanged = !m_rendered || !sameDestinations(entries, m_entries);
@@ -295,8 +278,8 @@ void AdminShell::render()
     m_rail->setExtended(m_railExtended);
     m_rail->setSelectedIndex(shownIndex());
     m_railToggle->setGlyph(m_railExtended ? toolkit::glyphs::menuOpen : toolkit::glyphs::menu);
-    const QString toggleName = m_railExtended ? QStringLiteral("Navigation einklappen")
-                                              : QStringLiteral("Navigation ausklappen");
+    const QString toggleName =
+        m_railExtended ? QStringLiteral("Navigation einklappen") : QStringLiteral("Navigation ausklappen");
     m_railToggle->setAccessibleName(toggleName);
     m_railToggle->setToolTip(toggleName);
 
@@ -307,8 +290,7 @@ void AdminShell::render()
         emit menuScopeChanged();
 }
 
-QCoro::Task<> AdminShell::showAdminMenuSheet()
-{
+QCoro::Task<> AdminShell::showAdminMenuSheet() {
     QPointer<AdminShell> self(this);
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)

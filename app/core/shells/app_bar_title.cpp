@@ -5,8 +5,7 @@
 
 namespace quorvel::app {
 
-void setAppBarTitle(toolkit::AppBar *bar, const QString &title)
-{
+void setAppBarTitle(toolkit::AppBar *bar, const QString &title) {
     // Every app bar's title also counts the taps of the hidden base-URL switch.
     auto *label = new ServerUrlTapTitle(title);
     label->setObjectName(QStringLiteral("appBarTitle"));

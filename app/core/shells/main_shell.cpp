@@ -25,13 +25,11 @@ const char *const kBottomInset = "qvBottomInset";
 
 // The surface lifted by a touch of the brand colour, so the bar stands out
 // from a page of the same surface colour.
-QColor barColor(const toolkit::ThemeData &t)
-{
+QColor barColor(const toolkit::ThemeData &t) {
     return toolkit::blend(t.colors.surface, toolkit::withOpacity(t.colors.primary, 0.08));
 }
 
-toolkit::NavigationBarStyle barStyle(const toolkit::ThemeData &t)
-{
+toolkit::NavigationBarStyle barStyle(const toolkit::ThemeData &t) {
     toolkit::NavigationBarStyle s = t.navigationBar;
     s.height = kBarHeight;
     s.background = barColor(t);
@@ -45,16 +43,14 @@ toolkit::NavigationBarStyle barStyle(const toolkit::ThemeData &t)
     return s;
 }
 
-QWidget *createPage(int index)
-{
+QWidget *createPage(int index) {
     return createShellScreen(index == 0 ? ShellScreen::EmployeeDashboard : ShellScreen::Settings);
 }
 
 } // namespace
 
 MainShell::MainShell(QWidget *parent)
-    : QWidget(parent)
-{
+    : QWidget(parent) {
     setObjectName(QStringLiteral("mainShell"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,16 +90,14 @@ MainShell::MainShell(QWidget *parent)
     render();
 }
 
-void MainShell::selectDestination(int index)
-{
+void MainShell::selectDestination(int index) {
     if (index < 0 || index >= kPageCount)
         return;
     m_selected = index;
     render();
 }
 
-void MainShell::render()
-{
+void MainShell::render() {
     // Every build takes the interceptor over from whoever installed it last.
     ApiService::installAuthInterceptor();
     m_bar->setSelectedIndex(m_selected);
@@ -122,16 +116,14 @@ void MainShell::render()
     qCDebug(lcShells).noquote() << QStringLiteral("main shell page: %1").arg(m_selected);
 }
 
-bool MainShell::event(QEvent *event)
-{
+bool MainShell::event(QEvent *event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
         forwardBottomInset();
     return handled;
 }
 
-void MainShell::forwardBottomInset()
-{
+void MainShell::forwardBottomInset() {
     // Snack bars keep above the bar also when the shell lies inside another page.
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     QWidget *page = navigator ? navigator->pageOf(this) : nullptr;

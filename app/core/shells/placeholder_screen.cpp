@@ -17,17 +17,16 @@ namespace {
 class GlyphBadge : public QWidget {
 public:
     GlyphBadge(char32_t glyph, QWidget *parent)
-        : QWidget(parent)
-    {
+        : QWidget(parent) {
         setFixedSize(96, 96);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new toolkit::IconLabel(glyph, 44, toolkit::colors::primary(), this), 0, Qt::AlignCenter);
+        layout->addWidget(new toolkit::IconLabel(glyph, 44, toolkit::colors::primary(), this), 0,
+                          Qt::AlignCenter);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
+    void paintEvent(QPaintEvent *) override {
         const toolkit::ThemeData &theme = toolkit::currentTheme();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -41,8 +40,7 @@ protected:
 
 PlaceholderScreen::PlaceholderScreen(const QString &label, char32_t glyph, QWidget *parent)
     : QWidget(parent)
-    , m_label(label)
-{
+    , m_label(label) {
     setObjectName(QStringLiteral("placeholderScreen"));
     setAccessibleName(label);
     auto *layout = new QVBoxLayout(this);
@@ -58,8 +56,6 @@ PlaceholderScreen::PlaceholderScreen(const QString &label, char32_t glyph, QWidg
 }
 
 AdminPlaceholderPage::AdminPlaceholderPage(const QString &label, char32_t glyph, QWidget *parent)
-    : AdminPageFrame(label, new PlaceholderScreen(label, glyph), parent)
-{
-}
+    : AdminPageFrame(label, new PlaceholderScreen(label, glyph), parent) {}
 
 } // namespace quorvel::app

@@ -6,8 +6,8 @@
 #include "toolkit/navigation/overlay.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
-#include "toolkit/theme/theme_controller.h"
 #include "toolkit/theme/style_sheet.h"
+#include "toolkit/theme/theme_controller.h"
 #include "toolkit/theme/toolkit_style.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/icon_label.h"
@@ -46,14 +46,12 @@ constexpr qreal kEntranceStagger = 0.05;
 constexpr qreal kBlurSigma = 18;
 constexpr int kBlurScale = 4; // the backdrop is blurred at a quarter of its size
 
-QFont fontOf(const ThemeData &t, qreal size, int weight)
-{
+QFont fontOf(const ThemeData &t, qreal size, int weight) {
     return toolkit::TextStyle{size, weight, 0, {}}.font(t.fontFamily);
 }
 
 // Three box passes approximate a gaussian of `sigma` (in image pixels).
-void boxBlur(QImage &image, qreal sigma)
-{
+void boxBlur(QImage &image, qreal sigma) {
     const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     const int w = image.width();
     const int h = image.height();
@@ -71,7 +69,9 @@ void boxBlur(QImage &image, qreal sigma)
             for (int i = 0; i < inner; ++i)
                 line[std::size_t(i)] = at(i);
             // Edges repeat their last pixel, so the border does not darken.
-            auto px = [&](int i) { return line[std::size_t(std::clamp(i, 0, inner - 1))]; };
+            auto px = [&](int i) {
+                return line[std::size_t(std::clamp(i, 0, inner - 1))];
+            };
             int r = 0, g = 0, b = 0, a = 0;
             for (int i = -radius; i <= radius; ++i) {
                 const QRgb c = px(i);
@@ -94,8 +94,7 @@ void boxBlur(QImage &image, qreal sigma)
 }
 
 // The top outline of the panel: the edge and its two rounded corners.
-QPainterPath topEdge(const QRectF &rect, qreal radius)
-{
+QPainterPath topEdge(const QRectF &rect, qreal radius) {
     const qreal r = std::min({radius, rect.width() / 2, rect.height() / 2});
     QPainterPath path;
     path.moveTo(rect.left(), rect.top() + r);
@@ -108,15 +107,13 @@ QPainterPath topEdge(const QRectF &rect, qreal radius)
 class DragHandle : public QWidget {
 public:
     explicit DragHandle(QWidget *parent)
-        : QWidget(parent)
-    {
+        : QWidget(parent) {
         setFixedHeight(kHandleHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
+    void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -130,14 +127,14 @@ class Avatar : public QWidget {
 public:
     Avatar(const QString &initials, QWidget *parent)
         : QWidget(parent)
-        , m_initials(initials)
-    {
+        , m_initials(initials) {
         setObjectName(QStringLiteral("quickAccessAvatar"));
         setFixedSize(44, 44);
         if (initials.isEmpty()) {
             auto *layout = new QVBoxLayout(this);
             layout->setContentsMargins(0, 0, 0, 0);
-            auto *icon = new toolkit::IconLabel(toolkit::glyphs::person, 24, toolkit::colors::primary(), this);
+            auto *icon =
+                new toolkit::IconLabel(toolkit::glyphs::person, 24, toolkit::colors::primary(), this);
             icon->setObjectName(QStringLiteral("quickAccessPersonIcon"));
             layout->addWidget(icon, 0, Qt::AlignCenter);
         }
@@ -145,8 +142,7 @@ public:
     QString initials() const { return m_initials; }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
+    void paintEvent(QPaintEvent *) override {
         const ThemeData &t = toolkit::currentTheme();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -169,8 +165,7 @@ private:
 class TwoLineTitle : public QLabel {
 public:
     TwoLineTitle(const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
+        : QLabel(text, parent) {
         setTextFormat(Qt::PlainText);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -178,17 +173,17 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(lines(width).size()) * fontMetrics().lineSpacing(); }
-    QSize sizeHint() const override
-    {
+    int heightForWidth(int width) const override {
+        return int(lines(width).size()) * fontMetrics().lineSpacing();
+    }
+    QSize sizeHint() const override {
         const int w = std::min(fontMetrics().horizontalAdvance(text()) + 1, 360);
         return QSize(w, heightForWidth(w));
     }
     QSize minimumSizeHint() const override { return QSize(40, fontMetrics().lineSpacing()); }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
+    void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
@@ -199,8 +194,7 @@ protected:
     }
 
 private:
-    QStringList lines(int width) const
-    {
+    QStringList lines(int width) const {
         const QString all = text();
         if (width <= 0 || all.isEmpty())
             return {all};
@@ -222,22 +216,19 @@ private:
     }
 };
 
-QEasingCurve entranceCurve()
-{
+QEasingCurve entranceCurve() {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1, 1));
     return curve;
 }
 
-QColor barrierOf(const ThemeData &t)
-{
+QColor barrierOf(const ThemeData &t) {
     return withOpacity(Qt::black, t.isDark() ? 0.45 : 0.08);
 }
 
 } // namespace
 
-QString quickAccessInitials(const std::optional<Account> &account)
-{
+QString quickAccessInitials(const std::optional<Account> &account) {
     if (!account)
         return {};
     QString initials;
@@ -248,8 +239,7 @@ QString quickAccessInitials(const std::optional<Account> &account)
     return initials.trimmed();
 }
 
-QString quickAccessScopeLine(const Account &account)
-{
+QString quickAccessScopeLine(const Account &account) {
     QStringList labels;
     for (const UserScope scope : account.scopes)
         labels.append(scopeLabel(scope));
@@ -261,8 +251,7 @@ QString quickAccessScopeLine(const Account &account)
 QuickAccessEntry::QuickAccessEntry(const AdminNavItem &item, bool selected, QWidget *parent)
     : QAbstractButton(parent)
     , m_icon(selected && item.selectedIcon ? item.selectedIcon : item.icon)
-    , m_selected(selected)
-{
+    , m_selected(selected) {
     setText(item.label);
     setAccessibleName(item.label);
     setCheckable(true);
@@ -273,20 +262,17 @@ QuickAccessEntry::QuickAccessEntry(const AdminNavItem &item, bool selected, QWid
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void QuickAccessEntry::setEntrance(qreal value)
-{
+void QuickAccessEntry::setEntrance(qreal value) {
     m_entrance = value;
     update();
 }
 
-QSize QuickAccessEntry::sizeHint() const
-{
+QSize QuickAccessEntry::sizeHint() const {
     const QFontMetrics fm(fontOf(toolkit::currentTheme(), 16, QFont::DemiBold));
     return QSize(16 + 24 + 16 + fm.horizontalAdvance(text()) + 16, kEntryHeight);
 }
 
-void QuickAccessEntry::paintEvent(QPaintEvent *)
-{
+void QuickAccessEntry::paintEvent(QPaintEvent *) {
     const ThemeData &t = toolkit::currentTheme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -319,8 +305,7 @@ void QuickAccessEntry::paintEvent(QPaintEvent *)
         toolkit::drawFocusRing(&p, shape.adjusted(1, 1, -1, -1), kEntryRadius);
 }
 
-void QuickAccessEntry::keyPressEvent(QKeyEvent *event)
-{
+void QuickAccessEntry::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         click();
@@ -333,8 +318,7 @@ void QuickAccessEntry::keyPressEvent(QKeyEvent *event)
 
 QuickAccessPanel::QuickAccessPanel(int selectedIndex, QList<AdminNavItem> entries, QWidget *parent)
     : QWidget(parent)
-    , m_selected(selectedIndex)
-{
+    , m_selected(selectedIndex) {
     setObjectName(QStringLiteral("quickAccessPanel"));
     setAccessibleName(QStringLiteral("Schnellzugriff"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -374,13 +358,15 @@ QuickAccessPanel::QuickAccessPanel(int selectedIndex, QList<AdminNavItem> entrie
     toolkit::onThemeChanged(m_scroll, [scroll = m_scroll](const ThemeData &t) {
         // A slim bar on the sheet's own background, without arrows.
         scroll->setStyleSheet(
-            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                           "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 3px 4px 1px; }"
-                           "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }"
-                           "QScrollBar::handle:vertical:hover { background: %2; }"
-                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                .arg(toolkit::cssColor(withOpacity(t.hint, 0.35)), toolkit::cssColor(withOpacity(t.hint, 0.6))));
+            QStringLiteral(
+                "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 3px 4px 1px; }"
+                "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }"
+                "QScrollBar::handle:vertical:hover { background: %2; }"
+                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                .arg(toolkit::cssColor(withOpacity(t.hint, 0.35)),
+                     toolkit::cssColor(withOpacity(t.hint, 0.6))));
     });
     m_scroll->setWidget(m_column);
     layout->addWidget(m_scroll, 1);
@@ -394,8 +380,7 @@ QuickAccessPanel::QuickAccessPanel(int selectedIndex, QList<AdminNavItem> entrie
     applyEntrance(0);
 }
 
-QWidget *QuickAccessPanel::buildHeader()
-{
+QWidget *QuickAccessPanel::buildHeader() {
     const std::optional<Account> account = ApiService::currentAccount().value();
     const ThemeData &t = toolkit::currentTheme();
     auto *header = new QWidget(this);
@@ -431,53 +416,45 @@ QWidget *QuickAccessPanel::buildHeader()
     return header;
 }
 
-void QuickAccessPanel::closeSheet()
-{
+void QuickAccessPanel::closeSheet() {
     if (toolkit::ModalOverlay *overlay = toolkit::ModalOverlay::of(this))
         overlay->close();
 }
 
-QSize QuickAccessPanel::sizeHint() const
-{
+QSize QuickAccessPanel::sizeHint() const {
     constexpr int width = 560;
     return QSize(width, heightForWidth(width));
 }
 
-int QuickAccessPanel::heightForWidth(int width) const
-{
+int QuickAccessPanel::heightForWidth(int width) const {
     const QLayout *headerLayout = m_header->layout();
     const int header = headerLayout->hasHeightForWidth() ? headerLayout->totalHeightForWidth(width)
                                                          : m_header->sizeHint().height();
     return kHandleHeight + header + m_column->sizeHint().height();
 }
 
-QSize QuickAccessPanel::minimumSizeHint() const
-{
+QSize QuickAccessPanel::minimumSizeHint() const {
     return QSize(280, kHandleHeight + m_header->minimumSizeHint().height() + 2 * kEntryHeight);
 }
 
-qreal quickAccessEntranceAt(int index, qreal progress)
-{
+qreal quickAccessEntranceAt(int index, qreal progress) {
     static const QEasingCurve curve = entranceCurve();
     const qreal start = std::clamp<qreal>(index * kEntranceStagger, 0, 0.95);
     const qreal local = std::clamp<qreal>((progress - start) / (1 - start), 0, 1);
     return curve.valueForProgress(local);
 }
 
-void QuickAccessPanel::applyEntrance(qreal progress)
-{
+void QuickAccessPanel::applyEntrance(qreal progress) {
     for (int i = 0; i < m_entries.size(); ++i)
         m_entries[i]->setEntrance(quickAccessEntranceAt(i, progress));
 }
 
-void QuickAccessPanel::finishEntrance()
-{
+void QuickAccessPanel::finishEntrance() {
     m_entrance->stop();
     applyEntrance(1);
 }
 
-void QuickAccessPanel::showEvent(QShowEvent *event)
-{
+void QuickAccessPanel::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (m_entrance->state() == QAbstractAnimation::Stopped && m_entries.value(0) &&
         m_entries.value(0)->entrance() < 1) {
@@ -491,16 +468,14 @@ void QuickAccessPanel::showEvent(QShowEvent *event)
     queueCapture();
 }
 
-void QuickAccessPanel::resizeEvent(QResizeEvent *event)
-{
+void QuickAccessPanel::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     m_body->setGeometry(rect());
     if (isVisible())
         queueCapture();
 }
 
-void QuickAccessPanel::queueCapture()
-{
+void QuickAccessPanel::queueCapture() {
     // After the layout pass, so the panel stands where it is drawn.
     if (m_captureQueued)
         return;
@@ -511,8 +486,7 @@ void QuickAccessPanel::queueCapture()
     });
 }
 
-void QuickAccessPanel::captureBackdrop()
-{
+void QuickAccessPanel::captureBackdrop() {
     // What lies behind: the top page of the navigator under the barrier.
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     QWidget *page = navigator ? navigator->currentPage() : nullptr;
@@ -526,7 +500,8 @@ void QuickAccessPanel::captureBackdrop()
     const QPixmap whole = page->grab();
     const qreal dpr = whole.devicePixelRatio();
     const QImage grabbed =
-        whole.copy(QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect()).toImage();
+        whole.copy(QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect())
+            .toImage();
     if (grabbed.isNull())
         return;
     QImage image(grabbed.size(), QImage::Format_ARGB32_Premultiplied);
@@ -536,16 +511,17 @@ void QuickAccessPanel::captureBackdrop()
         p.drawImage(0, 0, grabbed);
         p.fillRect(image.rect(), barrierOf(toolkit::currentTheme()));
     }
-    QImage small = image.scaled(std::max(1, image.width() / kBlurScale), std::max(1, image.height() / kBlurScale),
-                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_ARGB32);
+    QImage small =
+        image
+            .scaled(std::max(1, image.width() / kBlurScale), std::max(1, image.height() / kBlurScale),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
     boxBlur(small, kBlurSigma * dpr / kBlurScale);
     m_backdrop = small;
     update();
 }
 
-void QuickAccessPanel::paintEvent(QPaintEvent *)
-{
+void QuickAccessPanel::paintEvent(QPaintEvent *) {
     const ThemeData &t = toolkit::currentTheme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -5,13 +5,11 @@
 
 namespace quorvel::app {
 
-QWidget *createAdminShell()
-{
+QWidget *createAdminShell() {
     return new AdminShell;
 }
 
-QWidget *createMainShell()
-{
+QWidget *createMainShell() {
     return new MainShell;
 }
 

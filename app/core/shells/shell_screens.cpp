@@ -8,8 +8,7 @@ namespace quorvel::app {
 namespace glyphs = toolkit::glyphs;
 
 // One entry per screen: replace the placeholder by the screen when it lands.
-QWidget *createShellScreen(ShellScreen screen)
-{
+QWidget *createShellScreen(ShellScreen screen) {
     switch (screen) {
     case ShellScreen::EmployeeDashboard:
         return new PlaceholderScreen(QStringLiteral("Dashboard"), glyphs::dashboard);

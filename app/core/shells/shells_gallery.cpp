@@ -15,8 +15,7 @@ namespace {
 using namespace quorvel;
 using gallery::GalleryContext;
 
-app::Account superAdmin()
-{
+app::Account superAdmin() {
     app::Account account;
     account.id = QStringLiteral("0b6e2f4a-1c3d-4e5f-8a9b-000000000001");
     account.firstname = QStringLiteral("Katharina");
@@ -27,8 +26,7 @@ app::Account superAdmin()
     return account;
 }
 
-app::Account companyAdmin()
-{
+app::Account companyAdmin() {
     app::Account account;
     account.id = QStringLiteral("0b6e2f4a-1c3d-4e5f-8a9b-000000000002");
     account.firstname = QStringLiteral("Markus");
@@ -38,8 +36,7 @@ app::Account companyAdmin()
     return account;
 }
 
-app::AdminShell *showAdminShell(const GalleryContext &c, std::optional<app::Account> account, int page = 0)
-{
+app::AdminShell *showAdminShell(const GalleryContext &c, std::optional<app::Account> account, int page = 0) {
     app::ApiService::currentAccount().set(std::move(account));
     auto *shell = new app::AdminShell;
     c.show(shell);
@@ -48,8 +45,7 @@ app::AdminShell *showAdminShell(const GalleryContext &c, std::optional<app::Acco
     return shell;
 }
 
-void openMenu(const GalleryContext &c, app::AdminShell *shell)
-{
+void openMenu(const GalleryContext &c, app::AdminShell *shell) {
     QCoro::Task<> sheet = shell->showAdminMenuSheet();
     if (auto *panel = c.navigator()->findChild<app::QuickAccessPanel *>())
         panel->finishEntrance();
@@ -59,19 +55,17 @@ void openMenu(const GalleryContext &c, app::AdminShell *shell)
 
 QUORVEL_GALLERY_SCREEN(shells_admin, [](const GalleryContext &c) { showAdminShell(c, superAdmin()); });
 
-QUORVEL_GALLERY_SCREEN(shells_admin_settings, [](const GalleryContext &c) { showAdminShell(c, superAdmin(), 8); });
+QUORVEL_GALLERY_SCREEN(shells_admin_settings,
+                       [](const GalleryContext &c) { showAdminShell(c, superAdmin(), 8); });
 
-QUORVEL_GALLERY_SCREEN(shells_admin_menu, [](const GalleryContext &c) {
-    openMenu(c, showAdminShell(c, superAdmin(), 1));
-});
+QUORVEL_GALLERY_SCREEN(shells_admin_menu,
+                       [](const GalleryContext &c) { openMenu(c, showAdminShell(c, superAdmin(), 1)); });
 
-QUORVEL_GALLERY_SCREEN(shells_admin_menu_company_admin, [](const GalleryContext &c) {
-    openMenu(c, showAdminShell(c, companyAdmin(), 7));
-});
+QUORVEL_GALLERY_SCREEN(shells_admin_menu_company_admin,
+                       [](const GalleryContext &c) { openMenu(c, showAdminShell(c, companyAdmin(), 7)); });
 
-QUORVEL_GALLERY_SCREEN(shells_admin_menu_no_account, [](const GalleryContext &c) {
-    openMenu(c, showAdminShell(c, std::nullopt));
-});
+QUORVEL_GALLERY_SCREEN(shells_admin_menu_no_account,
+                       [](const GalleryContext &c) { openMenu(c, showAdminShell(c, std::nullopt)); });
 
 QUORVEL_GALLERY_SCREEN(shells_admin_rail_collapsed, [](const GalleryContext &c) {
     app::AdminShell *shell = showAdminShell(c, superAdmin(), 2);
