@@ -1,5 +1,7 @@
 #include "devserver/dev_data.h"
 
+#include "devserver/sample_data.h"
+
 #include <QJsonArray>
 #include <QRandomGenerator>
 
@@ -68,6 +70,7 @@ DevData::DevData() {
     pending.status = QStringLiteral("PENDING");
     pending.verified = false;
     m_accounts = {superAdmin, companyAdmin, technician, pending};
+    seedSampleData(*this); // sample_data.h
 }
 
 DevAccount *DevData::accountById(const QString &id) {

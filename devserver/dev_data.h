@@ -1,5 +1,8 @@
 #pragma once
 
+#include "devserver/business_data.h"
+
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
@@ -88,7 +91,21 @@ public:
     DevAccount *accountForAccessToken(const QString &accessToken);
     void revokeAllTokens();
 
+    // --- Business data and the clock (sample_data.cpp) ---
+    // Companies, absences, payslips, services, calendar, catalogue.
+    BusinessData &business() { return m_business; }
+    // The backend's "today": the day set with setToday, else QDate::currentDate().
+    QDate today() const;
+    // Today's date at the current time of day.
+    QDateTime now() const;
+    // Sets the clock and rebuilds the sample data around that day (the four
+    // seed accounts stay; every other account and all business data are new).
+    void setToday(QDate day);
+
 private:
+    BusinessData m_business;
+    std::optional<QDate> m_today;
+
     QList<DevAccount> m_accounts;
     QHash<QString, SignInAttempt> m_attempts; // by attempt token
     QHash<QString, QString> m_accessTokens;   // token -> account id

@@ -5,6 +5,9 @@ namespace quorvel::devserver {
 void registerAllRoutes(DevServer &server) {
     registerAuthRoutes(server);
     registerTransferRoutes(server);
+    registerSelfServiceRoutes(server);
+    registerDashboardRoutes(server);
+    registerAdminRoutes(server);
 }
 
 } // namespace quorvel::devserver

@@ -200,7 +200,8 @@ public:
     // GET /sick/admin: list of SickNote.
     static QCoro::Task<QList<SickNote>> fetchAdminSickNotes();
     // POST /sick/admin/<id> {status, start, end}.
-    static QCoro::Task<> updateAdminSickNote(QString sickNoteId, QString status, QDateTime start, QDateTime end);
+    static QCoro::Task<> updateAdminSickNote(QString sickNoteId, QString status, QDateTime start,
+                                             QDateTime end);
     // GET /holiday/admin: list of VacationRequest.
     static QCoro::Task<QList<VacationRequest>> fetchAdminVacations();
     // POST /holiday/admin/<id> {status, type, start, end}.

@@ -73,7 +73,8 @@ QCoro::Task<> ApiService::createAccount(QString firstname, QString lastname, QSt
 QCoro::Task<> ApiService::updateAccount(QString accountId, QString firstname, QString lastname, QString email,
                                         std::optional<qint64> holidayDays, std::optional<qint64> bae,
                                         qint64 workingDays, std::optional<QDateTime> onboard) {
-    const QString path = QStringLiteral("/account/") + endpoint::segment(accountId, QStringLiteral("accountId"));
+    const QString path =
+        QStringLiteral("/account/") + endpoint::segment(accountId, QStringLiteral("accountId"));
     const QCborMap body = accountBody(firstname, lastname, email, holidayDays, bae, workingDays, onboard);
     QCoro::Task<> call = postOnly(path, body);
     co_await std::move(call);
@@ -150,8 +151,8 @@ QCoro::Task<QList<VacationRequest>> ApiService::fetchAdminVacations() {
     co_return vacationRequestsFromJson(list);
 }
 
-QCoro::Task<> ApiService::updateAdminVacation(QString requestId, QString status, QString type, QDateTime start,
-                                              QDateTime end) {
+QCoro::Task<> ApiService::updateAdminVacation(QString requestId, QString status, QString type,
+                                              QDateTime start, QDateTime end) {
     const QString path =
         QStringLiteral("/holiday/admin/") + endpoint::segment(requestId, QStringLiteral("requestId"));
     QCborMap body;
@@ -211,7 +212,8 @@ QCoro::Task<QList<ServiceEntry>> ApiService::fetchAdminServices() {
 }
 
 QCoro::Task<> ApiService::updateServiceStatus(QString entryId, QString status) {
-    const QString path = QStringLiteral("/services/admin/") + endpoint::segment(entryId, QStringLiteral("entryId"));
+    const QString path =
+        QStringLiteral("/services/admin/") + endpoint::segment(entryId, QStringLiteral("entryId"));
     QCborMap body;
     body.insert(QStringLiteral("status"), status);
     QCoro::Task<> call = postOnly(path, body);

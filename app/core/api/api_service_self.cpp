@@ -70,7 +70,8 @@ QCoro::Task<HttpResponse> ApiService::createVacationRequest(QDateTime start, QDa
 QCoro::Task<QList<QCborMap>> ApiService::fetchMyPayslips() {
     QCoro::Task<HttpResponse> call = get(QStringLiteral("/payslip"));
     const HttpResponse response = co_await std::move(call);
-    co_return records::readList(endpoint::requireList(response), [](const QCborMap &object) { return object; });
+    co_return records::readList(endpoint::requireList(response),
+                                [](const QCborMap &object) { return object; });
 }
 
 QCoro::Task<QString> ApiService::fetchPayslipFileUrl(QString payslipId) {
