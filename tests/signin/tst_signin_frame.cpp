@@ -2,6 +2,7 @@
 // the real widgets.
 
 #include "app/core/api/api_service.h"
+#include "app/core/app_main.h"
 #include "app/core/api/http_error.h"
 #include "app/core/shells/admin_shell.h"
 #include "app/core/signin/code_digit_box.h"
@@ -208,6 +209,15 @@ private slots:
         QVERIFY(ApiService::currentAccount().value().has_value());
         QCOMPARE(ApiService::currentAccount().value()->email, email);
         QVERIFY(!h->backend.secureStorage.values.value(QStringLiteral("access_token")).isEmpty());
+
+        // A later request answered with 401 returns to the start page alone,
+        // through the product's own sign-out navigation.
+        app::installSignOutNavigation();
+        h->backend.server.data().revokeAllTokens();
+        QVERIFY_THROWS_EXCEPTION(app::HttpClientError, test::await(ApiService::fetchMe()));
+        QTRY_VERIFY(h->current<app::LoginLandingScreen>());
+        QCOMPARE(h->navigator()->depth(), 1);
+        QTRY_VERIFY(h->backend.secureStorage.values.isEmpty());
     }
 };
 
