@@ -1,0 +1,1 @@
+#include "toolkit/widgets/date_picker.h"

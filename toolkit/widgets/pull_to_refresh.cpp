@@ -1,0 +1,1 @@
+#include "toolkit/widgets/pull_to_refresh.h"
