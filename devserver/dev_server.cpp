@@ -9,9 +9,11 @@
 #include <QMessageAuthenticationCode>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 namespace quorvel::devserver {
@@ -101,6 +103,35 @@ DevServer::~DevServer() {
 quint16 DevServer::listen(quint16 port) {
     m_port = m_front->listen(QHostAddress::LocalHost, port);
     return m_port;
+}
+
+void DevServer::stopListening() {
+    releaseHeldRequests();
+    for (QTcpServer *listener : m_front->servers())
+        listener->close();
+    // Kept-alive connections would still carry requests.
+    QList<QPointer<QTcpSocket>> open;
+    for (QTcpSocket *socket : m_front->findChildren<QTcpSocket *>())
+        open.append(socket);
+    for (const QPointer<QTcpSocket> &socket : open) {
+        if (socket)
+            socket->abort();
+    }
+}
+
+bool DevServer::resumeListening() {
+    const QList<QTcpServer *> listeners = m_front->servers();
+    if (m_port == 0 || listeners.isEmpty())
+        return false;
+    return std::all_of(listeners.begin(), listeners.end(), [this](QTcpServer *listener) {
+        return listener->isListening() || listener->listen(QHostAddress::LocalHost, m_port);
+    });
+}
+
+bool DevServer::isListening() const {
+    const QList<QTcpServer *> listeners = m_front->servers();
+    return std::any_of(listeners.begin(), listeners.end(),
+                       [](const QTcpServer *listener) { return listener->isListening(); });
 }
 
 QString DevServer::baseUrl() const {

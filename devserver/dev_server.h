@@ -38,6 +38,12 @@ public:
     // On 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 listen(quint16 port = 0);
     quint16 port() const { return m_port; }
+    // As if the server were gone: closes the listening socket and every open
+    // connection, so new connections are refused. resumeListening() listens
+    // again on the same port (true on success).
+    void stopListening();
+    bool resumeListening();
+    bool isListening() const;
     QString baseUrl() const; // "http://127.0.0.1:<port>", no trailing slash
     // Serves HTTPS with this certificate from the next listen() on (for TLS tests).
     void useTls(const QSslCertificate &certificate, const QSslKey &key);
