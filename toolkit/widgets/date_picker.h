@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 
@@ -140,8 +141,8 @@ private:
     MonthGrid *m_grid = nullptr;
     QLabel *m_header = nullptr;
     QLabel *m_monthLabel = nullptr;
-    QPushButton *m_previous = nullptr;
-    QPushButton *m_next = nullptr;
+    QAbstractButton *m_previous = nullptr;
+    QAbstractButton *m_next = nullptr;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_cancel = nullptr;
 };
