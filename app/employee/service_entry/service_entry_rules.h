@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/core/queue/sync_queue_form.h"
+
+#include <QDateTime>
+#include <QLatin1String>
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// The rules of the service entry form that need no widgets: order numbers,
+// serial numbers, the note of a manual device, and the entry as it is sent or
+// queued.
+namespace quorvel::app {
+
+// The catalogue item that stands for a device outside the catalogue.
+inline constexpr QLatin1String kManualDeviceName("Anderes Gerät (Manuell)");
+inline constexpr QLatin1String kManualDeviceType("MANUAL");
+inline constexpr QLatin1String kManualDeviceCategory("Andere");
+
+enum class EntryType { Hardware = 0, Service = 1 };
+
+// Twelve digits, or three digits, a hyphen, seven digits, a slash and two
+// digits; the whole text, so surrounding blanks or a line break never match.
+bool isOrderNumber(const QString &text);
+
+// "Pflichtfeld" for an empty text, "Falsches Format" for one that is no
+// order number as typed; none when valid.
+std::optional<QString> validateOrderNumber(const QString &text);
+
+// The order number in a clipboard text: the trimmed text when it is one.
+std::optional<QString> orderNumberInClipboard(const QString &text);
+
+// What the serial number field keeps of a text: letters, digits, hyphen and
+// slash, the letters in upper case.
+QString filterSerialText(const QString &text);
+// Only the character filter, without the change of case.
+QString filterSerialCharacters(const QString &text);
+
+// "Pflichtfeld" for an empty serial number.
+std::optional<QString> validateSerialNumber(const QString &text);
+
+// "Bitte Details zum manuellen Gerät angeben." when the manual device is
+// chosen and the note is empty; a note of blanks is accepted.
+std::optional<QString> validateManualDeviceNote(const std::optional<QString> &selectedName,
+                                                const QString &note);
+
+// "Bitte treffe eine Auswahl" while no catalogue item is chosen.
+std::optional<QString> validateCatalogChoice(const std::optional<QString> &selectedType);
+
+// The filled-in form, as the submit reads it.
+struct ServiceEntryDraft {
+    QString taskId;
+    EntryType entryType = EntryType::Hardware;
+    QString type; // the chosen item's type code
+    QString serial;
+    QString note;
+    bool express = false;
+};
+
+// What goes to the backend: a hardware entry's serial in upper case, a
+// service entry's serial empty; note and order number as typed.
+QueuedServiceEntry serviceEntryToSend(const ServiceEntryDraft &draft);
+
+// The entry as the offline queue stores it, `attempt` as its timestamp.
+QCborMap queuedServiceEntry(const ServiceEntryDraft &draft, const QDateTime &attempt);
+
+// True for a failure that has signed the user out (a 401 outside the
+// sign-in calls): the store is wiped, and an entry queued now would later go
+// out under the next user's account.
+bool signedOutBy(const std::exception &error);
+
+} // namespace quorvel::app
