@@ -35,6 +35,7 @@ QCoro::Task<> runApp(engine::AppHost *host)
 {
     // 1. The bindings: the App side of the messenger for every plug-in call.
     Platform::install(host->appMessenger());
+    Platform::installTextures(host->textures());
     QPointer<QWidget> container = host->container();
     installSignOutNavigation();
 

@@ -1,6 +1,7 @@
 #include "app/core/platform/platform.h"
 
 #include "engine/binary_messenger.h"
+#include "engine/texture_registry.h"
 
 #include <QPointer>
 
@@ -12,6 +13,12 @@ QPointer<engine::BinaryMessenger> &installed()
     static QPointer<engine::BinaryMessenger> messenger;
     return messenger;
 }
+
+QPointer<engine::TextureRegistry> &installedTextures()
+{
+    static QPointer<engine::TextureRegistry> textures;
+    return textures;
+}
 } // namespace
 
 void Platform::install(engine::BinaryMessenger *appMessenger)
@@ -22,6 +29,24 @@ void Platform::install(engine::BinaryMessenger *appMessenger)
 engine::BinaryMessenger *Platform::messenger()
 {
     return installed();
+}
+
+void Platform::installTextures(engine::TextureRegistry *textures)
+{
+    installedTextures() = textures;
+}
+
+engine::TextureRegistry *Platform::textures()
+{
+    return installedTextures();
+}
+
+void Platform::setPreferredOrientations(const QList<DeviceOrientation> &)
+{
+}
+
+void Platform::hapticFeedback(HapticFeedback)
+{
 }
 
 } // namespace quorvel::app

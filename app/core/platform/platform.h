@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QList>
+
 namespace quorvel::engine {
 class BinaryMessenger;
-}
+class TextureRegistry;
+} // namespace quorvel::engine
 
 namespace quorvel::app {
+
+enum class DeviceOrientation { PortraitUp, LandscapeLeft, PortraitDown, LandscapeRight };
+enum class HapticFeedback { Light, Medium, Heavy, Selection };
 
 // The App side of the engine's messenger, installed once by the entry point
 // (tests install their own hub's App side). The application halves of the
@@ -13,6 +19,16 @@ class Platform {
 public:
     static void install(engine::BinaryMessenger *appMessenger);
     static engine::BinaryMessenger *messenger();
+
+    // The engine's textures (camera pictures that native halves publish);
+    // null until the entry point installs them.
+    static void installTextures(engine::TextureRegistry *textures);
+    static engine::TextureRegistry *textures();
+
+    // A desktop window has no device orientation and the machine no haptic
+    // engine: both requests are accepted and change nothing.
+    static void setPreferredOrientations(const QList<DeviceOrientation> &orientations);
+    static void hapticFeedback(HapticFeedback kind);
 };
 
 } // namespace quorvel::app

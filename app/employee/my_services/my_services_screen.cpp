@@ -1,12 +1,127 @@
 #include "app/employee/my_services/my_services_screen.h"
 
+#include "app/core/platform/push_messaging.h"
+#include "app/core/shells/app_bar_title.h"
+#include "app/employee/my_services/my_services_state.h"
+#include "app/employee/my_services/service_entry_card.h"
+
+#include "toolkit/core/clock.h"
+#include "toolkit/navigation/navigator.h"
+#include "toolkit/theme/icons.h"
+#include "toolkit/widgets/app_bar.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/pull_to_refresh.h"
+#include "toolkit/widgets/scaffold.h"
+#include "toolkit/widgets/spinner.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
 namespace quorvel::app {
 
-MyServicesScreen::MyServicesScreen(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("myServicesScreen"));
+namespace {
+constexpr int kPageSpinner = 0;
+constexpr int kPageList = 1;
+} // namespace
+
+MyServicesScreen::MyServicesScreen(QWidget *parent)
+    : MyServicesScreen(
+          new MyServicesState(MyServicesSource::backend(), &toolkit::Clock::now, new PushMessaging), parent) {
 }
 
-MyServicesScreen::~MyServicesScreen() = default;
+MyServicesScreen::MyServicesScreen(MyServicesState *state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state) {
+    setObjectName(QStringLiteral("myServicesScreen"));
+    setAccessibleName(QStringLiteral("Meine Services"));
+    m_state->setParent(this);
+
+    auto *scaffold = new toolkit::Scaffold(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scaffold);
+
+    auto *bar = new toolkit::AppBar;
+    setAppBarTitle(bar, QStringLiteral("Meine Services"));
+    toolkit::IconButton *refresh =
+        bar->addIconAction(toolkit::glyphs::refresh, QStringLiteral("Aktualisieren"));
+    refresh->setObjectName(QStringLiteral("myServicesRefreshButton"));
+    connect(refresh, &QAbstractButton::clicked, this,
+            [this]() { QCoro::Task<> task = m_state->refreshMyServices(); });
+    scaffold->setAppBar(bar);
+
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("myServicesBody"));
+    auto *spinnerPage = new QWidget;
+    spinnerPage->setObjectName(QStringLiteral("myServicesSpinner"));
+    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
+    spinnerLayout->addWidget(new toolkit::Spinner(spinnerPage), 0, Qt::AlignCenter);
+    m_pages->insertWidget(kPageSpinner, spinnerPage);
+
+    // The area stays while the list is rebuilt: a pull's refresh runs on it.
+    m_area = new toolkit::PullToRefreshArea;
+    m_area->setObjectName(QStringLiteral("myServicesRefreshArea"));
+    m_area->setWidgetResizable(true);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setOnRefresh([this]() { return m_state->refreshMyServices(); });
+    m_pages->insertWidget(kPageList, m_area);
+    scaffold->setBody(m_pages);
+
+    connect(m_state, &MyServicesState::changed, this, &MyServicesScreen::render);
+    connect(m_state, &MyServicesState::message, this, &MyServicesScreen::showMessage);
+    render();
+    m_state->open();
+}
+
+MyServicesScreen::~MyServicesScreen() {
+    m_state->close();
+}
+
+void MyServicesScreen::render() {
+    if (m_state->isLoading()) {
+        m_pages->setCurrentIndex(kPageSpinner);
+        return;
+    }
+    m_area->setWidget(m_state->entries().isEmpty() ? buildEmpty() : buildList());
+    m_pages->setCurrentIndex(kPageList);
+}
+
+QWidget *MyServicesScreen::buildList() {
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("myServicesList"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    for (const ServiceEntry &entry : m_state->entries())
+        column->addWidget(new ServiceEntryCard(entry, m_state->serviceTypeName(entry.type), list));
+    column->addStretch(1);
+    return list;
+}
+
+QWidget *MyServicesScreen::buildEmpty() {
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("myServicesEmpty"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(24, 0, 24, 0);
+    column->setSpacing(0);
+    column->addSpacing(140);
+    column->addWidget(new ServicesEmptyState([this]() { closeList(); }, list));
+    column->addStretch(1);
+    return list;
+}
+
+void MyServicesScreen::showMessage(const QString &text) {
+    if (toolkit::Navigator *navigator = toolkit::Navigator::of(this)) {
+        toolkit::SnackBarOptions options;
+        options.durationMs = 4000;
+        navigator->showSnackBar(text, options);
+    }
+}
+
+void MyServicesScreen::closeList() {
+    // Back to the service entry form that opened the list.
+    if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
+        navigator->pop();
+}
 
 } // namespace quorvel::app

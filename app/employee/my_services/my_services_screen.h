@@ -2,14 +2,39 @@
 
 #include <QWidget>
 
+class QStackedWidget;
+
+namespace quorvel::toolkit {
+class PullToRefreshArea;
+}
+
 namespace quorvel::app {
 
+class MyServicesState;
+
 // The signed-in employee's own service entries with their approval status.
+// Reloads on demand and on a foreground push message that asks for it.
 class MyServicesScreen : public QWidget {
     Q_OBJECT
 public:
+    // On the backend, the toolkit's clock and the platform's push messaging.
     explicit MyServicesScreen(QWidget *parent = nullptr);
+    // On a given state (the screen takes it over and opens it).
+    explicit MyServicesScreen(MyServicesState *state, QWidget *parent = nullptr);
     ~MyServicesScreen() override;
+
+    MyServicesState *state() const { return m_state; }
+
+private:
+    void render();
+    QWidget *buildList();
+    QWidget *buildEmpty();
+    void showMessage(const QString &text);
+    void closeList();
+
+    MyServicesState *m_state;
+    QStackedWidget *m_pages = nullptr;
+    toolkit::PullToRefreshArea *m_area = nullptr;
 };
 
 } // namespace quorvel::app

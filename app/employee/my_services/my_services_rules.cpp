@@ -1,0 +1,79 @@
+#include "app/employee/my_services/my_services_rules.h"
+
+#include "app/shared/service_status.h"
+
+#include <QCborArray>
+#include <QCborMap>
+
+namespace quorvel::app {
+
+namespace {
+
+// The text form of a catalogue field; a missing field or null has none.
+std::optional<QString> textOf(const QCborValue &value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isInteger())
+        return QString::number(value.toInteger());
+    if (value.isDouble())
+        return QString::number(value.toDouble());
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return std::nullopt;
+}
+
+void addNames(ServiceTypeNames &names, const QCborValue &list) {
+    if (!list.isArray())
+        return;
+    for (const QCborValue &element : list.toArray()) {
+        if (!element.isMap())
+            continue;
+        const QCborMap item = element.toMap();
+        const std::optional<QString> type = textOf(item.value(QLatin1String("type")));
+        const std::optional<QString> name = textOf(item.value(QLatin1String("name")));
+        if (type && name && !type->isEmpty() && !name->isEmpty())
+            names.insert(*type, *name);
+    }
+}
+
+} // namespace
+
+ServiceTypeNames serviceTypeNamesFromCatalog(const std::optional<QCborValue> &catalog) {
+    ServiceTypeNames names;
+    if (!catalog || !catalog->isMap())
+        return names;
+    const QCborMap map = catalog->toMap();
+    addNames(names, map.value(QLatin1String("hardware")));
+    addNames(names, map.value(QLatin1String("service")));
+    return names;
+}
+
+QString serviceTypeName(const ServiceTypeNames &names, const QString &code) {
+    const QString trimmed = code.trimmed();
+    return names.value(trimmed, trimmed);
+}
+
+QString myServiceStatusLabel(const ServiceEntry &entry) {
+    return serviceStatusLabel(entry.status);
+}
+
+bool showsSerialLine(const ServiceEntry &entry) {
+    return !entry.serial.trimmed().isEmpty() && entry.serial != QLatin1String("-");
+}
+
+bool showsNoteLine(const ServiceEntry &entry) {
+    return !entry.note.trimmed().isEmpty();
+}
+
+bool asksForServicesReload(const QMap<QString, QString> &data) {
+    return data.value(QStringLiteral("reload")).toLower() == QLatin1String("services");
+}
+
+bool PushReloadThrottle::tryStart(const QDateTime &now) {
+    if (m_last && m_last->msecsTo(now) < kWindowMs)
+        return false;
+    m_last = now;
+    return true;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/core/records/service_entry.h"
+#include "app/employee/my_services/my_services_rules.h"
+
+#include <QCborValue>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace quorvel::app {
+
+class PushMessaging;
+
+// Where the own services list gets its data.
+struct MyServicesSource {
+    std::function<QCoro::Task<QList<ServiceEntry>>()> fetchEntries;
+    // The cached catalogue (none when nothing is stored).
+    std::function<QCoro::Task<std::optional<QCborValue>>()> loadCatalog;
+    std::function<QCoro::Task<QCborValue>()> fetchCatalog;
+    std::function<QCoro::Task<>(QCborValue)> saveCatalog;
+
+    // The backend through ApiService and the copy in the secure store.
+    static MyServicesSource backend();
+};
+
+// The state of the employee's own services list: the entries as the backend
+// returns them, the catalogue's names of their type codes, and the reload
+// that a foreground push message asks for (at most one per 2 s). Widgets-free;
+// every change emits changed(), on which the screen redraws.
+class MyServicesState : public QObject {
+    Q_OBJECT
+public:
+    // `clock` gives "now" for the push throttle; `push` (taken over, may be
+    // null) delivers the foreground messages while subscribed.
+    MyServicesState(MyServicesSource source, std::function<QDateTime()> clock, PushMessaging *push,
+                    QObject *parent = nullptr);
+    ~MyServicesState() override;
+
+    bool isLoading() const { return m_loading; }
+    const QList<ServiceEntry> &entries() const { return m_entries; }
+    const ServiceTypeNames &typeNames() const { return m_typeNames; }
+    const std::optional<QDateTime> &lastPushReload() const { return m_throttle.lastReload(); }
+    QString serviceTypeName(const QString &code) const;
+
+    // Opening: the first load (not awaited) and the push subscription.
+    void open();
+    // Closing: the subscription ends.
+    void close();
+    bool isSubscribed() const;
+
+    QCoro::Task<> initMyServices();
+    QCoro::Task<> refreshMyServices();
+    QCoro::Task<> loadMyServices(bool withSpinner);
+    // Throws when the stored catalogue cannot be read.
+    QCoro::Task<> loadMyServiceTypeNames();
+    QCoro::Task<> onServicesPushMessage(QMap<QString, QString> data);
+    QCoro::Task<> reloadMyServicesThrottled();
+
+Q_SIGNALS:
+    void changed();
+    // A message for a snack bar.
+    void message(const QString &text);
+
+private:
+    MyServicesSource m_source;
+    std::function<QDateTime()> m_clock;
+    QPointer<PushMessaging> m_push;
+    bool m_loading = true;
+    QList<ServiceEntry> m_entries;
+    ServiceTypeNames m_typeNames;
+    PushReloadThrottle m_throttle;
+};
+
+} // namespace quorvel::app
