@@ -93,6 +93,8 @@ void TestVacationVocabulary::typeLabel_data() {
     QTest::newRow("lower case") << u"special"_s << u"Sonderurlaub"_s;
     QTest::newRow("mixed case") << u"Unpaid"_s << u"Unbezahlter Urlaub"_s;
     QTest::newRow("unknown kept as given") << u"bildung"_s << u"bildung"_s;
+    // A record without a type reads as "Urlaub"; it is no type of the table.
+    QTest::newRow("record default") << u"Urlaub"_s << u"Urlaub"_s;
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -110,6 +112,7 @@ void TestVacationVocabulary::statusLabel_data() {
     QTest::newRow("PENDING") << u"PENDING"_s << u"In Prüfung"_s;
     QTest::newRow("NEW") << u"NEW"_s << u"Eingereicht"_s;
     QTest::newRow("lower case") << u"pending"_s << u"In Prüfung"_s;
+    QTest::newRow("lower case new") << u"new"_s << u"Eingereicht"_s;
     QTest::newRow("unknown kept as given") << u"cancelled"_s << u"cancelled"_s;
 }
 
