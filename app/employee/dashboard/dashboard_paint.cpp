@@ -1,0 +1,26 @@
+#include "app/employee/dashboard/dashboard_paint.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quorvel::app {
+
+void paintSoftShadow(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color, qreal spread,
+                     qreal dropY) {
+    constexpr int kLayers = 6;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (int i = kLayers; i >= 1; --i) {
+        const qreal grow = spread * i / kLayers;
+        QColor layer = color;
+        layer.setAlphaF(color.alphaF() / kLayers);
+        QPainterPath path;
+        path.addRoundedRect(rect.adjusted(-grow / 2, -grow / 4 + dropY * i / kLayers, grow / 2,
+                                          grow / 2 + dropY * i / kLayers),
+                            radius + grow / 2, radius + grow / 2);
+        painter.fillPath(path, layer);
+    }
+    painter.restore();
+}
+
+} // namespace quorvel::app
