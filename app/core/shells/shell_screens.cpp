@@ -1,6 +1,7 @@
 #include "app/core/shells/shell_screens.h"
 
 #include "app/core/shells/placeholder_screen.h"
+#include "app/employee/dashboard/dashboard_screen.h"
 #include "toolkit/theme/icons.h"
 
 namespace quorvel::app {
@@ -11,7 +12,7 @@ namespace glyphs = toolkit::glyphs;
 QWidget *createShellScreen(ShellScreen screen) {
     switch (screen) {
     case ShellScreen::EmployeeDashboard:
-        return new PlaceholderScreen(QStringLiteral("Dashboard"), glyphs::dashboard);
+        return new DashboardScreen;
     case ShellScreen::Settings:
         return new PlaceholderScreen(QStringLiteral("Einstellungen"), glyphs::settings);
     case ShellScreen::TeamOverview:
