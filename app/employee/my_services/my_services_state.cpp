@@ -65,18 +65,25 @@ bool MyServicesState::isSubscribed() const {
     return m_push && m_push->isListening();
 }
 
-QCoro::Task<> MyServicesState::initMyServices() {
-    const QPointer<MyServicesState> self = this;
+QCoro::Task<bool> MyServicesState::typeNamesLoaded() {
     try {
         QCoro::Task<> names = loadMyServiceTypeNames();
         co_await std::move(names);
     } catch (const std::exception &error) {
-        // The spinner stays; the next refresh tries again.
+        // The entries are not loaded either; the next refresh tries again.
         qCDebug(lcMyServices).noquote()
             << QStringLiteral("Fehler beim Laden der Servicearten: ") + errorText(error);
-        co_return;
+        co_return false;
     }
-    if (!self)
+    co_return true;
+}
+
+QCoro::Task<> MyServicesState::initMyServices() {
+    const QPointer<MyServicesState> self = this;
+    QCoro::Task<bool> names = typeNamesLoaded();
+    const bool loaded = co_await std::move(names);
+    // Without names the first load leaves the spinner.
+    if (!loaded || !self)
         co_return;
     QCoro::Task<> loading = loadMyServices(true);
     co_await std::move(loading);
@@ -84,15 +91,9 @@ QCoro::Task<> MyServicesState::initMyServices() {
 
 QCoro::Task<> MyServicesState::refreshMyServices() {
     const QPointer<MyServicesState> self = this;
-    try {
-        QCoro::Task<> names = loadMyServiceTypeNames();
-        co_await std::move(names);
-    } catch (const std::exception &error) {
-        qCDebug(lcMyServices).noquote()
-            << QStringLiteral("Fehler beim Laden der Servicearten: ") + errorText(error);
-        co_return;
-    }
-    if (!self)
+    QCoro::Task<bool> names = typeNamesLoaded();
+    const bool loaded = co_await std::move(names);
+    if (!loaded || !self)
         co_return;
     const bool withSpinner = m_entries.isEmpty();
     QCoro::Task<> loading = loadMyServices(withSpinner);

@@ -70,6 +70,9 @@ Q_SIGNALS:
     void message(const QString &text);
 
 private:
+    // The type names, false (and logged) when the stored catalogue cannot be read.
+    QCoro::Task<bool> typeNamesLoaded();
+
     MyServicesSource m_source;
     std::function<QDateTime()> m_clock;
     QPointer<PushMessaging> m_push;
