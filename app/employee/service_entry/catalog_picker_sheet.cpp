@@ -37,24 +37,12 @@ constexpr int kTileGlyph = 40;
 } // namespace
 
 CatalogTile::CatalogTile(const CatalogItem &item, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_item(item) {
     setText(item.name);
     setObjectName(QStringLiteral("catalogTile"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-}
-
-void CatalogTile::enterEvent(QEnterEvent *event) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CatalogTile::leaveEvent(QEvent *event) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void CatalogTile::paintEvent(QPaintEvent *) {
@@ -65,7 +53,7 @@ void CatalogTile::paintEvent(QPaintEvent *) {
     QColor fill = theme.colors.surface;
     if (isDown())
         fill = toolkit::blend(fill, toolkit::withOpacity(theme.colors.primary, 0.12));
-    else if (m_hover)
+    else if (isHovered())
         fill = toolkit::blend(fill, toolkit::withOpacity(theme.colors.primary, 0.06));
     p.setBrush(fill);
     p.setPen(QPen(hasFocus() ? theme.focusRing : toolkit::withOpacity(QColor(0x9E, 0x9E, 0x9E), 0.25),

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/employee/service_entry/service_catalog.h"
+#include "app/employee/service_entry/service_entry_fields.h"
 
-#include <QAbstractButton>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -21,7 +21,7 @@ class ModalOverlay;
 namespace quorvel::app {
 
 // One item of the picker's grid: the item's glyph above its name.
-class CatalogTile : public QAbstractButton {
+class CatalogTile : public HoverButton {
     Q_OBJECT
 public:
     CatalogTile(const CatalogItem &item, QWidget *parent = nullptr);
@@ -29,12 +29,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     CatalogItem m_item;
-    bool m_hover = false;
 };
 
 // The searchable bottom sheet in which the technician picks one catalogue

@@ -1,5 +1,7 @@
 #include "app/employee/service_entry/service_catalog.h"
 
+#include "app/employee/service_entry/service_entry_rules.h"
+
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
 
@@ -71,8 +73,8 @@ CatalogIcon catalogIconFor(const std::optional<QString> &keyword) {
 }
 
 CatalogItem manualDeviceItem() {
-    return CatalogItem{QStringLiteral("Anderes Gerät (Manuell)"), QStringLiteral("MANUAL"),
-                       QStringLiteral("Andere"), CatalogIcon::Manual};
+    return CatalogItem{kManualDeviceName.toString(), kManualDeviceType.toString(),
+                       kManualDeviceCategory.toString(), CatalogIcon::Manual};
 }
 
 std::optional<ServiceCatalog> readServiceCatalog(const QCborValue &value) {

@@ -59,8 +59,20 @@ void TrailingButtonField::resizeEvent(QResizeEvent *event) {
                           size.height());
 }
 
+void HoverButton::enterEvent(QEnterEvent *event) {
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void HoverButton::leaveEvent(QEvent *event) {
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
 CatalogField::CatalogField(char32_t glyph, const QString &placeholder, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_glyph(glyph)
     , m_placeholder(placeholder) {
     setFocusPolicy(Qt::StrongFocus);
@@ -93,18 +105,6 @@ QSize CatalogField::minimumSizeHint() const {
     return QSize(120, kFieldHeight);
 }
 
-void CatalogField::enterEvent(QEnterEvent *event) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CatalogField::leaveEvent(QEvent *event) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void CatalogField::paintEvent(QPaintEvent *) {
     const ThemeData &theme = toolkit::currentTheme();
     QPainter p(this);
@@ -117,7 +117,7 @@ void CatalogField::paintEvent(QPaintEvent *) {
     } else if (hasFocus()) {
         border = theme.input.focusedBorder;
         borderWidth = 2;
-    } else if (m_hover) {
+    } else if (isHovered()) {
         border = theme.input.hoverBorder;
     }
     p.setPen(QPen(border, borderWidth));
@@ -146,19 +146,10 @@ EntryTypeHalf::EntryTypeHalf(char32_t glyph, const QString &label, QWidget *pare
     : QAbstractButton(parent)
     , m_glyph(glyph) {
     setText(label);
+    setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void EntryTypeHalf::setSelected(bool selected) {
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    // Screen readers hear the selected half as checked.
-    setCheckable(true);
-    setChecked(selected);
-    update();
 }
 
 QSize EntryTypeHalf::sizeHint() const {
@@ -170,7 +161,7 @@ void EntryTypeHalf::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
-    if (m_selected) {
+    if (isChecked()) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme.colors.primary);
         p.drawRoundedRect(box, 12, 12);
@@ -180,9 +171,9 @@ void EntryTypeHalf::paintEvent(QPaintEvent *) {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(-2, -2, 2, 2), 14, 14);
     }
-    const QColor color = m_selected ? QColor(Qt::white) : QColor(0x9E, 0x9E, 0x9E);
+    const QColor color = isChecked() ? QColor(Qt::white) : QColor(0x9E, 0x9E, 0x9E);
     const QFont font =
-        styleFont(theme, toolkit::TextRole::LabelLarge, m_selected ? QFont::Bold : QFont::Medium);
+        styleFont(theme, toolkit::TextRole::LabelLarge, isChecked() ? QFont::Bold : QFont::Medium);
     const QFontMetrics metrics(font);
     const int textWidth = metrics.horizontalAdvance(text());
     const int total = 20 + 8 + textWidth;

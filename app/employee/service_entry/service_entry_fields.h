@@ -33,9 +33,24 @@ private:
     toolkit::IconButton *m_button = nullptr;
 };
 
+// A painted button that knows whether the pointer is over it.
+class HoverButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    using QAbstractButton::QAbstractButton;
+    bool isHovered() const { return m_hover; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool m_hover = false;
+};
+
 // The catalogue choice: a decorated box with a leading glyph, the chosen name
 // in bold (or the placeholder in the hint colour) and a drop-down arrow.
-class CatalogField : public QAbstractButton {
+class CatalogField : public HoverButton {
     Q_OBJECT
 public:
     CatalogField(char32_t glyph, const QString &placeholder, QWidget *parent = nullptr);
@@ -50,15 +65,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     char32_t m_glyph;
     QString m_placeholder;
     std::optional<QString> m_name;
     bool m_error = false;
-    bool m_hover = false;
 };
 
 // One half of the Hardware/Service switch: filled with the primary colour
@@ -69,17 +81,19 @@ class EntryTypeHalf : public QAbstractButton {
 public:
     EntryTypeHalf(char32_t glyph, const QString &label, QWidget *parent = nullptr);
 
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    // Screen readers hear the selected half as checked.
+    void setSelected(bool selected) { setChecked(selected); }
+    bool isSelected() const { return isChecked(); }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A tap never changes the state by itself: the form decides.
+    void nextCheckState() override {}
 
 private:
     char32_t m_glyph;
-    bool m_selected = false;
 };
 
 // The two halves in one rounded container.

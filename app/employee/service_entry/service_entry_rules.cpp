@@ -52,7 +52,7 @@ std::optional<QString> validateSerialNumber(const QString &text) {
 
 std::optional<QString> validateManualDeviceNote(const std::optional<QString> &selectedName,
                                                 const QString &note) {
-    if (selectedName == QString(kManualDeviceName) && note.isEmpty())
+    if (selectedName && *selectedName == kManualDeviceName && note.isEmpty())
         return QStringLiteral("Bitte Details zum manuellen Gerät angeben.");
     return std::nullopt;
 }

@@ -3,8 +3,8 @@
 #include "app/core/queue/sync_queue_form.h"
 
 #include <QDateTime>
-#include <QLatin1String>
 #include <QString>
+#include <QStringView>
 
 #include <exception>
 #include <optional>
@@ -15,9 +15,10 @@
 namespace quorvel::app {
 
 // The catalogue item that stands for a device outside the catalogue.
-inline constexpr QLatin1String kManualDeviceName("Anderes Gerät (Manuell)");
-inline constexpr QLatin1String kManualDeviceType("MANUAL");
-inline constexpr QLatin1String kManualDeviceCategory("Andere");
+// UTF-16 literals: the name holds a non-Latin-1 source byte sequence.
+inline constexpr QStringView kManualDeviceName = u"Anderes Gerät (Manuell)";
+inline constexpr QStringView kManualDeviceType = u"MANUAL";
+inline constexpr QStringView kManualDeviceCategory = u"Andere";
 
 enum class EntryType { Hardware = 0, Service = 1 };
 

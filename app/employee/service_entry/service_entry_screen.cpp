@@ -140,7 +140,6 @@ ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
                                            QStringLiteral("Auftragsnummer einfügen"), content);
     m_orderField->setObjectName(QStringLiteral("orderNumberField"));
     m_orderField->setAccessibleName(QStringLiteral("Auftragsnummer"));
-    m_orderField->setPlaceholderText(QStringLiteral("123456789012"));
     m_orderField->button()->setObjectName(QStringLiteral("orderNumberPasteButton"));
     connect(m_orderField->button(), &QAbstractButton::clicked, this, [this]() { pasteOrderNumber(false); });
     column->addWidget(fieldLabel(QStringLiteral("Auftragsnummer"), m_orderField, content));
@@ -254,6 +253,7 @@ ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
     scaffold->setBody(scroll);
     setFocusProxy(m_orderField);
 
+    m_loadingCatalog = options.busyPreview;
     render();
     if (options.loadCatalogOnOpen)
         QCoro::Task<> loading = loadServiceCatalog();
@@ -551,7 +551,7 @@ void ServiceEntryScreen::render() {
 
     m_serialBox->setVisible(hardware);
     showFieldError(m_serialErrorLabel, m_serialField, m_serialError);
-    const bool expressShown = hardware && m_selectedName && *m_selectedName != QString(kManualDeviceName);
+    const bool expressShown = hardware && m_selectedName && *m_selectedName != kManualDeviceName;
     m_expressBox->setVisible(expressShown);
     {
         const QSignalBlocker blocker(m_expressSwitch);

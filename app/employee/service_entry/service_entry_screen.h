@@ -41,10 +41,12 @@ public:
     static constexpr int kAutoPasteDelayMs = 300;
     static constexpr int kQueuedSnackBarMs = 5000;
 
-    // What opening starts; the gallery shows the form without either.
+    // What opening starts. The gallery shows the form without either, and
+    // with `busyPreview` as it looks while the first catalogue load runs.
     struct Options {
         bool loadCatalogOnOpen = true;
         bool pasteOnOpen = true;
+        bool busyPreview = false;
     };
 
     explicit ServiceEntryScreen(QWidget *parent = nullptr);

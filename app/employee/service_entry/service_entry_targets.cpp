@@ -1,17 +1,16 @@
 #include "app/employee/service_entry/service_entry_targets.h"
 
-#include "app/core/shells/placeholder_screen.h"
-#include "toolkit/theme/icons.h"
+#include "app/employee/my_services/my_services_screen.h"
+#include "app/employee/scanner/scanner_screen.h"
 
 namespace quorvel::app {
 
-// Temporary pages until the scanner and the own services list are on main.
 QWidget *createSerialScannerPage() {
-    return new PlaceholderScreen(QStringLiteral("Scanner"), toolkit::glyphs::qrCodeScanner);
+    return new ScannerScreen;
 }
 
 QWidget *createMyServicesPage() {
-    return new PlaceholderScreen(QStringLiteral("Meine Services"), toolkit::glyphs::viewList);
+    return new MyServicesScreen;
 }
 
 } // namespace quorvel::app
