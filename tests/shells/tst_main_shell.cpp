@@ -2,6 +2,7 @@
 // every build installs the auth interceptor.
 
 #include "app/core/api/api_service.h"
+#include "app/core/settings/settings_screen.h"
 #include "app/core/shells/main_shell.h"
 #include "devserver/dev_data.h"
 #include "tests/shells/shell_fixture.h"
@@ -48,9 +49,9 @@ void TestMainShell::leftPageIsDestroyedAndCreatedAnew() {
     QTest::mouseClick(bar->button(1), Qt::LeftButton);
     QVERIFY(dashboard.isNull());
     QPointer<QWidget> settings = shell->currentPage();
-    QCOMPARE(pageLabel(settings), QStringLiteral("Einstellungen"));
+    QCOMPARE(settings->objectName(), QStringLiteral("settingsScreen"));
     QVERIFY(settings->isVisible());
-    QCOMPARE(shell->findChildren<QLabel *>(QStringLiteral("placeholderTitle")).size(), 1);
+    QCOMPARE(shell->findChildren<app::SettingsScreen *>().size(), 1);
 
     // The same destination again keeps the page.
     QTest::mouseClick(bar->button(1), Qt::LeftButton);

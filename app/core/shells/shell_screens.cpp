@@ -1,5 +1,6 @@
 #include "app/core/shells/shell_screens.h"
 
+#include "app/core/settings/settings_screen.h"
 #include "app/core/shells/placeholder_screen.h"
 #include "app/employee/dashboard/dashboard_screen.h"
 #include "toolkit/theme/icons.h"
@@ -14,7 +15,7 @@ QWidget *createShellScreen(ShellScreen screen) {
     case ShellScreen::EmployeeDashboard:
         return new DashboardScreen;
     case ShellScreen::Settings:
-        return new PlaceholderScreen(QStringLiteral("Einstellungen"), glyphs::settings);
+        return new SettingsScreen;
     case ShellScreen::TeamOverview:
         return new AdminPlaceholderPage(QStringLiteral("Dashboard"), glyphs::insights);
     case ShellScreen::VacationAdmin:
