@@ -1,6 +1,7 @@
 // The scanner screen on a navigator, with a fake native half on the
 // scanner's real channels, and its overlay painter.
 
+#include "app/core/platform/platform.h"
 #include "app/employee/scanner/barcode_scanner_controller.h"
 #include "app/employee/scanner/scanner_overlay_painter.h"
 #include "app/employee/scanner/scanner_rules.h"
@@ -110,6 +111,29 @@ private Q_SLOTS:
         const QSize resized = f.body()->size();
         QCOMPARE(windowOf(f.half.lastArguments(QStringLiteral("updateScanWindow"))),
                  scanWindowFor(resized.width(), resized.height()));
+    }
+
+    // The screen as others open it: on the platform's messenger and textures.
+    void usesThePlatformsScanner() {
+        engine::MessageHub hub;
+        engine::TextureRegistry textures;
+        test::FakeScannerHalf half(hub.nativeSide(), &textures);
+        Platform::install(hub.appSide());
+        Platform::installTextures(&textures);
+        {
+            test::ShellWindow window(QSize(800, 900));
+            window.show(new QWidget);
+            auto *screen = new ScannerScreen;
+            window.navigator()->push(screen, toolkit::ResultCallback());
+            test::settle();
+            test::flushChannels(hub.appSide());
+            QCOMPARE(half.count(QStringLiteral("start")), 1);
+            QCOMPARE(
+                screen->findChild<engine::TextureView *>(QStringLiteral("scannerCameraView"))->textureId(),
+                half.textureId());
+        }
+        Platform::install(nullptr);
+        Platform::installTextures(nullptr);
     }
 
     void acceptedCodeClosesTheScreenWithIt() {
