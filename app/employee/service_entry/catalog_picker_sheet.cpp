@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace quorvel::app {
 
@@ -96,7 +97,7 @@ CatalogPickerSheet::CatalogPickerSheet(QList<CatalogItem> items, QString title, 
 
     auto *heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("catalogPickerTitle"));
-    toolkit::setTextStyle(heading, toolkit::TextRole::HeadlineSmall);
+    toolkit::setTextStyle(heading, toolkit::TextRole::HeadlineLarge);
     heading->setContentsMargins(kGridInset, 0, kGridInset, 0);
     column->addWidget(heading);
     column->addSpacing(16);
@@ -125,7 +126,8 @@ CatalogPickerSheet::CatalogPickerSheet(QList<CatalogItem> items, QString title, 
     chipArea->setObjectName(QStringLiteral("catalogCategoryRow"));
     chipArea->setFrameShape(QFrame::NoFrame);
     chipArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Scrolled by wheel, drag of the focus and Tab; a bar would crowd the chips.
+    chipArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipArea->setWidgetResizable(true);
     chipArea->viewport()->setAutoFillBackground(false);
     auto *chipStrip = new QWidget(chipArea);
@@ -143,7 +145,11 @@ CatalogPickerSheet::CatalogPickerSheet(QList<CatalogItem> items, QString title, 
     }
     chipRow->addStretch(1);
     chipArea->setWidget(chipStrip);
-    chipArea->setFixedHeight(chipStrip->sizeHint().height() + 4);
+    for (toolkit::Chip *chip : std::as_const(m_chips))
+        chip->ensurePolished();
+    chipArea->setFixedHeight(std::max(36, chipStrip->sizeHint().height()) + 4);
+    chipArea->viewport()->installEventFilter(this);
+    m_chipArea = chipArea;
     column->addWidget(chipArea);
     column->addSpacing(8);
 
@@ -256,6 +262,15 @@ void CatalogPickerSheet::layoutGrid() {
 bool CatalogPickerSheet::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_grid && event->type() == QEvent::Resize)
         layoutGrid();
+    if (m_chipArea && watched == m_chipArea->viewport() && event->type() == QEvent::Wheel) {
+        // The row has no vertical extent: a vertical wheel moves it sideways.
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar *bar = m_chipArea->horizontalScrollBar();
+        bar->setValue(bar->value() - step);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -84,6 +84,7 @@ private:
 
     QLineEdit *m_search = nullptr;
     QList<toolkit::Chip *> m_chips;
+    QScrollArea *m_chipArea = nullptr;
     QScrollArea *m_gridArea = nullptr;
     QWidget *m_grid = nullptr;
     QList<CatalogTile *> m_tiles;
