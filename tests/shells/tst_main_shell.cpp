@@ -19,9 +19,10 @@ using app::MainShell;
 
 namespace {
 
+// A placeholder's label, else the screen's object name.
 QString pageLabel(const QWidget *page) {
     const auto *title = page ? page->findChild<QLabel *>(QStringLiteral("placeholderTitle")) : nullptr;
-    return title ? title->text() : QString();
+    return title ? title->text() : page ? page->objectName() : QString();
 }
 
 } // namespace
@@ -41,7 +42,7 @@ void TestMainShell::leftPageIsDestroyedAndCreatedAnew() {
     window.show(shell);
     QCOMPARE(shell->selectedIndex(), 0);
     QPointer<QWidget> dashboard = shell->currentPage();
-    QCOMPARE(pageLabel(dashboard), QStringLiteral("Dashboard"));
+    QCOMPARE(pageLabel(dashboard), QStringLiteral("dashboardScreen"));
     toolkit::NavigationBar *bar = shell->navigationBar();
     QCOMPARE(bar->count(), MainShell::kPageCount);
 
@@ -61,7 +62,7 @@ void TestMainShell::leftPageIsDestroyedAndCreatedAnew() {
     QVERIFY(settings.isNull());
     QCOMPARE(shell->selectedIndex(), 0);
     dashboard = shell->currentPage();
-    QCOMPARE(pageLabel(dashboard), QStringLiteral("Dashboard"));
+    QCOMPARE(pageLabel(dashboard), QStringLiteral("dashboardScreen"));
     QVERIFY(dashboard->isVisible());
     QCOMPARE(bar->selectedIndex(), 0);
 }
