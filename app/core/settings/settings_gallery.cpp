@@ -6,6 +6,10 @@
 #include "app/core/shells/admin_page_frame.h"
 #include "tools/gallery/gallery_registry.h"
 
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace {
 
 using namespace quorvel;
@@ -48,6 +52,41 @@ app::Company subCompany(const QString &id, const QString &name, bool active) {
     return c;
 }
 
+// Scrolls the screen so that the company section starts at the top.
+void scrollToCompany(QWidget *page) {
+    QCoreApplication::processEvents();
+    auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("settingsScroll"));
+    auto *section = page->findChild<QWidget *>(QStringLiteral("settingsCompanySection"));
+    if (scroll && section)
+        scroll->verticalScrollBar()->setValue(section->mapTo(scroll->widget(), QPoint(0, 0)).y() - 16);
+}
+
+QWidget *companyAdminOfSubHolder() {
+    app::Account a = account(QStringLiteral("Markus"), QStringLiteral("Weber"),
+                             {app::UserScope::COMPANY_ADMIN, app::UserScope::DESKTOP});
+    a.onboard = QDateTime(QDate(2024, 4, 1), QTime(0, 0));
+    app::ApiService::currentAccount().set(a);
+    app::ApiService::preferDesktopMode().set(true);
+    return new app::AdminPageFrame(QStringLiteral("Einstellungen"),
+                                   app::SettingsScreen::withCompanyData(
+                                       company(QStringLiteral("SUB_HOLDER")),
+                                       {subCompany(QStringLiteral("c2a9e0f1-5b7d-4c3e-8f10-1a2b3c4d5e6f"),
+                                                   QStringLiteral("Elbtal Montage GmbH"), true),
+                                        subCompany(QStringLiteral("d4b8f2e3-6c1a-4d5f-9e21-2b3c4d5e6f70"),
+                                                   QStringLiteral("Havelkabel Service KG"), false)}));
+}
+
+QWidget *superAdministrator() {
+    app::Account a = account(QStringLiteral("Katharina"), QStringLiteral("Schulze"),
+                             {app::UserScope::SUPER_ADMIN, app::UserScope::DESKTOP});
+    app::ApiService::currentAccount().set(a);
+    app::ApiService::preferDesktopMode().set(true);
+    app::Company own = company(QStringLiteral("NORMAL"));
+    own.subCompanyFrom = QStringLiteral("a1b2c3d4-0000-4000-8000-000000000042");
+    return new app::AdminPageFrame(QStringLiteral("Einstellungen"),
+                                   app::SettingsScreen::withCompanyData(own, {}));
+}
+
 } // namespace
 
 QUORVEL_GALLERY_SCREEN(settings_technician, [](const GalleryContext &c) {
@@ -59,28 +98,19 @@ QUORVEL_GALLERY_SCREEN(settings_technician, [](const GalleryContext &c) {
     c.show(app::SettingsScreen::withCompanyData(company(QStringLiteral("NORMAL")), {}));
 });
 
-QUORVEL_GALLERY_SCREEN(settings_company_admin_sub_holder, [](const GalleryContext &c) {
-    app::Account a = account(QStringLiteral("Markus"), QStringLiteral("Weber"),
-                             {app::UserScope::COMPANY_ADMIN, app::UserScope::DESKTOP});
-    a.onboard = QDateTime(QDate(2024, 4, 1), QTime(0, 0));
-    app::ApiService::currentAccount().set(a);
-    app::ApiService::preferDesktopMode().set(true);
-    c.show(new app::AdminPageFrame(QStringLiteral("Einstellungen"),
-                                   app::SettingsScreen::withCompanyData(
-                                       company(QStringLiteral("SUB_HOLDER")),
-                                       {subCompany(QStringLiteral("c2a9e0f1-5b7d-4c3e-8f10-1a2b3c4d5e6f"),
-                                                   QStringLiteral("Elbtal Montage GmbH"), true),
-                                        subCompany(QStringLiteral("d4b8f2e3-6c1a-4d5f-9e21-2b3c4d5e6f70"),
-                                                   QStringLiteral("Havelkabel Service KG"), false)})));
+QUORVEL_GALLERY_SCREEN(settings_company_admin_sub_holder,
+                       [](const GalleryContext &c) { c.show(companyAdminOfSubHolder()); });
+
+QUORVEL_GALLERY_SCREEN(settings_company_admin_sub_holder_company, [](const GalleryContext &c) {
+    QWidget *page = companyAdminOfSubHolder();
+    c.show(page);
+    scrollToCompany(page);
 });
 
-QUORVEL_GALLERY_SCREEN(settings_super_admin, [](const GalleryContext &c) {
-    app::Account a = account(QStringLiteral("Katharina"), QStringLiteral("Schulze"),
-                             {app::UserScope::SUPER_ADMIN, app::UserScope::DESKTOP});
-    app::ApiService::currentAccount().set(a);
-    app::ApiService::preferDesktopMode().set(true);
-    app::Company own = company(QStringLiteral("NORMAL"));
-    own.subCompanyFrom = QStringLiteral("a1b2c3d4-0000-4000-8000-000000000042");
-    c.show(new app::AdminPageFrame(QStringLiteral("Einstellungen"),
-                                   app::SettingsScreen::withCompanyData(own, {})));
+QUORVEL_GALLERY_SCREEN(settings_super_admin, [](const GalleryContext &c) { c.show(superAdministrator()); });
+
+QUORVEL_GALLERY_SCREEN(settings_super_admin_company, [](const GalleryContext &c) {
+    QWidget *page = superAdministrator();
+    c.show(page);
+    scrollToCompany(page);
 });
