@@ -334,8 +334,11 @@ void PayslipScreen::renderYears() {
 
 void PayslipScreen::renderList() {
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            // Gone from view now; deleted once the event that led here has ended.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     QWidget *page = m_scroll->widget();
@@ -383,7 +386,7 @@ QWidget *PayslipScreen::buildPayslipCard(const EmployeePayslip &payslip) {
     card->setAccessibleName(title % u", " % amount);
     card->setRadius(20);
     card->setFill([](const ThemeData &t) { return t.colors.surfaceContainerLow; });
-    card->setBorder([](const ThemeData &t) { return toolkit::withOpacity(t.colors.outlineVariant, 0.6); });
+    card->setBorder([](const ThemeData &t) { return toolkit::withOpacity(t.colors.outlineVariant, 0.45); });
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);

@@ -45,6 +45,10 @@ public:
     void selectPayslipYear(const QString &year);
     QCoro::Task<> openMyPayslipPdf(EmployeePayslip payslip);
 
+    // The progress dialog of a download, "Sicherer Download...", which the
+    // user cannot dismiss; null without a navigator.
+    toolkit::ModalOverlay *openProgressDialog();
+
     const PayslipScreenState &state() const { return m_state; }
     // The folder downloads go into: the system's temporary directory.
     static QString downloadDirectory();
@@ -58,7 +62,6 @@ private:
     void renderList();
     QWidget *buildPayslipCard(const EmployeePayslip &payslip);
     void showPayslipError(const QString &text);
-    toolkit::ModalOverlay *openProgressDialog();
 
     PayslipScreenState m_state;
     QStringList m_shownYears;

@@ -1,6 +1,7 @@
 #include "app/employee/payslips/self_service_parts.h"
 
 #include "toolkit/theme/color_scheme.h"
+#include "toolkit/theme/text_style.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/icon_label.h"
 
@@ -17,9 +18,9 @@ QLabel *makeStyledLabel(const QString &text, int pixelSize, QFont::Weight weight
                         QWidget *parent) {
     auto *label = new QLabel(text, parent);
     toolkit::onThemeChanged(label, [label, pixelSize, weight, color](const toolkit::ThemeData &t) {
-        QFont font = label->font();
+        // Sizes are pixels; the theme's family, whatever the label inherited.
+        QFont font = toolkit::TextStyle{qreal(pixelSize), int(weight), 0, {}}.font(t.fontFamily);
         font.setPixelSize(pixelSize);
-        font.setWeight(weight);
         label->setFont(font);
         label->setStyleSheet(u"color: " % color(t).name(QColor::HexArgb) % u"; background: transparent;");
     });

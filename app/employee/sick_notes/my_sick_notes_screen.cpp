@@ -216,8 +216,11 @@ QCoro::Task<> MySickNotesScreen::openSickNoteSubmit() {
 
 void MySickNotesScreen::render() {
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            // Gone from view now; deleted once the event that led here has ended.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     QWidget *page = m_scroll->widget();

@@ -275,20 +275,24 @@ QCoro::Task<> SickNoteSubmitScreen::pickCertificatePhoto() {
         const std::optional<PickedImage> picked = co_await std::move(picking);
         if (!self || !picked)
             co_return;
-        if (!certificateType(picked->path)) {
-            showMessage(QStringLiteral("Nur JPG oder PNG Bilder erlaubt."));
-            co_return;
-        }
-        std::optional<CertificatePhoto> kept = keepPrivately(*picked);
-        if (!kept)
-            throw FileError(QStringLiteral("Foto kann nicht übernommen werden"), picked->name);
-        discardPhotoFile();
-        m_photo = std::move(kept);
-        render();
+        acceptPickedPhoto(*picked);
     } catch (const std::exception &error) {
         // No camera path on this platform, or the picker failed: the form works on without a photo.
         qCDebug(lcSickNotes).noquote() << u"Fehler beim Bild wählen: " % errorText(error);
     }
+}
+
+void SickNoteSubmitScreen::acceptPickedPhoto(const PickedImage &picked) {
+    if (!certificateType(picked.path)) {
+        showMessage(QStringLiteral("Nur JPG oder PNG Bilder erlaubt."));
+        return;
+    }
+    std::optional<CertificatePhoto> kept = keepPrivately(picked);
+    if (!kept)
+        throw FileError(QStringLiteral("Foto kann nicht übernommen werden"), picked.name);
+    discardPhotoFile();
+    m_photo = std::move(kept);
+    render();
 }
 
 std::optional<CertificatePhoto> SickNoteSubmitScreen::keepPrivately(const PickedImage &picked) {

@@ -56,6 +56,10 @@ public:
     QCoro::Task<> pickCertificatePhoto();
     QCoro::Task<> submitSickNote();
 
+    // What pickCertificatePhoto does with the picker's file: refuses another
+    // type ("Nur JPG oder PNG Bilder erlaubt."), else keeps it privately as
+    // the photo. Throws FileError when it cannot be kept.
+    void acceptPickedPhoto(const PickedImage &picked);
     // What pickSickPeriod does with a confirmed range.
     void setPeriod(std::optional<toolkit::DateRange> period);
     void removePhoto();
