@@ -18,9 +18,7 @@
 #include "toolkit/widgets/text_label.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -88,13 +86,15 @@ private:
 
 PermissionTile::PermissionTile(const PermissionItem &item, std::function<void()> onRequest, bool busy,
                                QWidget *parent)
-    : QWidget(parent)
+    : QPushButton(parent)
     , m_item(item)
     , m_onRequest(std::move(onRequest))
     , m_busy(busy) {
     setObjectName(u"permissionTile_" % permissionName(item.permission));
-    setFocusPolicy(Qt::StrongFocus);
+    setFlat(true);
     setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    connect(this, &QPushButton::clicked, this, &PermissionTile::activate);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
@@ -115,7 +115,18 @@ PermissionTile::PermissionTile(const PermissionItem &item, std::function<void()>
     m_trailingLayout = new QVBoxLayout(m_trailing);
     m_trailingLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+    // The whole card takes the taps.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
     render();
+}
+
+QSize PermissionTile::sizeHint() const {
+    return layout()->sizeHint();
+}
+
+QSize PermissionTile::minimumSizeHint() const {
+    return layout()->minimumSize();
 }
 
 void PermissionTile::setItem(const PermissionItem &item, bool busy) {
@@ -146,6 +157,7 @@ void PermissionTile::render() {
             new toolkit::IconLabel(glyphs::chevronRight, 20, toolkit::colors::onSurfaceVariant(), m_trailing);
         end->setObjectName(QStringLiteral("permissionTileChevron"));
     }
+    end->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_trailingLayout->addWidget(end, 0, Qt::AlignCenter);
     end->show();
     setCursor(granted || m_busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
@@ -173,7 +185,10 @@ void PermissionTile::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(t.colors.outlineVariant, 1));
     QColor fill = t.colors.surfaceContainerLow;
-    if (underMouse() && !isGranted() && !m_busy)
+    const bool reacts = !isGranted() && !m_busy;
+    if (reacts && isDown())
+        fill = toolkit::blend(fill, toolkit::withOpacity(t.colors.onSurface, 0.10));
+    else if (reacts && underMouse())
         fill = toolkit::blend(fill, toolkit::withOpacity(t.colors.onSurface, 0.04));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
@@ -182,20 +197,6 @@ void PermissionTile::paintEvent(QPaintEvent *) {
         p.setPen(QPen(toolkit::withOpacity(t.colors.primary, 0.6), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
     }
-}
-
-void PermissionTile::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void PermissionTile::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 PermissionsScreen::PermissionsScreen(NextScreen next, QWidget *parent)

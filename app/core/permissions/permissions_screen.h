@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +14,6 @@
 #include <optional>
 
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace quorvel::engine {
@@ -38,9 +38,10 @@ QList<PermissionItem> technicianPermissionItems();
 QCoro::Task<bool> technicianPermissionsInPlace();
 
 // A card for one item: badge, title, description and, at the end, a check
-// when granted, a small spinner while busy, else a chevron. A tap runs the
-// request action only when the item is neither granted nor busy.
-class PermissionTile : public QWidget {
+// when granted, a small spinner while busy, else a chevron. A tap (or Space)
+// runs the request action only when the item is neither granted nor busy.
+// A button underneath, so screen readers read it as one.
+class PermissionTile : public QPushButton {
     Q_OBJECT
 public:
     PermissionTile(const PermissionItem &item, std::function<void()> onRequest, bool busy,
@@ -52,10 +53,11 @@ public:
     // Runs the request action unless the item is granted or busy.
     void activate();
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void render();
