@@ -315,18 +315,25 @@ void VacationPlannerScreen::render() {
 }
 
 void VacationPlannerScreen::renderList() {
+    // A load that changed nothing (a failed one) leaves the rows as they are.
+    const ListMode mode =
+        m_requests.isEmpty() ? (m_loading ? ListMode::Progress : ListMode::Empty) : ListMode::Rows;
+    if (mode == m_listMode && m_requests == m_listed)
+        return;
+    m_listMode = mode;
+    m_listed = m_requests;
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();
         delete item;
     }
-    if (m_loading && m_requests.isEmpty()) {
+    if (mode == ListMode::Progress) {
         auto *spinner = new toolkit::Spinner;
         spinner->setObjectName(QStringLiteral("listSpinner"));
         m_listLayout->addWidget(spinner, 0, Qt::AlignHCenter);
         return;
     }
-    if (m_requests.isEmpty()) {
+    if (mode == ListMode::Empty) {
         m_listLayout->addWidget(emptyState());
         return;
     }

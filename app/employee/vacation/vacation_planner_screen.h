@@ -52,6 +52,8 @@ private:
     void render();
     void renderList();
 
+    enum class ListMode { None, Progress, Empty, Rows };
+
     QList<VacationRequest> m_requests;
     bool m_loading = true;
     int m_totalDays = 0;
@@ -64,6 +66,8 @@ private:
     QLabel *m_rest = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
+    ListMode m_listMode = ListMode::None;
+    QList<VacationRequest> m_listed; // what the rows show
 };
 
 } // namespace quorvel::app

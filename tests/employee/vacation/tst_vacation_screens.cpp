@@ -413,7 +413,10 @@ void TestVacationScreens::plannerCountsAndLists() {
     QCOMPARE(labelText(planner, u"restValue"_s), QString::number(remaining));
 
     // Every own request is listed, in the order received.
-    QCOMPARE(planner->findChildren<QFrame *>(u"requestRow"_s).size(), served.size());
+    const QList<QFrame *> rows = planner->findChildren<QFrame *>(u"requestRow"_s);
+    QCOMPARE(rows.size(), served.size());
+    for (QFrame *row : rows)
+        QVERIFY(row->isVisible() && row->height() > 0);
     QCOMPARE(texts(planner, u"requestDetails"_s), details);
     QCOMPARE(texts(planner, u"statusChip"_s), chips);
     QStringList periods;
