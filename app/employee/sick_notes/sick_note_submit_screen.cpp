@@ -183,14 +183,16 @@ SickNoteSubmitScreen::SickNoteSubmitScreen(QWidget *parent)
 
     auto *photoHeading = new QHBoxLayout;
     photoHeading->setSpacing(6);
-    photoHeading->addWidget(
-        makeStyledLabel(QStringLiteral("AU-Bescheinigung"), 16, QFont::Bold, toolkit::colors::onSurface(), content));
+    QLabel *photoLabel =
+        makeStyledLabel(QStringLiteral("AU-Bescheinigung"), 16, QFont::Bold, toolkit::colors::onSurface(), content);
+    photoHeading->addWidget(photoLabel);
     photoHeading->addWidget(makeStyledLabel(QStringLiteral("(optional)"), 14, QFont::Normal,
                                             toolkit::colors::fixed(QColor(0x9E, 0x9E, 0x9E)), content));
     photoHeading->addStretch(1);
     column->addLayout(photoHeading);
     column->addSpacing(10);
     m_photoBox = new CertificatePhotoBox(content);
+    photoLabel->setBuddy(m_photoBox);
     connect(m_photoBox, &QAbstractButton::clicked, this,
             [this]() { QCoro::Task<> picking = pickCertificatePhoto(); });
     connect(m_photoBox, &CertificatePhotoBox::removeRequested, this, &SickNoteSubmitScreen::removePhoto);

@@ -13,6 +13,8 @@
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/chip.h"
+#include "toolkit/widgets/pull_to_refresh.h"
+#include "tests/support/await.h"
 
 #include <QCborArray>
 #include <QDir>
@@ -222,6 +224,13 @@ void TestPayslipScreen::reloadKeepsTheYearFilter() {
     QCOMPARE(refresh->toolTip(), u"Aktualisieren"_s);
     refresh->click();
     QVERIFY(SelfServiceHarness::waitFor([&]() { return cardIds(screen).contains(extra.id); }));
+
+    // A pull reloads too and ends with the load; the filter still holds.
+    auto *area = screen->findChild<toolkit::PullToRefreshArea *>(u"payslipList"_s);
+    QVERIFY(area);
+    const int loads = m_h->requestCount("GET", u"/payslip"_s);
+    await(area->refresh());
+    QCOMPARE(m_h->requestCount("GET", u"/payslip"_s), loads + 1);
     QCOMPARE(screen->state().selectedYear, std::optional<QString>(year));
     QCOMPARE(labelText(screen, u"payslipSummaryTitle"_s), u"Auszahlungen "_s + year);
     for (const app::EmployeePayslip &p : screen->state().shownPayslips)

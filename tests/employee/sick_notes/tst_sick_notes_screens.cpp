@@ -12,6 +12,8 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/pull_to_refresh.h"
+#include "tests/support/await.h"
 
 #include <QAbstractButton>
 #include <QCborArray>
@@ -244,6 +246,13 @@ void TestSickNotesScreens::reloadsWhenTheFormCloses() {
     QVERIFY(m_h->navigator()->pop());
     QVERIFY(SelfServiceHarness::waitFor([&]() { return m_h->requestCount("GET", u"/sick"_s) == loads + 1; }));
     QCOMPARE(m_h->currentPage(), screen);
+
+    // The pull reloads as well, and ends with the load.
+    auto *area = screen->findChild<toolkit::PullToRefreshArea *>(u"sickNotesList"_s);
+    QVERIFY(area);
+    await(area->refresh());
+    QCOMPARE(m_h->requestCount("GET", u"/sick"_s), loads + 2);
+    QVERIFY(!area->isRefreshing());
 }
 
 void TestSickNotesScreens::sendingNeedsAPeriod() {
