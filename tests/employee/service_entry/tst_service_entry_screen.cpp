@@ -14,6 +14,7 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -362,6 +363,45 @@ private slots:
         QVERIFY(!rig->result.has_value());
     }
 
+    void keyboardAndScreenReaders() {
+        ServiceEntryScreen *screen = rig->openLoaded();
+        QVERIFY(screen);
+        // Every field is named by its label.
+        QStringList buddied;
+        for (const QLabel *label : screen->findChildren<QLabel *>()) {
+            if (label->buddy())
+                buddied.append(label->buddy()->objectName());
+        }
+        for (const char *name : {"orderNumberField", "serialNumberField", "noteField", "expressSwitch"})
+            QVERIFY2(buddied.contains(QString::fromLatin1(name)), name);
+        const auto roleAndName = [this](const char *name) {
+            QAccessibleInterface *iface =
+                QAccessible::queryAccessibleInterface(rig->find(QString::fromLatin1(name)));
+            return iface ? std::pair(iface->role(), iface->text(QAccessible::Name))
+                         : std::pair(QAccessible::NoRole, QString());
+        };
+        QCOMPARE(roleAndName("orderNumberPasteButton"),
+                 std::pair(QAccessible::Button, QStringLiteral("Auftragsnummer einfügen")));
+        QCOMPARE(roleAndName("serialScanButton"),
+                 std::pair(QAccessible::Button, QStringLiteral("Seriennummer scannen")));
+        QCOMPARE(roleAndName("hardwareCatalogField"),
+                 std::pair(QAccessible::Button, QStringLiteral("Gerät wählen")));
+        QCOMPARE(roleAndName("expressSwitch").first, QAccessible::CheckBox);
+        QAccessibleInterface *hardware =
+            QAccessible::queryAccessibleInterface(rig->find(QStringLiteral("entryTypeHardware")));
+        QVERIFY(hardware->state().checked);
+        // The catalogue field opens its sheet from the keyboard, and the chosen name is read out.
+        QWidget *field = rig->find(QStringLiteral("hardwareCatalogField"));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Space);
+        QCOMPARE(rig->window.navigator()->overlays()->count(), 1);
+        auto *sheet =
+            qobject_cast<app::CatalogPickerSheet *>(rig->window.navigator()->overlays()->top()->content());
+        QTest::keyClick(sheet->shownTiles().at(1), Qt::Key_Space);
+        QTRY_COMPARE(rig->window.navigator()->overlays()->count(), 0);
+        QCOMPARE(roleAndName("hardwareCatalogField").second, kRouter);
+    }
+
     // --- Catalogue and its copy ---
 
     void copyFirstThenBackend() {
@@ -439,22 +479,24 @@ private slots:
     }
 
     void failedSendIsQueued_data() {
-        QTest::addColumn<bool>("timeout");
-        QTest::addColumn<int>("status");
-        QTest::newRow("timeout") << true << 0;
-        QTest::newRow("400") << false << 400;
-        QTest::newRow("500") << false << 500;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("timeout") << QStringLiteral("timeout");
+        QTest::newRow("connection refused") << QStringLiteral("refused");
+        QTest::newRow("400") << QStringLiteral("400");
+        QTest::newRow("500") << QStringLiteral("500");
     }
     void failedSendIsQueued() {
-        QFETCH(bool, timeout);
-        QFETCH(int, status);
+        QFETCH(QString, fault);
         ServiceEntryScreen *screen = rig->openLoaded();
         QVERIFY(screen);
         fillHardware(screen);
-        if (timeout)
+        if (fault == u"timeout")
             rig->backend.server.holdRequests(kServicesPath);
+        else if (fault == u"refused")
+            rig->backend.server.stopListening();
         else
-            rig->backend.server.answerWith(kServicesPath, status, QByteArrayLiteral(R"({"message":"nein"})"));
+            rig->backend.server.answerWith(kServicesPath, fault.toInt(),
+                                           QByteArrayLiteral(R"({"message":"nein"})"));
         const QDateTime attempt(QDate(2025, 3, 4), QTime(9, 5, 7, 123));
         toolkit::ScopedClock clock(attempt);
         click("serviceEntrySubmitButton");
