@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -64,6 +65,7 @@ private slots:
     void cancelGivesNothing();
     void invalidBoundsShowNothing();
     void keyboardPicksADay();
+    void yearChoiceJumps();
     void coloursAndNames();
 
 private:
@@ -394,6 +396,43 @@ void TestDatePicker::keyboardPicksADay() {
     dialog->confirm();
     QCOMPARE(test::await(std::move(picking)),
              std::optional<DateRange>(DateRange{d(2026, 4, 3), d(2026, 5, 4)}));
+}
+
+void TestDatePicker::yearChoiceJumps() {
+    DatePickerOptions options;
+    options.firstDate = d(2000, 1, 1);
+    options.lastDate = d(2100, 1, 1);
+    options.initialDate = d(2024, 9, 15);
+    QCoro::Task<std::optional<QDate>> picking = showDatePicker(nullptr, options);
+    DatePickerDialog *dialog = DatePickerDialog::open();
+    QVERIFY(dialog);
+    QComboBox *year = dialog->yearChoice();
+    QVERIFY(year->isVisible());
+    QCOMPARE(year->count(), 101);
+    QCOMPARE(year->currentText(), QStringLiteral("2024"));
+    QCOMPARE(year->accessibleName(), QStringLiteral("Jahr"));
+    QTest::keyClick(year, Qt::Key_Down);
+    QCOMPARE(dialog->shownMonth(), d(2025, 9, 1));
+    // The last year holds only its first day: the month moves inside the window.
+    year->setCurrentIndex(year->findData(2100));
+    emit year->activated(year->currentIndex());
+    QCOMPARE(dialog->shownMonth(), d(2100, 1, 1));
+    QVERIFY(!dialog->canShowNextMonth());
+    // The month buttons keep the choice in step.
+    QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("datePickerPreviousMonth")),
+                      Qt::LeftButton);
+    QCOMPARE(year->currentText(), QStringLiteral("2099"));
+    QCOMPARE(dialog->selectedDate(), d(2024, 9, 15));
+    dialog->cancel();
+    QVERIFY(!test::await(std::move(picking)));
+
+    // A window inside one year needs no year choice.
+    QCoro::Task<std::optional<DateRange>> ranging =
+        showDateRangePicker(nullptr, rangeOptions(today, today.addDays(30)));
+    QVERIFY(DatePickerDialog::open());
+    QVERIFY(!DatePickerDialog::open()->yearChoice()->isVisible());
+    DatePickerDialog::open()->cancel();
+    QVERIFY(!test::await(std::move(ranging)));
 }
 
 void TestDatePicker::coloursAndNames() {

@@ -8,6 +8,7 @@
 #include "toolkit/widgets/month_grid.h"
 #include "toolkit/widgets/text_label.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -36,6 +37,7 @@ DatePickerTexts resolvedTexts(DatePickerTexts t, const QLocale &locale, DatePick
     fill(t.endLabel, de ? QStringLiteral("Enddatum") : QStringLiteral("End date"));
     fill(t.previousMonth, de ? QStringLiteral("Vorheriger Monat") : QStringLiteral("Previous month"));
     fill(t.nextMonth, de ? QStringLiteral("Nächster Monat") : QStringLiteral("Next month"));
+    fill(t.year, de ? QStringLiteral("Jahr") : QStringLiteral("Year"));
     return t;
 }
 
@@ -138,6 +140,18 @@ void DatePickerDialog::build(const QString &helpText, const DatePickerColors &co
     m_monthLabel->setObjectName(QStringLiteral("datePickerMonth"));
     m_monthLabel->setStyleSheet(u"color: " % cssColor(text) % u";");
     monthRow->addWidget(m_monthLabel, 1);
+    m_year = new QComboBox(this);
+    m_year->setObjectName(QStringLiteral("datePickerYear"));
+    m_year->setAccessibleName(texts.year);
+    // Compact beside the month: the field padding of forms is too tall here.
+    m_year->setStyleSheet(u"QComboBox { padding: 2px 8px; font-size: 14px; color: " % cssColor(text) %
+                          u"; }");
+    if (validBounds(m_first, m_last)) {
+        for (int year = m_first.year(); year <= m_last.year(); ++year)
+            m_year->addItem(QString::number(year), year);
+    }
+    m_year->setVisible(m_year->count() > 1);
+    monthRow->addWidget(m_year);
     auto *previous = new IconButton(glyphs::chevronLeft, texts.previousMonth, this);
     previous->setObjectName(QStringLiteral("datePickerPreviousMonth"));
     previous->setGlyphColor(colors::fixed(text));
@@ -180,6 +194,10 @@ void DatePickerDialog::build(const QString &helpText, const DatePickerColors &co
     m_next = next;
     connect(previous, &QAbstractButton::clicked, this, [this]() { showMonth(shownMonth().addMonths(-1)); });
     connect(next, &QAbstractButton::clicked, this, [this]() { showMonth(shownMonth().addMonths(1)); });
+    connect(m_year, &QComboBox::activated, this, [this](int index) {
+        const int year = m_year->itemData(index).toInt();
+        showMonth(QDate(year, shownMonth().month(), 1));
+    });
     connect(m_grid, &MonthGrid::dayActivated, this, &DatePickerDialog::activateDay);
     connect(m_grid, &MonthGrid::monthChanged, this, [this](const QDate &month) {
         render();
@@ -284,6 +302,9 @@ void DatePickerDialog::render() {
     m_monthLabel->setText(m_locale.toString(shownMonth(), QStringLiteral("MMMM yyyy")));
     m_previous->setEnabled(canShowPreviousMonth());
     m_next->setEnabled(canShowNextMonth());
+    const int yearIndex = m_year->findData(shownMonth().year());
+    if (yearIndex >= 0 && yearIndex != m_year->currentIndex())
+        m_year->setCurrentIndex(yearIndex);
     m_confirm->setEnabled(canConfirm());
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -41,6 +42,7 @@ struct DatePickerTexts {
     QString endLabel;   // "Enddatum"
     QString previousMonth;
     QString nextMonth;
+    QString year; // accessible name of the year choice
 };
 
 struct DateRangePickerOptions {
@@ -120,6 +122,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     QLabel *headerLabel() const { return m_header; }
     QLabel *monthLabel() const { return m_monthLabel; }
+    // Jumps between the years of a window longer than one year (hidden otherwise).
+    QComboBox *yearChoice() const { return m_year; }
 
 signals:
     void selectionChanged();
@@ -143,6 +147,7 @@ private:
     QLabel *m_monthLabel = nullptr;
     QAbstractButton *m_previous = nullptr;
     QAbstractButton *m_next = nullptr;
+    QComboBox *m_year = nullptr;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_cancel = nullptr;
 };
