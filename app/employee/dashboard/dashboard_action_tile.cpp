@@ -19,18 +19,6 @@ constexpr qreal kRadius = 28;
 constexpr int kShadowMargin = 8; // room for the shadow inside the widget
 constexpr int kPadding = 18;
 
-QFont tileFont(qreal pixelSize, int weight, qreal spacing = 0) {
-    QFont font;
-    const QString family = toolkit::currentTheme().fontFamily;
-    if (!family.isEmpty())
-        font.setFamily(family);
-    font.setPixelSize(int(pixelSize));
-    font.setWeight(QFont::Weight(weight));
-    if (spacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    return font;
-}
-
 // Up to `maxLines` lines of `text` wrapped to `width`; the last one cut with an ellipsis.
 QStringList wrapLines(const QString &text, const QFont &font, qreal width, int maxLines) {
     QStringList lines;
@@ -154,11 +142,11 @@ void DashboardActionTile::paintEvent(QPaintEvent *) {
                  toolkit::glyphPixmap(m_glyph, Qt::white, 22, devicePixelRatioF()));
 
     // Title and subtitle from the bottom up.
-    const QFont subtitleFont = tileFont(12, QFont::Medium);
+    const QFont subtitleFont = dashboardFont(12, QFont::Medium);
     const QStringList subtitleLines = wrapLines(m_subtitle, subtitleFont, content.width(), 2);
     const QFontMetricsF subtitleMetrics(subtitleFont);
     qreal y = content.bottom() - subtitleMetrics.height() * subtitleLines.size();
-    const QFont titleFont = tileFont(16, QFont::ExtraBold, -0.5);
+    const QFont titleFont = dashboardFont(16, QFont::ExtraBold, -0.5);
     const QFontMetricsF titleMetrics(titleFont);
     const qreal titleTop = y - 2 - titleMetrics.height();
     p.setFont(titleFont);

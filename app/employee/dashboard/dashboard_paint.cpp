@@ -1,7 +1,11 @@
 #include "app/employee/dashboard/dashboard_paint.h"
 
+#include "toolkit/theme/theme_controller.h"
+
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace quorvel::app {
 
@@ -21,6 +25,18 @@ void paintSoftShadow(QPainter &painter, const QRectF &rect, qreal radius, const 
         painter.fillPath(path, layer);
     }
     painter.restore();
+}
+
+QFont dashboardFont(qreal pixels, int weight, qreal letterSpacing) {
+    QFont font;
+    const QString family = toolkit::currentTheme().fontFamily;
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPixelSize(std::max(1, int(pixels)));
+    font.setWeight(QFont::Weight(weight));
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
 }
 
 } // namespace quorvel::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 
 class QPainter;
@@ -11,6 +12,9 @@ namespace quorvel::app {
 // (custom-painted parts that scale or fade cannot carry a graphics effect).
 void paintSoftShadow(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color,
                      qreal spread = 10, qreal dropY = 6);
+
+// The theme's font family at a pixel size, weight and absolute letter spacing.
+QFont dashboardFont(qreal pixels, int weight, qreal letterSpacing = 0);
 
 // The dashboard's fixed colours.
 namespace dashboard_colors {

@@ -24,20 +24,8 @@ namespace {
 
 constexpr qreal kCardRadius = 24;
 
-QFont pixelFont(int pixels, int weight, qreal spacing = 0) {
-    QFont font;
-    const QString family = toolkit::currentTheme().fontFamily;
-    if (!family.isEmpty())
-        font.setFamily(family);
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Weight(weight));
-    if (spacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    return font;
-}
-
 void setWhiteText(QLabel *label, qreal opacity, int pixels, int weight) {
-    label->setFont(pixelFont(pixels, weight));
+    label->setFont(dashboardFont(pixels, weight));
     const QColor color = toolkit::withOpacity(Qt::white, opacity);
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
@@ -103,7 +91,7 @@ void ProvisionAmount::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     if (m_opacity > 0) {
         p.setOpacity(m_opacity);
-        p.setFont(pixelFont(36, QFont::Black, -1));
+        p.setFont(dashboardFont(36, QFont::Black, -1));
         p.setPen(Qt::white);
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
     }

@@ -36,18 +36,6 @@ char32_t rankGlyph(int rank) {
     return rank == 1 ? glyphs::emojiEvents : rank == 2 ? glyphs::workspacePremium : glyphs::militaryTech;
 }
 
-QFont pixelFont(qreal pixels, int weight, qreal spacing = 0) {
-    QFont font;
-    const QString family = toolkit::currentTheme().fontFamily;
-    if (!family.isEmpty())
-        font.setFamily(family);
-    font.setPixelSize(std::max(1, int(pixels)));
-    font.setWeight(QFont::Weight(weight));
-    if (spacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    return font;
-}
-
 QString pointsText(qint64 points) {
     return QString::number(points) % u" Pkt.";
 }
@@ -148,7 +136,7 @@ void RankingPodium::paintColumn(QPainter &p, const QRectF &column, const PodiumP
     QPainterPath chipPath;
     chipPath.addRoundedRect(chip, 12, 12);
     p.fillPath(chipPath, toolkit::withOpacity(style.accent, 0.12));
-    QFont nameFont = pixelFont(13, QFont::Bold);
+    QFont nameFont = dashboardFont(13, QFont::Bold);
     const qreal room = chip.width() - 16 - 16 - 4;
     const qreal natural = QFontMetricsF(nameFont).horizontalAdvance(place.entry.name);
     if (natural > room && natural > 0)
@@ -176,7 +164,7 @@ void RankingPodium::paintColumn(QPainter &p, const QRectF &column, const PodiumP
     QPainterPath blockPath;
     blockPath.addRoundedRect(block, 16, 16);
     p.fillPath(blockPath, gradient);
-    p.setFont(pixelFont(48, QFont::Black, -1.5));
+    p.setFont(dashboardFont(48, QFont::Black, -1.5));
     p.setPen(toolkit::withOpacity(Qt::white, 0.18));
     p.drawText(block, Qt::AlignCenter, QStringLiteral("#%1").arg(place.rank));
     p.drawPixmap(QRectF(block.right() - 10 - 22, block.top() + 10, 22, 22).toRect(),

@@ -23,16 +23,6 @@ namespace {
 
 constexpr qreal kRadius = 24;
 
-QFont pixelFont(int pixels, int weight) {
-    QFont font;
-    const QString family = toolkit::currentTheme().fontFamily;
-    if (!family.isEmpty())
-        font.setFamily(family);
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
 // The symbol's rounded square, tinted with the state colour at 10 %.
 class SymbolBox : public QWidget {
 public:
@@ -121,18 +111,18 @@ SyncQueueBanner::SyncQueueBanner(std::function<void()> onSend, QWidget *parent)
     texts->setSpacing(2);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("syncBannerTitle"));
-    m_title->setFont(pixelFont(15, QFont::Black));
+    m_title->setFont(dashboardFont(15, QFont::Black));
     texts->addWidget(m_title);
     m_line = new QLabel(this);
     m_line->setObjectName(QStringLiteral("syncBannerLine"));
-    m_line->setFont(pixelFont(12, QFont::Medium));
+    m_line->setFont(dashboardFont(12, QFont::Medium));
     m_line->setWordWrap(true);
     texts->addWidget(m_line);
     row->addLayout(texts, 1);
 
     m_button = new QPushButton(this);
     m_button->setObjectName(QStringLiteral("syncBannerButton"));
-    m_button->setFont(pixelFont(12, QFont::Bold));
+    m_button->setFont(dashboardFont(12, QFont::Bold));
     m_button->setCursor(Qt::PointingHandCursor);
     connect(m_button, &QPushButton::clicked, this, [onSend = std::move(onSend)]() { onSend(); });
     row->addWidget(m_button, 0, Qt::AlignVCenter);
