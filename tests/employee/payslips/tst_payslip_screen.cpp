@@ -81,6 +81,7 @@ private slots:
     void reloadKeepsTheYearFilter();
     void showsTheCopyFirstAndKeepsItWhenTheLoadFails();
     void failedLoadWithNothingHeldSaysSo();
+    void unreadableCopyLeavesTheLoadToTheUser();
     void downloadLandsInsideTheDownloadDirectory_data();
     void downloadLandsInsideTheDownloadDirectory();
     void plantedLinkIsReplacedNotFollowed();
@@ -265,6 +266,23 @@ void TestPayslipScreen::failedLoadWithNothingHeldSaysSo() {
     QVERIFY(empty && empty->isVisibleTo(screen));
     QVERIFY(!screen->findChild<QWidget *>(u"payslipSpinner"_s) ||
             !screen->findChild<QWidget *>(u"payslipSpinner"_s)->isVisibleTo(screen));
+}
+
+void TestPayslipScreen::unreadableCopyLeavesTheLoadToTheUser() {
+    m_h->backend.secureStorage.failing = true;
+    LogCapture log;
+    PayslipScreen *screen = openScreen();
+    QVERIFY(SelfServiceHarness::waitFor([&]() { return log.anyContains(u"Fehler Payslip-Cache: "_s); }));
+    QVERIFY(screen->state().loading);
+    QVERIFY(screen->findChild<QWidget *>(u"payslipSpinner"_s)->isVisibleTo(screen));
+
+    // The refresh button loads; nothing else asked the backend before it.
+    m_h->backend.secureStorage.failing = false;
+    screen->findChild<QAbstractButton *>(u"payslipRefreshButton"_s)->click();
+    QVERIFY(SelfServiceHarness::waitFor([&]() { return !screen->state().loading; }));
+    QVERIFY(!screen->state().allPayslips.isEmpty());
+    QCOMPARE(m_h->requestCount("GET", u"/payslip"_s), 1);
+    QVERIFY(m_h->snackBars().isEmpty());
 }
 
 void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory_data() {
