@@ -501,6 +501,16 @@ private slots:
         toolkit::ScopedClock clock(attempt);
         click("serviceEntrySubmitButton");
         QVERIFY(screen->isBusy());
+        if (fault == u"timeout") {
+            // Nothing opens above the form while the submit waits, so its result closes the form.
+            const int depth = rig->window.navigator()->depth();
+            click("hardwareCatalogField");
+            click("myServicesAction");
+            test::await(screen->scanSerialNumber());
+            test::settle();
+            QCOMPARE(rig->window.navigator()->overlays()->count(), 0);
+            QCOMPARE(rig->window.navigator()->depth(), depth);
+        }
         // The client gives up after its connect timeout of 10 s.
         QTRY_VERIFY_WITH_TIMEOUT(rig->result.has_value(), 20000);
         QCOMPARE(*rig->result, QVariant(false));
