@@ -18,6 +18,7 @@
 #include "tests/shells/shell_fixture.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
+#include "tests/support/log_capture.h"
 #include "toolkit/navigation/navigator.h"
 
 #include <QClipboard>
@@ -456,6 +457,7 @@ void TestSettingsScreen::layoutSwitch() {
     auto *toggle = screen->findChild<app::SettingsSwitch *>(u"settingsLayoutSwitch"_s);
     QVERIFY(toggle->isVisibleTo(screen));
     QCOMPARE(toggle->isChecked(), startDesktop);
+    test::LogCapture logs;
     QTest::mouseClick(toggle, Qt::LeftButton);
 
     // The whole stack is replaced by the other shell.
@@ -464,6 +466,8 @@ void TestSettingsScreen::layoutSwitch() {
     else
         QTRY_VERIFY(qobject_cast<app::MainShell *>(f.window.navigator()->currentPage()));
     QCOMPARE(f.window.navigator()->depth(), 1);
+    // Only the technician view sets up the platform services first.
+    QCOMPARE(logs.anyContains(u"Falsche Platform"_s), !desktop);
     test::settle();
     QVERIFY(screen.isNull() || !f.window.navigator()->pages().contains(screen.data()));
     QCOMPARE(ApiService::preferDesktopMode().value(), desktop);

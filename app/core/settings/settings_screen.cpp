@@ -533,14 +533,15 @@ void SettingsScreen::renderAccount() {
         m_rowValues[i]->setText(rows[i].value);
 
     while (QLayoutItem *item = m_chipLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        delete item->widget(); // plain labels: nothing of them is running
         delete item;
     }
-    for (UserScope scope : account->scopes)
-        m_chipLayout->addWidget(scopeChip(scope, m_chips));
+    // Shown at once: a layout shows new children of a visible parent only later.
+    for (UserScope scope : account->scopes) {
+        QLabel *chip = scopeChip(scope, m_chips);
+        m_chipLayout->addWidget(chip);
+        chip->show();
+    }
     m_chips->setVisible(!account->scopes.isEmpty());
     m_noScopes->setVisible(account->scopes.isEmpty());
 }
@@ -576,10 +577,7 @@ void SettingsScreen::renderSubCompanyCard() {
     const bool list = form == SubCompanyCardForm::SubCompanyList;
 
     while (QLayoutItem *item = m_subListLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        delete item->widget(); // plain labels: nothing of them is running
         delete item;
     }
     if (list) {
@@ -603,6 +601,7 @@ void SettingsScreen::renderSubCompanyCard() {
             state->setObjectName(QStringLiteral("settingsSubCompanyState"));
             rowLayout->addWidget(state, 0, Qt::AlignVCenter);
             m_subListLayout->addWidget(row);
+            row->show();
         }
     }
     m_subList->setVisible(list && !m_subCompanies.isEmpty());
