@@ -186,6 +186,7 @@ private slots:
     void plannerWithoutCopyShowsEmptyState();
     void plannerReloadsWhenFormCloses();
     void plannerRefreshes();
+    void plannerClosedDuringLoad();
 };
 
 void TestVacationScreens::formSendsPeriodAndType_data() {
@@ -346,6 +347,8 @@ void TestVacationScreens::formBusyWhileSending() {
     QVERIFY(!form->findChild<QPushButton *>(u"periodField"_s)->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(rig.backend.server.heldRequestCount(), 1, kWaitMs);
 
+    rig.backend.server.clearFaults();
+    rig.backend.server.answerWith(u"/holiday"_s, 502);
     rig.backend.server.releaseHeldRequests();
     QTRY_VERIFY_WITH_TIMEOUT(!form->isBusy(), kWaitMs);
     QVERIFY(submit->isEnabled());
@@ -465,6 +468,9 @@ void TestVacationScreens::plannerShowsCopyFirst() {
 
     // The backend never answers well: the copy stays, silently, with 0 / 0 / 0.
     QTRY_COMPARE_WITH_TIMEOUT(rig.backend.server.heldRequestCount(), 1, kWaitMs);
+    // A GET cut off is sent once more by the network layer; that one fails.
+    rig.backend.server.clearFaults();
+    rig.backend.server.answerWith(u"/auth/me"_s, 502);
     rig.backend.server.releaseHeldRequests();
     QVERIFY(finished.wait(kWaitMs));
     QCOMPARE(finished.first().first().toBool(), false);
@@ -593,6 +599,26 @@ void TestVacationScreens::plannerRefreshes() {
     QTest::mouseClick(planner->findChild<QAbstractButton *>(u"refreshButton"_s), Qt::LeftButton);
     QVERIFY(finished.wait(kWaitMs));
     QCOMPARE(rig.requests("GET", u"/holiday"_s).size(), 3);
+}
+
+void TestVacationScreens::plannerClosedDuringLoad() {
+    Rig rig;
+    test::LogCapture log;
+    rig.backend.server.holdRequests(u"/holiday"_s);
+    rig.window.show(new QWidget);
+    QPointer<VacationPlannerScreen> planner = new VacationPlannerScreen;
+    rig.navigator()->push(planner, toolkit::ResultCallback());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.backend.server.heldRequestCount(), 1, kWaitMs);
+    QVERIFY(rig.navigator()->pop());
+    test::settle();
+    QVERIFY(planner.isNull());
+    // The late failure reaches only the log; nothing touches the closed screen.
+    rig.backend.server.clearFaults();
+    rig.backend.server.answerWith(u"/holiday"_s, 502);
+    rig.backend.server.releaseHeldRequests();
+    QTRY_VERIFY_WITH_TIMEOUT(!log.messages(kLogCategory).isEmpty(), kWaitMs);
+    QVERIFY(log.messages(kLogCategory).first().startsWith(u"Fehler Urlaub-Load: "));
+    QVERIFY(!rig.backend.secureStorage.values.contains(u"vacation_cache"_s));
 }
 
 QTEST_MAIN(TestVacationScreens)
