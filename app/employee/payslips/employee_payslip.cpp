@@ -106,7 +106,8 @@ QStringList payslipYears(const QList<EmployeePayslip> &payslips) {
     return years;
 }
 
-QList<EmployeePayslip> payslipsOfYear(const QList<EmployeePayslip> &payslips, const std::optional<QString> &year) {
+QList<EmployeePayslip> payslipsOfYear(const QList<EmployeePayslip> &payslips,
+                                      const std::optional<QString> &year) {
     if (!year)
         return payslips;
     QList<EmployeePayslip> shown;

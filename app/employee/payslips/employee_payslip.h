@@ -12,10 +12,10 @@ namespace quorvel::app {
 
 // One of the signed-in employee's own payslips, as GET /payslip lists it.
 struct EmployeePayslip {
-    QString id;                                                     // empty ids are never listed
+    QString id;                                                        // empty ids are never listed
     QDateTime date = QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime); // the month it belongs to, local
-    double netAmount = 0;                                           // net payout in euro
-    QString fileName;                                               // name for the downloaded PDF
+    double netAmount = 0;                                              // net payout in euro
+    QString fileName;                                                  // name for the downloaded PDF
 
     friend bool operator==(const EmployeePayslip &, const EmployeePayslip &) = default;
 };
@@ -43,7 +43,8 @@ QList<EmployeePayslip> readEmployeePayslips(const QList<QCborMap> &json);
 QStringList payslipYears(const QList<EmployeePayslip> &payslips);
 
 // All payslips without a year, else those whose date lies in that year.
-QList<EmployeePayslip> payslipsOfYear(const QList<EmployeePayslip> &payslips, const std::optional<QString> &year);
+QList<EmployeePayslip> payslipsOfYear(const QList<EmployeePayslip> &payslips,
+                                      const std::optional<QString> &year);
 
 // The backend reader's name for a payslip without one: "abrechnung_<yyyy_MM>.pdf".
 QString defaultPayslipFileName(const QDateTime &date);

@@ -53,7 +53,8 @@ QCoro::Task<QString> downloadIntoDirectory(QString directory, QString name, QStr
     const QDir dir(directory);
     const QString target = dir.absoluteFilePath(name);
     // One component inside the directory, nothing else.
-    if (name.isEmpty() || name == u"." || name == u".." || std::any_of(name.begin(), name.end(), isSeparator) ||
+    if (name.isEmpty() || name == u"." || name == u".." ||
+        std::any_of(name.begin(), name.end(), isSeparator) ||
         QFileInfo(target).absolutePath() != dir.absolutePath())
         throw FileError(QStringLiteral("Dateiname außerhalb des Download-Verzeichnisses"), name);
 

@@ -49,11 +49,11 @@ QWidget *buildProgressCard() {
     auto *spinner = new toolkit::Spinner(card);
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
     QLabel *title = makeStyledLabel(QStringLiteral("Sicherer Download..."), 16, QFont::Bold,
-                                toolkit::colors::onSurface(), card);
+                                    toolkit::colors::onSurface(), card);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    QLabel *hint = makeStyledLabel(QStringLiteral("Dokument wird vorbereitet"), 12,
-                               QFont::Normal, hintColor(), card);
+    QLabel *hint =
+        makeStyledLabel(QStringLiteral("Dokument wird vorbereitet"), 12, QFont::Normal, hintColor(), card);
     hint->setAlignment(Qt::AlignCenter);
     layout->addWidget(hint);
     return card;
@@ -108,7 +108,7 @@ PayslipScreen::PayslipScreen(NoLoad, QWidget *parent)
     summaryLayout->setSpacing(6);
     const toolkit::ThemeColor white = toolkit::colors::fixed(Qt::white);
     m_summaryTitle = makeStyledLabel(QString(), 16, QFont::Light,
-                                 toolkit::colors::fixed(QColor(255, 255, 255, 220)), summary);
+                                     toolkit::colors::fixed(QColor(255, 255, 255, 220)), summary);
     m_summaryTitle->setObjectName(QStringLiteral("payslipSummaryTitle"));
     m_summaryAmount = makeStyledLabel(QString(), 34, QFont::Bold, white, summary);
     m_summaryAmount->setObjectName(QStringLiteral("payslipSummaryAmount"));
@@ -223,7 +223,8 @@ QCoro::Task<> PayslipScreen::loadPayslips() {
             if (toolkit::Navigator *navigator = toolkit::Navigator::of(this)) {
                 toolkit::SnackBarOptions options;
                 options.durationMs = 4000;
-                navigator->showSnackBar(QStringLiteral("Abrechnungen konnten nicht geladen werden."), options);
+                navigator->showSnackBar(QStringLiteral("Abrechnungen konnten nicht geladen werden."),
+                                        options);
             }
         }
     }
@@ -361,12 +362,13 @@ void PayslipScreen::renderList() {
         layout->setContentsMargins(0, 60, 0, 60);
         layout->setSpacing(12);
         layout->addWidget(new GlyphBadge(glyphs::receiptLong, 80, 40, -1, 0.08, empty), 0, Qt::AlignHCenter);
-        QLabel *title = makeStyledLabel(QStringLiteral("Keine Abrechnungen gefunden"), 16,
-                                    QFont::Bold, toolkit::colors::onSurface(), empty);
+        QLabel *title = makeStyledLabel(QStringLiteral("Keine Abrechnungen gefunden"), 16, QFont::Bold,
+                                        toolkit::colors::onSurface(), empty);
         title->setAlignment(Qt::AlignCenter);
         layout->addWidget(title);
-        QLabel *hint =
-            makeStyledLabel(QStringLiteral("Wenn Abrechnungen hinterlegt sind, erscheinen sie hier automatisch."), 14, QFont::Normal, hintColor(), empty);
+        QLabel *hint = makeStyledLabel(
+            QStringLiteral("Wenn Abrechnungen hinterlegt sind, erscheinen sie hier automatisch."), 14,
+            QFont::Normal, hintColor(), empty);
         hint->setAlignment(Qt::AlignCenter);
         hint->setWordWrap(true);
         layout->addWidget(hint);

@@ -16,7 +16,7 @@ class QVBoxLayout;
 namespace quorvel::toolkit {
 class ModalOverlay;
 class PullToRefreshArea;
-}
+} // namespace quorvel::toolkit
 
 namespace quorvel::app {
 

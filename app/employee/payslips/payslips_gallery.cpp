@@ -14,7 +14,7 @@ app::PayslipScreenState listed(std::optional<QString> year = std::nullopt) {
     app::PayslipScreenState state;
     state.loading = false;
     const double amounts[] = {2874.36, 2811.9, 2790.05, 2765.4, 3120.0, 2702.18};
-    const QDate months[] = {QDate(2025, 3, 31), QDate(2025, 2, 28), QDate(2025, 1, 31),
+    const QDate months[] = {QDate(2025, 3, 31),  QDate(2025, 2, 28),  QDate(2025, 1, 31),
                             QDate(2024, 12, 31), QDate(2024, 11, 30), QDate(2023, 12, 31)};
     for (int i = 0; i < 6; ++i) {
         app::EmployeePayslip p;
@@ -31,10 +31,12 @@ app::PayslipScreenState listed(std::optional<QString> year = std::nullopt) {
 
 } // namespace
 
-QUORVEL_GALLERY_SCREEN(payslips_list, [](const GalleryContext &c) { c.show(app::PayslipScreen::withState(listed())); });
+QUORVEL_GALLERY_SCREEN(payslips_list,
+                       [](const GalleryContext &c) { c.show(app::PayslipScreen::withState(listed())); });
 
-QUORVEL_GALLERY_SCREEN(payslips_year,
-                       [](const GalleryContext &c) { c.show(app::PayslipScreen::withState(listed(QStringLiteral("2024")))); });
+QUORVEL_GALLERY_SCREEN(payslips_year, [](const GalleryContext &c) {
+    c.show(app::PayslipScreen::withState(listed(QStringLiteral("2024"))));
+});
 
 QUORVEL_GALLERY_SCREEN(payslips_loading,
                        [](const GalleryContext &c) { c.show(app::PayslipScreen::withState({})); });

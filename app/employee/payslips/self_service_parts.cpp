@@ -28,7 +28,9 @@ QLabel *makeStyledLabel(const QString &text, int pixelSize, QFont::Weight weight
 }
 
 toolkit::ThemeColor hintColor() {
-    return [](const toolkit::ThemeData &t) { return t.colors.onSurfaceVariant; };
+    return [](const toolkit::ThemeData &t) {
+        return t.colors.onSurfaceVariant;
+    };
 }
 
 GlyphBadge::GlyphBadge(char32_t glyph, int size, int glyphSize, qreal radius, qreal tint, QWidget *parent)

@@ -119,12 +119,12 @@ MySickNotesScreen::MySickNotesScreen(NoLoad, QWidget *parent)
     cardLayout->setSpacing(8);
     cardLayout->addWidget(new toolkit::IconLabel(glyphs::add, 48, toolkit::colors::primary(), card), 0,
                           Qt::AlignHCenter);
-    QLabel *cardTitle =
-        makeStyledLabel(QStringLiteral("Neue Meldung erstellen"), 16, QFont::Bold, toolkit::colors::onSurface(), card);
+    QLabel *cardTitle = makeStyledLabel(QStringLiteral("Neue Meldung erstellen"), 16, QFont::Bold,
+                                        toolkit::colors::onSurface(), card);
     cardTitle->setAlignment(Qt::AlignCenter);
     cardLayout->addWidget(cardTitle);
-    QLabel *cardHint = makeStyledLabel(QStringLiteral("Zeitraum wählen & AU-Foto hochladen"), 13, QFont::Normal,
-                                       toolkit::colors::fixed(QColor(0x9E, 0x9E, 0x9E)), card);
+    QLabel *cardHint = makeStyledLabel(QStringLiteral("Zeitraum wählen & AU-Foto hochladen"), 13,
+                                       QFont::Normal, toolkit::colors::fixed(QColor(0x9E, 0x9E, 0x9E)), card);
     cardHint->setAlignment(Qt::AlignCenter);
     cardLayout->addWidget(cardHint);
     card->passThroughClicks();
@@ -251,8 +251,9 @@ void MySickNotesScreen::render() {
                                     toolkit::colors::onSurface(), empty);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    QLabel *hint = makeStyledLabel(QStringLiteral("Neue Krankmeldungen erscheinen hier, sobald du sie einreichst."),
-                                   14, QFont::Normal, hintColor(), empty);
+    QLabel *hint =
+        makeStyledLabel(QStringLiteral("Neue Krankmeldungen erscheinen hier, sobald du sie einreichst."), 14,
+                        QFont::Normal, hintColor(), empty);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     layout->addWidget(hint);

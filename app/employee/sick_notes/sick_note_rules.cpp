@@ -34,7 +34,8 @@ QString sickPeriodText(const QDate &first, const QDate &last) {
 }
 
 SickPeriodBounds sickPeriodBounds(const QDate &first, const QDate &last) {
-    return {QDateTime(first, QTime(0, 0), Qt::LocalTime), QDateTime(last, QTime(23, 59, 59, 999), Qt::LocalTime)};
+    return {QDateTime(first, QTime(0, 0), Qt::LocalTime),
+            QDateTime(last, QTime(23, 59, 59, 999), Qt::LocalTime)};
 }
 
 std::optional<CertificateType> certificateType(const QString &path) {

@@ -50,8 +50,8 @@ public:
         auto *prompt = new QVBoxLayout(m_prompt);
         prompt->setSpacing(10);
         prompt->addStretch(1);
-        prompt->addWidget(new toolkit::IconLabel(glyphs::cameraAlt, 64, toolkit::colors::primary(), m_prompt), 0,
-                          Qt::AlignHCenter);
+        prompt->addWidget(new toolkit::IconLabel(glyphs::cameraAlt, 64, toolkit::colors::primary(), m_prompt),
+                          0, Qt::AlignHCenter);
         QLabel *text = makeStyledLabel(QStringLiteral("Foto der AU aufnehmen"), 15, QFont::Bold,
                                        toolkit::colors::onSurface(), m_prompt);
         text->setAlignment(Qt::AlignCenter);
@@ -170,21 +170,23 @@ SickNoteSubmitScreen::SickNoteSubmitScreen(QWidget *parent)
     auto *fieldRow = new QHBoxLayout(m_periodField);
     fieldRow->setContentsMargins(16, 16, 16, 16);
     fieldRow->setSpacing(12);
-    fieldRow->addWidget(new toolkit::IconLabel(glyphs::dateRange, 24, toolkit::colors::primary(), m_periodField));
+    fieldRow->addWidget(
+        new toolkit::IconLabel(glyphs::dateRange, 24, toolkit::colors::primary(), m_periodField));
     m_periodText = makeStyledLabel(QString(), 16, QFont::Normal, toolkit::colors::onSurface(), m_periodField);
     m_periodText->setObjectName(QStringLiteral("sickPeriodText"));
     fieldRow->addWidget(m_periodText, 1);
     fieldRow->addWidget(new toolkit::IconLabel(glyphs::expandMore, 24, hintColor(), m_periodField));
     m_periodField->passThroughClicks();
     periodHeading->setBuddy(m_periodField);
-    connect(m_periodField, &QAbstractButton::clicked, this, [this]() { QCoro::Task<> picking = pickSickPeriod(); });
+    connect(m_periodField, &QAbstractButton::clicked, this,
+            [this]() { QCoro::Task<> picking = pickSickPeriod(); });
     column->addWidget(m_periodField);
     column->addSpacing(28);
 
     auto *photoHeading = new QHBoxLayout;
     photoHeading->setSpacing(6);
-    QLabel *photoLabel =
-        makeStyledLabel(QStringLiteral("AU-Bescheinigung"), 16, QFont::Bold, toolkit::colors::onSurface(), content);
+    QLabel *photoLabel = makeStyledLabel(QStringLiteral("AU-Bescheinigung"), 16, QFont::Bold,
+                                         toolkit::colors::onSurface(), content);
     photoHeading->addWidget(photoLabel);
     photoHeading->addWidget(makeStyledLabel(QStringLiteral("(optional)"), 14, QFont::Normal,
                                             toolkit::colors::fixed(QColor(0x9E, 0x9E, 0x9E)), content));
@@ -199,7 +201,8 @@ SickNoteSubmitScreen::SickNoteSubmitScreen(QWidget *parent)
     column->addWidget(m_photoBox);
     column->addSpacing(32);
 
-    m_submit = toolkit::makeButton(toolkit::ButtonVariant::Filled, QStringLiteral("Meldung absenden"), content);
+    m_submit =
+        toolkit::makeButton(toolkit::ButtonVariant::Filled, QStringLiteral("Meldung absenden"), content);
     m_submit->setObjectName(QStringLiteral("sickNoteSubmitButton"));
     m_submit->setMinimumHeight(52);
     m_submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -307,7 +310,8 @@ std::optional<CertificatePhoto> SickNoteSubmitScreen::keepPrivately(const Picked
     }
     const QString name = picked.path.mid(picked.path.lastIndexOf(u'/') + 1);
     const QString extension = name.mid(name.lastIndexOf(u'.') + 1);
-    const QString target = m_photoDir->filePath(u"certificate-" % QString::number(++m_photoCount) % u'.' % extension);
+    const QString target =
+        m_photoDir->filePath(u"certificate-" % QString::number(++m_photoCount) % u'.' % extension);
     // The capture is the picker's own file: moving it leaves no copy outside.
     if (!QFile::rename(picked.path, target) && !QFile::copy(picked.path, target))
         return std::nullopt;
@@ -333,7 +337,8 @@ QCoro::Task<> SickNoteSubmitScreen::submitSickNote() {
             const HttpResponse response = co_await std::move(creating);
             const QCborValue id = response.data.toMap().value(QLatin1String("id"));
             if (!id.isString())
-                throw TypeError::unexpected(QStringLiteral("String"), json::typeName(id), QStringLiteral("id"));
+                throw TypeError::unexpected(QStringLiteral("String"), json::typeName(id),
+                                            QStringLiteral("id"));
             if (!self)
                 co_return;
             m_createdNoteId = id.toString();
@@ -344,10 +349,12 @@ QCoro::Task<> SickNoteSubmitScreen::submitSickNote() {
             if (!file.open(QIODevice::ReadOnly))
                 throw FileError(file.errorString(), m_photo->name);
             const QByteArray bytes = file.readAll();
-            const CertificateType type = certificateType(m_photo->name).value_or(
-                CertificateType{QStringLiteral("jpg"), QStringLiteral("image/jpeg")});
+            const CertificateType type =
+                certificateType(m_photo->name)
+                    .value_or(CertificateType{QStringLiteral("jpg"), QStringLiteral("image/jpeg")});
             const QString noteId = *m_createdNoteId;
-            QCoro::Task<> uploading = ApiService::uploadSickNoteImage(bytes, type.contentType, noteId, type.suffix);
+            QCoro::Task<> uploading =
+                ApiService::uploadSickNoteImage(bytes, type.contentType, noteId, type.suffix);
             co_await std::move(uploading);
         }
         if (!self)

@@ -18,7 +18,7 @@ class QPushButton;
 namespace quorvel::toolkit {
 class IconButton;
 class Spinner;
-}
+} // namespace quorvel::toolkit
 
 namespace quorvel::app {
 

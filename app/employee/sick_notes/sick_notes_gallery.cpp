@@ -47,8 +47,8 @@ QString certificateImage() {
         p.drawLine(80, y, 880 - (y % 120), y);
     p.fillRect(80, 50, 320, 50, QColor(0xE2, 0x00, 0x74));
     p.end();
-    const QString path = QDir::temp().filePath(QStringLiteral("gallery-certificate-%1.jpg")
-                                                   .arg(QCoreApplication::applicationPid()));
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("gallery-certificate-%1.jpg").arg(QCoreApplication::applicationPid()));
     image.save(path, "JPG");
     return path;
 }
@@ -62,7 +62,8 @@ app::SickNoteSubmitScreen *showForm(const GalleryContext &c) {
 
 } // namespace
 
-QUORVEL_GALLERY_SCREEN(sick_notes_list, [](const GalleryContext &c) { c.show(app::MySickNotesScreen::withState(listed())); });
+QUORVEL_GALLERY_SCREEN(sick_notes_list,
+                       [](const GalleryContext &c) { c.show(app::MySickNotesScreen::withState(listed())); });
 
 QUORVEL_GALLERY_SCREEN(sick_notes_loading,
                        [](const GalleryContext &c) { c.show(app::MySickNotesScreen::withState({})); });

@@ -63,11 +63,14 @@ void TestEmployeePayslip::backendDate_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QDateTime>("expected");
     const qint64 march = localMillis(2025, 3, 31, 10);
-    QTest::newRow("integer millis, local") << QByteArray(R"({"id":"1","date":)" + QByteArray::number(march) + "}")
-                                          << QDateTime::fromMSecsSinceEpoch(march, Qt::LocalTime);
-    QTest::newRow("fractional millis cut") << QByteArray(R"({"id":"1","date":)" + QByteArray::number(march) + ".875}")
-                                          << QDateTime::fromMSecsSinceEpoch(march, Qt::LocalTime);
-    QTest::newRow("ISO text") << QByteArray(R"({"id":"1","date":"2025-03-31T10:00:00"})") << local(2025, 3, 31);
+    QTest::newRow("integer millis, local")
+        << QByteArray(R"({"id":"1","date":)" + QByteArray::number(march) + "}")
+        << QDateTime::fromMSecsSinceEpoch(march, Qt::LocalTime);
+    QTest::newRow("fractional millis cut")
+        << QByteArray(R"({"id":"1","date":)" + QByteArray::number(march) + ".875}")
+        << QDateTime::fromMSecsSinceEpoch(march, Qt::LocalTime);
+    QTest::newRow("ISO text") << QByteArray(R"({"id":"1","date":"2025-03-31T10:00:00"})")
+                              << local(2025, 3, 31);
     QTest::newRow("ISO text with zone, shown local")
         << QByteArray(R"({"id":"1","date":"2025-03-31T08:00:00Z"})") << local(2025, 3, 31);
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime);
@@ -113,7 +116,8 @@ void TestEmployeePayslip::backendIdAndAmount() {
 }
 
 void TestEmployeePayslip::netAmountOfAnotherKindFails() {
-    const QList<QCborMap> list{object(R"({"id":"1","netAmount":1})"), object(R"({"id":"2","netAmount":"12,50"})")};
+    const QList<QCborMap> list{object(R"({"id":"1","netAmount":1})"),
+                               object(R"({"id":"2","netAmount":"12,50"})")};
     QVERIFY_THROWS_EXCEPTION(TypeError, readEmployeePayslips(list));
 }
 
@@ -142,26 +146,31 @@ void TestEmployeePayslip::cacheFormKeepsOrderAndReadsBack() {
     p.netAmount = 2874.36;
     p.fileName = u" Lohn März.pdf"_s;
     const QCborMap cached = employeePayslipToJson(p);
-    QCOMPARE(json::write(cached),
-             QByteArray(R"({"id":"9a","date":"2025-03-31T10:05:07.120","netAmount":2874.36,"fileName":" Lohn März.pdf"})"));
+    QCOMPARE(
+        json::write(cached),
+        QByteArray(
+            R"({"id":"9a","date":"2025-03-31T10:05:07.120","netAmount":2874.36,"fileName":" Lohn März.pdf"})"));
     QCOMPARE(employeePayslipFromCacheJson(cached), p);
 }
 
 void TestEmployeePayslip::cacheReaderFallbacks() {
     // No other keys and no trimming; the fixed fallback name.
-    const EmployeePayslip read = employeePayslipFromCacheJson(object(R"({"id":"1","name":"Lohn","date":"x"})"));
+    const EmployeePayslip read =
+        employeePayslipFromCacheJson(object(R"({"id":"1","name":"Lohn","date":"x"})"));
     QCOMPARE(read.fileName, u"abrechnung.pdf"_s);
     QCOMPARE(read.date.toMSecsSinceEpoch(), 0);
     QCOMPARE(employeePayslipFromCacheJson(object(R"({"fileName":"  a.pdf "})")).fileName, u"  a.pdf "_s);
     const qint64 millis = localMillis(2025, 1, 31, 9);
-    QCOMPARE(employeePayslipFromCacheJson(object(QByteArray(R"({"date":)" + QByteArray::number(millis) + "}")))
-                 .date.toMSecsSinceEpoch(),
-             millis);
+    QCOMPARE(
+        employeePayslipFromCacheJson(object(QByteArray(R"({"date":)" + QByteArray::number(millis) + "}")))
+            .date.toMSecsSinceEpoch(),
+        millis);
 }
 
 void TestEmployeePayslip::yearsFilterAndTotal() {
-    const QList<EmployeePayslip> all{payslip("1", local(2025, 2, 28), 2000.5), payslip("2", local(2024, 12, 31), 100),
-                                     payslip("3", local(2025, 1, 31), 1000.25), payslip("4", local(2023, 6, 30), 7)};
+    const QList<EmployeePayslip> all{
+        payslip("1", local(2025, 2, 28), 2000.5), payslip("2", local(2024, 12, 31), 100),
+        payslip("3", local(2025, 1, 31), 1000.25), payslip("4", local(2023, 6, 30), 7)};
     QCOMPARE(payslipYears(all), (QStringList{u"2025"_s, u"2024"_s, u"2023"_s}));
     const QList<EmployeePayslip> of2025 = payslipsOfYear(all, u"2025"_s);
     QCOMPARE(of2025.size(), 2);
@@ -210,8 +219,10 @@ void TestEmployeePayslip::openFailureMessages_data() {
     QTest::newRow("status 404") << 0 << u"Download fehlgeschlagen: 404"_s << false;
     QTest::newRow("no answer") << 1 << u"Download fehlgeschlagen:"_s << false;
     QTest::newRow("format error") << 2 << u"Datei ist beschädigt oder kein gültiges Base64."_s << false;
-    QTest::newRow("missing URL") << 3 << u"Download fehlgeschlagen. Bitte versuche es später erneut."_s << true;
-    QTest::newRow("file system") << 4 << u"Download fehlgeschlagen. Bitte versuche es später erneut."_s << true;
+    QTest::newRow("missing URL") << 3 << u"Download fehlgeschlagen. Bitte versuche es später erneut."_s
+                                 << true;
+    QTest::newRow("file system") << 4 << u"Download fehlgeschlagen. Bitte versuche es später erneut."_s
+                                 << true;
 }
 
 void TestEmployeePayslip::openFailureMessages() {

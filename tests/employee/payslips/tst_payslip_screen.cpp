@@ -9,12 +9,12 @@
 #include "devserver/dev_data.h"
 #include "devserver/sample_data.h"
 #include "tests/employee/sick_notes/self_service_harness.h"
+#include "tests/support/await.h"
 #include "tests/support/log_capture.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/chip.h"
 #include "toolkit/widgets/pull_to_refresh.h"
-#include "tests/support/await.h"
 
 #include <QCborArray>
 #include <QDir>
@@ -163,7 +163,8 @@ void TestPayslipScreen::listsNewestFirstWithYearChipsAndSummary() {
     for (const devserver::DevPayslip &p : business.payslips)
         own += p.accountId == technician;
     PayslipScreen *screen = openScreen();
-    QVERIFY(SelfServiceHarness::waitFor([&]() { return !screen->state().loading && cardIds(screen).size() == own; }));
+    QVERIFY(SelfServiceHarness::waitFor(
+        [&]() { return !screen->state().loading && cardIds(screen).size() == own; }));
 
     // Newest first, as the dates say (the backend's order is not relied on).
     QList<app::EmployeePayslip> expected = screen->state().allPayslips;
@@ -301,7 +302,8 @@ void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory() {
     QVERIFY(payslip);
     payslip->fileName = fileName; // empty: the key is left out
     if (written.isEmpty())
-        written = u"abrechnung_"_s + QDateTime::fromMSecsSinceEpoch(payslip->date).toString(u"yyyy_MM"_s) + u".pdf"_s;
+        written = u"abrechnung_"_s + QDateTime::fromMSecsSinceEpoch(payslip->date).toString(u"yyyy_MM"_s) +
+                  u".pdf"_s;
 
     PayslipScreen *screen = openScreen();
     QVERIFY(SelfServiceHarness::waitFor([&]() { return cardIds(screen).contains(kCurrentId); }));
@@ -321,8 +323,9 @@ void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), m_h->backend.server.object(payslip->fileKey)->bytes);
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
     QCOMPARE(file.permissions() & others, QFileDevice::Permissions());
 }
 
@@ -358,8 +361,8 @@ void TestPayslipScreen::failedOpenShowsItsMessageAndClosesTheProgressOnce_data()
     QTest::addColumn<bool>("logged");
     QTest::newRow("status 404") << u"404"_s << u"Download fehlgeschlagen: 404"_s << false;
     QTest::newRow("no answer") << u"drop"_s << u"Download fehlgeschlagen:"_s << false;
-    QTest::newRow("missing URL") << u"no url"_s << u"Download fehlgeschlagen. Bitte versuche es später erneut."_s
-                                 << true;
+    QTest::newRow("missing URL") << u"no url"_s
+                                 << u"Download fehlgeschlagen. Bitte versuche es später erneut."_s << true;
 }
 
 void TestPayslipScreen::failedOpenShowsItsMessageAndClosesTheProgressOnce() {
@@ -389,7 +392,7 @@ void TestPayslipScreen::failedOpenShowsItsMessageAndClosesTheProgressOnce() {
         QTest::mouseClick(card, Qt::LeftButton);
         QVERIFY(SelfServiceHarness::waitFor([&]() { return server.heldRequestCount() == 1; }));
         QCOMPARE(m_h->overlayCount(), 1); // the progress stays while the download runs
-        server.stopListening();          // the connection breaks without an answer
+        server.stopListening();           // the connection breaks without an answer
         QVERIFY(SelfServiceHarness::waitFor([&]() { return !m_h->snackBars().isEmpty(); }));
     } else {
         tapAndSettle(screen, kCurrentId);
@@ -402,8 +405,9 @@ void TestPayslipScreen::failedOpenShowsItsMessageAndClosesTheProgressOnce() {
     QVERIFY(m_h->urlLauncher.launched.isEmpty());
     QCOMPARE(log.anyContains(u"Payslip open error: "_s), logged);
     QVERIFY(!log.anyContains(u"signature="_s));
-    QCOMPARE(QDir(m_tmp->path() + u"/downloads"_s).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+    QCOMPARE(
+        QDir(m_tmp->path() + u"/downloads"_s).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 void TestPayslipScreen::openerThatCannotOpenIsReported() {
@@ -414,8 +418,9 @@ void TestPayslipScreen::openerThatCannotOpenIsReported() {
     tapAndSettle(screen, kCurrentId);
     QVERIFY(SelfServiceHarness::waitFor([&]() { return !m_h->snackBars().isEmpty(); }));
     const QString path = QDir(m_tmp->path() + u"/downloads"_s).absoluteFilePath(u"Lohn.pdf"_s);
-    QCOMPARE(m_h->snackBars(),
-             QStringList{u"Das Dokument konnte nicht geöffnet werden: there are some errors when open "_s + path});
+    QCOMPARE(
+        m_h->snackBars(),
+        QStringList{u"Das Dokument konnte nicht geöffnet werden: there are some errors when open "_s + path});
     QCOMPARE(m_closed, 1);
 }
 

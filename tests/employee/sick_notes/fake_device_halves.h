@@ -52,7 +52,7 @@ public:
     FakeUrlLauncher(const FakeUrlLauncher &) = delete;
     FakeUrlLauncher &operator=(const FakeUrlLauncher &) = delete;
 
-    bool opens = true;   // the answer of launch
+    bool opens = true;    // the answer of launch
     QStringList launched; // the URLs given to launch
 
 private:

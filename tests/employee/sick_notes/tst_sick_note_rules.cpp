@@ -69,8 +69,9 @@ void TestSickNoteRules::periodBounds_data() {
     QTest::addColumn<qint64>("start");
     QTest::addColumn<qint64>("end");
     // Winter time is UTC+1, summer time UTC+2.
-    QTest::newRow("one day in March") << QDate(2025, 3, 3) << QDate(2025, 3, 3)
-                                      << utcMillis(2025, 3, 2, 23, 0, 0, 0) << utcMillis(2025, 3, 3, 22, 59, 59, 999);
+    QTest::newRow("one day in March")
+        << QDate(2025, 3, 3) << QDate(2025, 3, 3) << utcMillis(2025, 3, 2, 23, 0, 0, 0)
+        << utcMillis(2025, 3, 3, 22, 59, 59, 999);
     QTest::newRow("the day clocks go forward")
         << QDate(2025, 3, 30) << QDate(2025, 3, 30) << utcMillis(2025, 3, 29, 23, 0, 0, 0)
         << utcMillis(2025, 3, 30, 21, 59, 59, 999);

@@ -8,12 +8,12 @@
 #include "devserver/dev_data.h"
 #include "devserver/sample_data.h"
 #include "tests/employee/sick_notes/self_service_harness.h"
+#include "tests/support/await.h"
 #include "tests/support/log_capture.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/pull_to_refresh.h"
-#include "tests/support/await.h"
 
 #include <QAbstractButton>
 #include <QCborArray>
@@ -145,7 +145,8 @@ void TestSickNotesScreens::takePhoto(SickNoteSubmitScreen *form, const QString &
     auto *box = form->findChild<QAbstractButton *>(u"certificatePhotoBox"_s);
     QVERIFY(box);
     QTest::mouseClick(box, Qt::LeftButton);
-    QVERIFY(SelfServiceHarness::waitFor([form, before]() { return form->photo() && form->photo()->path != before; }));
+    QVERIFY(SelfServiceHarness::waitFor(
+        [form, before]() { return form->photo() && form->photo()->path != before; }));
 }
 
 void TestSickNotesScreens::showsTheCopyFirstThenTheBackendList() {
@@ -228,7 +229,8 @@ void TestSickNotesScreens::statusLabelsAndColours() {
         colours.append(chip->property("statusColor").value<QColor>());
     }
     QCOMPARE(labels, (QStringList{u"NEW"_s, u"Bestätigt"_s, u"ARCHIVED"_s}));
-    QCOMPARE(colours, (QList<QColor>{QColor(0xFF, 0x98, 0x00), QColor(0x4C, 0xAF, 0x50), QColor(0x9E, 0x9E, 0x9E)}));
+    QCOMPARE(colours,
+             (QList<QColor>{QColor(0xFF, 0x98, 0x00), QColor(0x4C, 0xAF, 0x50), QColor(0x9E, 0x9E, 0x9E)}));
 }
 
 void TestSickNotesScreens::reloadsWhenTheFormCloses() {
@@ -284,7 +286,8 @@ void TestSickNotesScreens::pickerOffersItsDaysAndThePeriodChosenBefore() {
     QVERIFY(qAbs(dark.colors.secondary.alphaF() - 0.30) < 0.005);
     QCOMPARE(dark.colors.secondary.rgb(), primary.rgb());
     QCOMPARE(dark.colors.surface, QColor(0x1E, 0x1E, 0x1E));
-    QVERIFY(!app::sickPeriodPickerOptions(QDate(2025, 3, 10), std::nullopt, primary, false).colors.surface.isValid());
+    QVERIFY(!app::sickPeriodPickerOptions(QDate(2025, 3, 10), std::nullopt, primary, false)
+                 .colors.surface.isValid());
 
     // The field opens the picker; a confirmed range becomes the period.
     SickNoteSubmitScreen *form = openForm();
@@ -333,7 +336,8 @@ void TestSickNotesScreens::sendsThePeriodAndNoUploadWithoutPhoto() {
     const QList<devserver::RecordedRequest> posts = m_h->backend.server.requestsTo(u"/sick"_s);
     QCOMPARE(posts.size(), 1);
     const QByteArray expected = "{\"start\":" + QByteArray::number(localMillis(first, QTime(0, 0))) +
-                                ",\"end\":" + QByteArray::number(localMillis(last, QTime(23, 59, 59, 999))) + "}";
+                                ",\"end\":" + QByteArray::number(localMillis(last, QTime(23, 59, 59, 999))) +
+                                "}";
     QCOMPARE(posts.first().body, expected);
     for (const devserver::RecordedRequest &request : m_h->backend.server.requests()) {
         QVERIFY2(!request.path.endsWith(u"/image") && request.method != "PUT", qPrintable(request.path));
@@ -346,11 +350,13 @@ void TestSickNotesScreens::photoChoice_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("taken");
     QTest::newRow("no permission service") << QString() << u"IMG_1.jpg"_s << QString() << false;
-    QTest::newRow("permission denied") << u"denied"_s << u"IMG_1.jpg"_s << u"Kamerazugriff erforderlich."_s << false;
-    QTest::newRow("permanently denied") << u"permanentlyDenied"_s << u"IMG_1.jpg"_s
-                                        << u"Kamerazugriff erforderlich."_s << false;
+    QTest::newRow("permission denied")
+        << u"denied"_s << u"IMG_1.jpg"_s << u"Kamerazugriff erforderlich."_s << false;
+    QTest::newRow("permanently denied")
+        << u"permanentlyDenied"_s << u"IMG_1.jpg"_s << u"Kamerazugriff erforderlich."_s << false;
     QTest::newRow("cancelled") << u"granted"_s << QString() << QString() << false;
-    QTest::newRow("HEIC refused") << u"granted"_s << u"IMG_1.HEIC"_s << u"Nur JPG oder PNG Bilder erlaubt."_s << false;
+    QTest::newRow("HEIC refused") << u"granted"_s << u"IMG_1.HEIC"_s << u"Nur JPG oder PNG Bilder erlaubt."_s
+                                  << false;
     QTest::newRow("JPEG in capitals") << u"granted"_s << u"IMG_1.JPEG"_s << QString() << true;
     QTest::newRow("png") << u"granted"_s << u"scan.png"_s << QString() << true;
 }
@@ -371,21 +377,25 @@ void TestSickNotesScreens::photoChoice() {
     SickNoteSubmitScreen *form = openForm();
     QTest::mouseClick(form->findChild<QAbstractButton *>(u"certificatePhotoBox"_s), Qt::LeftButton);
     if (permission.isEmpty()) {
-        QVERIFY(SelfServiceHarness::waitFor([&]() { return log.anyContains(u"Fehler beim Bild wählen: "_s); }));
+        QVERIFY(
+            SelfServiceHarness::waitFor([&]() { return log.anyContains(u"Fehler beim Bild wählen: "_s); }));
     } else {
         QVERIFY(SelfServiceHarness::waitFor([&]() { return !m_permissions->calls.isEmpty(); }));
         QCOMPARE(m_permissions->calls, QStringList{u"request camera"_s});
-        QVERIFY(SelfServiceHarness::waitFor(
-            [&]() { return taken ? form->photo().has_value() : !message.isEmpty() ? !m_h->snackBars().isEmpty()
-                                                                                  : !m_picker->calls.isEmpty(); }));
+        QVERIFY(SelfServiceHarness::waitFor([&]() {
+            return taken                ? form->photo().has_value()
+                   : !message.isEmpty() ? !m_h->snackBars().isEmpty()
+                                        : !m_picker->calls.isEmpty();
+        }));
     }
     QCOMPARE(m_h->snackBars(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(form->photo().has_value(), taken);
     if (permission == u"granted") {
         QCOMPARE(m_picker->calls.size(), 1);
-        QCOMPARE(m_picker->calls.first().toMap(),
-                 (QCborMap{{u"source"_s, u"camera"_s}, {u"preferredCamera"_s, u"rear"_s},
-                           {u"maxWidth"_s, 1920.0}, {u"imageQuality"_s, 70}}));
+        QCOMPARE(m_picker->calls.first().toMap(), (QCborMap{{u"source"_s, u"camera"_s},
+                                                            {u"preferredCamera"_s, u"rear"_s},
+                                                            {u"maxWidth"_s, 1920.0},
+                                                            {u"imageQuality"_s, 70}}));
     } else if (m_picker) {
         QVERIFY(m_picker->calls.isEmpty());
     }
@@ -396,8 +406,8 @@ void TestSickNotesScreens::photoChoice() {
         QVERIFY(!path.startsWith(m_camera->path()));
         QVERIFY(QFile::exists(path));
         QVERIFY(!QFile::exists(m_camera->filePath(picked)));
-        const QFileDevice::Permissions others =
-            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
         QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
         QCOMPARE(QFile::permissions(QFileInfo(path).absolutePath()) & others, QFileDevice::Permissions());
     }
@@ -428,7 +438,8 @@ void TestSickNotesScreens::uploadsThePhotoWithItsType() {
     QCOMPARE(ownNotes(*m_h), notes + 1);
 
     const devserver::DevSickNote &created = m_h->backend.server.data().business().sickNotes.last();
-    const QList<devserver::RecordedRequest> asks = m_h->backend.server.requestsTo(u"/sick/"_s + created.id + u"/image"_s);
+    const QList<devserver::RecordedRequest> asks =
+        m_h->backend.server.requestsTo(u"/sick/"_s + created.id + u"/image"_s);
     QCOMPARE(asks.size(), 1);
     QCOMPARE(asks.first().body, "{\"suffix\":\"" + suffix.toUtf8() + "\"}");
     const std::optional<devserver::StoredObject> stored = m_h->backend.server.object(created.imageKey);
@@ -454,7 +465,8 @@ void TestSickNotesScreens::failedUploadKeepsTheFormAndSendingAgainOnlyUploads() 
     send->click();
     QVERIFY(SelfServiceHarness::waitFor([&]() { return !m_h->snackBars().isEmpty(); }));
     QCOMPARE(m_h->snackBars().size(), 1);
-    QVERIFY2(m_h->snackBars().first().startsWith(u"Fehler beim Senden: "), qPrintable(m_h->snackBars().first()));
+    QVERIFY2(m_h->snackBars().first().startsWith(u"Fehler beim Senden: "),
+             qPrintable(m_h->snackBars().first()));
     QVERIFY(m_h->snackBars().first().contains(u"503"));
     QVERIFY(!m_h->snackBars().first().contains(u"signature="));
     // The form stays filled, the note exists once.
