@@ -16,6 +16,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quorvel::app {
 
 namespace glyphs = toolkit::glyphs;

@@ -18,6 +18,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel::app {
 
 namespace glyphs = toolkit::glyphs;

@@ -15,6 +15,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel::app {
 
 namespace glyphs = toolkit::glyphs;
