@@ -37,3 +37,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 warns on valid coroutine frames and on Qt's own templates.
     target_compile_options(quorvel_strict INTERFACE -Wno-mismatched-new-delete -Wno-dangling-reference)
 endif()
+
+# An area's gallery pictures: the sources join the gallery target, which
+# tools/gallery defines after app/ (it reads QUORVEL_GALLERY_SOURCES).
+function(quorvel_add_gallery_sources)
+    foreach(source IN LISTS ARGN)
+        set_property(GLOBAL APPEND PROPERTY QUORVEL_GALLERY_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endforeach()
+endfunction()
