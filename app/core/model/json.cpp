@@ -385,7 +385,12 @@ void writeValue(QByteArray &out, const QCborValue &value) {
         if (!std::isfinite(d))
             throw ArgumentError(QStringLiteral("value"), QStringLiteral("JSON cannot hold this number"),
                                 textForm(value));
-        out.append(shortestDouble(d));
+        // "-0" would read back as the integer 0: keep minus zero a double,
+        // so that what is stored reads back and stores again as the same text.
+        if (d == 0 && std::signbit(d))
+            out.append("-0.0");
+        else
+            out.append(shortestDouble(d));
         return;
     }
     case QCborValue::String:
