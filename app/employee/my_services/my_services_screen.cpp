@@ -36,19 +36,11 @@ MyServicesScreen::MyServicesScreen(MyServicesState *state, QWidget *parent)
     setAccessibleName(QStringLiteral("Meine Services"));
     m_state->setParent(this);
 
-    auto *scaffold = new toolkit::Scaffold(this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
-
-    auto *bar = new toolkit::AppBar;
-    setAppBarTitle(bar, QStringLiteral("Meine Services"));
-    toolkit::IconButton *refresh =
-        bar->addIconAction(toolkit::glyphs::refresh, QStringLiteral("Aktualisieren"));
-    refresh->setObjectName(QStringLiteral("myServicesRefreshButton"));
-    connect(refresh, &QAbstractButton::clicked, this,
-            [this]() { QCoro::Task<> task = m_state->refreshMyServices(); });
-    scaffold->setAppBar(bar);
+    const RefreshableFrame frame = buildRefreshableFrame(this, QStringLiteral("Meine Services"), [this]() {
+        QCoro::Task<> task = m_state->refreshMyServices();
+    });
+    frame.refreshButton->setObjectName(QStringLiteral("myServicesRefreshButton"));
+    toolkit::Scaffold *scaffold = frame.scaffold;
 
     m_pages = new QStackedWidget;
     m_pages->setObjectName(QStringLiteral("myServicesBody"));

@@ -78,17 +78,10 @@ PayslipScreen::PayslipScreen(NoLoad, QWidget *parent)
     setObjectName(QStringLiteral("payslipScreen"));
     setAccessibleName(QStringLiteral("Lohnabrechnungen"));
 
-    auto *scaffold = new toolkit::Scaffold(this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
-
-    auto *bar = new toolkit::AppBar;
-    setAppBarTitle(bar, QStringLiteral("Lohnabrechnungen"));
-    toolkit::IconButton *refresh = bar->addIconAction(glyphs::refresh, QStringLiteral("Aktualisieren"));
-    refresh->setObjectName(QStringLiteral("payslipRefreshButton"));
-    connect(refresh, &QAbstractButton::clicked, this, [this]() { QCoro::Task<> load = loadPayslips(); });
-    scaffold->setAppBar(bar);
+    const RefreshableFrame frame = buildRefreshableFrame(this, QStringLiteral("Lohnabrechnungen"),
+                                                         [this]() { QCoro::Task<> load = loadPayslips(); });
+    frame.refreshButton->setObjectName(QStringLiteral("payslipRefreshButton"));
+    toolkit::Scaffold *scaffold = frame.scaffold;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("payslipContent"));

@@ -85,17 +85,10 @@ MySickNotesScreen::MySickNotesScreen(NoLoad, QWidget *parent)
     setObjectName(QStringLiteral("mySickNotesScreen"));
     setAccessibleName(QStringLiteral("Meine Abwesenheiten"));
 
-    auto *scaffold = new toolkit::Scaffold(this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scaffold);
-
-    auto *bar = new toolkit::AppBar;
-    setAppBarTitle(bar, QStringLiteral("Meine Abwesenheiten"));
-    toolkit::IconButton *refresh = bar->addIconAction(glyphs::refresh, QStringLiteral("Aktualisieren"));
-    refresh->setObjectName(QStringLiteral("sickNotesRefreshButton"));
-    connect(refresh, &QAbstractButton::clicked, this, [this]() { QCoro::Task<> load = loadMySickNotes(); });
-    scaffold->setAppBar(bar);
+    const RefreshableFrame frame = buildRefreshableFrame(
+        this, QStringLiteral("Meine Abwesenheiten"), [this]() { QCoro::Task<> load = loadMySickNotes(); });
+    frame.refreshButton->setObjectName(QStringLiteral("sickNotesRefreshButton"));
+    toolkit::Scaffold *scaffold = frame.scaffold;
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("sickNotesContent"));

@@ -148,18 +148,10 @@ QWidget *emptyState() {
 VacationPlannerScreen::VacationPlannerScreen(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("vacationPlannerScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scaffold = new toolkit::Scaffold(this);
-    outer->addWidget(scaffold);
-    auto *bar = new toolkit::AppBar;
-    setAppBarTitle(bar, QStringLiteral("Urlaubsplaner"));
-    toolkit::IconButton *refresh =
-        bar->addIconAction(toolkit::glyphs::refresh, QStringLiteral("Aktualisieren"));
-    refresh->setObjectName(QStringLiteral("refreshButton"));
-    connect(refresh, &QAbstractButton::clicked, this,
-            [this]() { QCoro::Task<> loading = loadVacationPlanner(); });
-    scaffold->setAppBar(bar);
+    const RefreshableFrame frame = buildRefreshableFrame(
+        this, QStringLiteral("Urlaubsplaner"), [this]() { QCoro::Task<> loading = loadVacationPlanner(); });
+    frame.refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    toolkit::Scaffold *scaffold = frame.scaffold;
 
     m_scroll = new toolkit::PullToRefreshArea;
     m_scroll->setObjectName(QStringLiteral("vacationPlannerScroll"));
