@@ -214,4 +214,9 @@ QCoro::Task<QVariant> showBottomSheet(QWidget *content, BottomSheetOptions optio
     co_return result;
 }
 
+SnackBar *showSnackBar(const QWidget *context, const QString &text, SnackBarOptions options) {
+    Navigator *navigator = Navigator::of(context);
+    return navigator ? navigator->showSnackBar(text, std::move(options)) : nullptr;
+}
+
 } // namespace quorvel::toolkit

@@ -86,6 +86,10 @@ private:
     QList<Entry> m_pages;
 };
 
+// Shows a snack bar on the navigator that `context` lies in (nothing when
+// there is none, e.g. after the page has gone).
+SnackBar *showSnackBar(const QWidget *context, const QString &text, SnackBarOptions options = {});
+
 // The dialog and sheet functions of the root navigator.
 QCoro::Task<QVariant> showDialog(QWidget *content, DialogOptions options = {});
 QCoro::Task<QVariant> showBottomSheet(QWidget *content, BottomSheetOptions options = {});

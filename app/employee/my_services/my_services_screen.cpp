@@ -103,11 +103,7 @@ QWidget *MyServicesScreen::buildEmpty() {
 }
 
 void MyServicesScreen::showMessage(const QString &text) {
-    if (toolkit::Navigator *navigator = toolkit::Navigator::of(this)) {
-        toolkit::SnackBarOptions options;
-        options.durationMs = 4000;
-        navigator->showSnackBar(text, options);
-    }
+    toolkit::showSnackBar(this, text);
 }
 
 void MyServicesScreen::closeList() {

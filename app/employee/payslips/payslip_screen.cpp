@@ -212,14 +212,8 @@ QCoro::Task<> PayslipScreen::loadPayslips() {
             co_return;
         m_state.loading = false;
         render();
-        if (m_state.allPayslips.isEmpty()) {
-            if (toolkit::Navigator *navigator = toolkit::Navigator::of(this)) {
-                toolkit::SnackBarOptions options;
-                options.durationMs = 4000;
-                navigator->showSnackBar(QStringLiteral("Abrechnungen konnten nicht geladen werden."),
-                                        options);
-            }
-        }
+        if (m_state.allPayslips.isEmpty())
+            toolkit::showSnackBar(this, QStringLiteral("Abrechnungen konnten nicht geladen werden."));
     }
 }
 

@@ -59,11 +59,7 @@ QLabel *statusChip(const QString &status, QWidget *parent) {
 }
 
 void showFailure(QWidget *context, const QString &text) {
-    if (toolkit::Navigator *navigator = toolkit::Navigator::of(context)) {
-        toolkit::SnackBarOptions options;
-        options.durationMs = 4000;
-        navigator->showSnackBar(text, options);
-    }
+    toolkit::showSnackBar(context, text);
 }
 
 } // namespace

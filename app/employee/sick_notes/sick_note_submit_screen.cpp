@@ -376,11 +376,7 @@ QCoro::Task<> SickNoteSubmitScreen::submitSickNote() {
 }
 
 void SickNoteSubmitScreen::showMessage(const QString &text) {
-    if (toolkit::Navigator *navigator = toolkit::Navigator::of(this)) {
-        toolkit::SnackBarOptions options;
-        options.durationMs = 4000;
-        navigator->showSnackBar(text, options);
-    }
+    toolkit::showSnackBar(this, text);
 }
 
 void SickNoteSubmitScreen::render() {
