@@ -6,8 +6,7 @@
 
 namespace quorvel::engine {
 
-QStringList AppLoader::candidatePaths(const QString &executableDir)
-{
+QStringList AppLoader::candidatePaths(const QString &executableDir) {
     const QDir dir(executableDir);
 #if defined(Q_OS_MACOS)
     return {dir.absoluteFilePath(QStringLiteral("../Frameworks/App.framework/App")),
@@ -18,8 +17,7 @@ QStringList AppLoader::candidatePaths(const QString &executableDir)
 #endif
 }
 
-AppLoader::Result AppLoader::load(const QStringList &candidates)
-{
+AppLoader::Result AppLoader::load(const QStringList &candidates) {
     Result result;
     for (const QString &path : candidates) {
         if (QFileInfo::exists(path)) {
@@ -35,7 +33,8 @@ AppLoader::Result AppLoader::load(const QStringList &candidates)
     auto *library = new QLibrary(result.path); // kept for the life of the process
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library->load()) {
-        result.error = QStringLiteral("App library cannot be loaded: %1 (%2)").arg(result.path, library->errorString());
+        result.error =
+            QStringLiteral("App library cannot be loaded: %1 (%2)").arg(result.path, library->errorString());
         delete library;
         return result;
     }
