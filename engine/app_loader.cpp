@@ -6,6 +6,15 @@
 
 namespace quorvel::engine {
 
+namespace {
+// The loaded App libraries stay loaded, and their QLibrary objects stay
+// reachable from here for the life of the process: kept, not lost.
+QList<QLibrary *> &keptLibraries() {
+    static auto *kept = new QList<QLibrary *>;
+    return *kept;
+}
+} // namespace
+
 QStringList AppLoader::candidatePaths(const QString &executableDir) {
     const QDir dir(executableDir);
 #if defined(Q_OS_MACOS)
@@ -30,7 +39,7 @@ AppLoader::Result AppLoader::load(const QStringList &candidates) {
         result.error = QStringLiteral("App library not found: %1").arg(result.path);
         return result;
     }
-    auto *library = new QLibrary(result.path); // kept for the life of the process
+    auto *library = new QLibrary(result.path);
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library->load()) {
         result.error =
@@ -38,6 +47,7 @@ AppLoader::Result AppLoader::load(const QStringList &candidates) {
         delete library;
         return result;
     }
+    keptLibraries().append(library);
     result.entry = reinterpret_cast<QuorvelAppMain>(library->resolve(QUORVEL_APP_ENTRY_SYMBOL));
     if (!result.entry)
         result.error = QStringLiteral("App library has no entry point %1: %2")
