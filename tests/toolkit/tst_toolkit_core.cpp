@@ -17,10 +17,10 @@ using namespace quorvel::toolkit;
 namespace {
 
 QCoro::Task<bool> aliveAfterWait(QObject *object, std::function<void()> meanwhile) {
-    auto guard = toolkit::guard(object);
+    const QPointer<QObject> guard = object;
     QTimer::singleShot(0, qApp, std::move(meanwhile));
     co_await delay(std::chrono::milliseconds(5));
-    co_return guard.alive();
+    co_return !guard.isNull();
 }
 
 } // namespace
