@@ -285,6 +285,7 @@ QCoro::Task<> LoginCodeScreen::verifyLoginCode() {
     const QPointer<LoginCodeScreen> self(this);
     const QString token = m_token;
     bool failed = false;
+    bool savingTokens = false;
     QString failure;
     try {
         QCoro::Task<QCborMap> completing = ApiService::completeLoginPin(token, pin);
@@ -295,8 +296,12 @@ QCoro::Task<> LoginCodeScreen::verifyLoginCode() {
                                         QStringLiteral("access_token"));
         const QCborValue refresh = answer.value(QStringLiteral("refresh_token"));
         const QString refreshToken = refresh.isString() ? refresh.toString() : QString();
+        // Without the store no session survives: a failure here is said as
+        // such, not as a general error the user cannot act on.
+        savingTokens = true;
         QCoro::Task<> saving = ApiService::saveTokens(access.toString(), refreshToken);
         co_await std::move(saving);
+        savingTokens = false;
         QCoro::Task<Account> fetching = ApiService::fetchMe();
         co_await std::move(fetching);
         if (self) {
@@ -318,10 +323,15 @@ QCoro::Task<> LoginCodeScreen::verifyLoginCode() {
     qCDebug(lcSignIn).noquote() << u"Login Fehler: " % failure;
     if (!self)
         co_return;
-    const bool rejected = failure.contains(QStringLiteral("401"));
+    const bool rejected = !savingTokens && failure.contains(QStringLiteral("401"));
     m_busy = false;
-    m_error = rejected ? QStringLiteral("Code ungültig oder abgelaufen")
-                       : QStringLiteral("Systemfehler, bitte erneut versuchen");
+    if (savingTokens)
+        m_error =
+            QStringLiteral("Der sichere Speicher des Systems ist nicht verfügbar. Anmeldung nicht möglich.");
+    else if (rejected)
+        m_error = QStringLiteral("Code ungültig oder abgelaufen");
+    else
+        m_error = QStringLiteral("Systemfehler, bitte erneut versuchen");
     render();
     if (rejected) {
         fillCodeDigits(QString());

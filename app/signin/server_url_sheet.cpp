@@ -129,8 +129,13 @@ QCoro::Task<> ServerUrlSheet::applyServerUrl() {
         co_await std::move(storing);
     } catch (const std::exception &error) {
         qCWarning(lcServerUrl).noquote() << QStringLiteral("Base URL nicht gespeichert: ") + errorText(error);
-        if (self)
+        if (self) {
+            // The old address stays in use; the sheet stays open for another try.
             self->m_applying = false;
+            self->m_error = QStringLiteral(
+                "Die Adresse konnte nicht gespeichert werden. Die bisherige Adresse bleibt aktiv.");
+            self->render();
+        }
         co_return;
     }
     qCInfo(lcServerUrl) << "base URL changed";

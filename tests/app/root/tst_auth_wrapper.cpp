@@ -145,9 +145,10 @@ void TestAuthWrapper::routing() {
         backend.server.answerWith(QStringLiteral("/auth/me"), 500, QByteArrayLiteral("{}"));
     else if (fault == QLatin1String("malformed"))
         backend.server.answerMalformed(QStringLiteral("/auth/me"));
-    else if (fault == QLatin1String("silent"))
+    else if (fault == QLatin1String("silent")) {
         backend.server.holdRequests(QStringLiteral("/auth/me"));
-    else if (fault == QLatin1String("unreachable"))
+        ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(500));
+    } else if (fault == QLatin1String("unreachable"))
         ApiService::httpClient().setBaseUrl(closedPortUrl());
     ApiService::preferDesktopMode().set(preferDesktop);
 
@@ -156,7 +157,7 @@ void TestAuthWrapper::routing() {
     QPointer<AuthWrapper> wrapper = wrapperOf(window);
     QVERIFY(wrapper);
     if (fault == QLatin1String("silent")) {
-        // Nothing comes back: the client's connect timeout (10 s) ends the load.
+        // Nothing comes back: the client's idle timeout ends the load.
         QTRY_COMPARE(backend.server.heldRequestCount(), 1);
         QCOMPARE(wrapper->stage(), Stage::Progress);
         QTRY_VERIFY_WITH_TIMEOUT(wrapper->stage() != Stage::Progress, 20000);

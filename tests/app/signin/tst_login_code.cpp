@@ -32,6 +32,8 @@ namespace {
 const QString kCompletePath = QStringLiteral("/auth/magic/pin/complete");
 const QString kRejected = QStringLiteral("Code ungültig oder abgelaufen");
 const QString kSystem = QStringLiteral("Systemfehler, bitte erneut versuchen");
+const QString kNoStore =
+    QStringLiteral("Der sichere Speicher des Systems ist nicht verfügbar. Anmeldung nicht möglich.");
 
 } // namespace
 
@@ -339,6 +341,24 @@ private slots:
         QCOMPARE(h->currentPage(), screen);
         QCOMPARE(h->backend.secureStorage.values.contains(QStringLiteral("access_token")), tokensStored);
         QVERIFY(h->inPage<QPushButton>(QStringLiteral("loginCodeConfirmButton"))->isEnabled());
+    }
+
+    // Without a working secure store the code still goes out (no token can
+    // be read, so none is sent), and the failed save says what is wrong.
+    void secureStoreUnavailable() {
+        h->backend.secureStorage.failing = true;
+        const QString pin = h->mailedPin(email);
+        typeDigits(pin);
+        QTRY_VERIFY(!screen->isBusy());
+        QCOMPARE(sentPins(), QStringList{pin});
+        QVERIFY(!h->backend.server.requestsTo(kCompletePath).first().hasHeader("Authorization"));
+        QVERIFY(errorLabel()->isVisible());
+        QCOMPARE(errorLabel()->text(), kNoStore);
+        QCOMPARE(h->snackBarText(), kNoStore);
+        QCOMPARE(screen->code(), pin);
+        QCOMPARE(h->currentPage(), screen);
+        QVERIFY(h->backend.server.requestsTo(QStringLiteral("/auth/me")).isEmpty());
+        QVERIFY(!ApiService::currentAccount().value());
     }
 
     void confirmWithFewerDigitsDoesNothing() {

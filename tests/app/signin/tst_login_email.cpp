@@ -132,6 +132,16 @@ private slots:
         QVERIFY(!screen->isBusy());
     }
 
+    // No token can be read without the store: the request goes out anyway.
+    void sendsWithoutASecureStore() {
+        h->backend.secureStorage.failing = true;
+        const QString email = QString::fromLatin1(devserver::seed::kTechnicianEmail);
+        type(email);
+        QTest::mouseClick(send(), Qt::LeftButton);
+        QTRY_VERIFY(h->current<app::LoginCodeScreen>());
+        QCOMPARE(sentAddresses(), QStringList{email});
+    }
+
     void busyWhileTheRequestRuns() {
         h->backend.server.holdRequests(kPinPath);
         type(QString::fromLatin1(devserver::seed::kSuperAdminEmail));

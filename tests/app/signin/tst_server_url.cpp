@@ -9,6 +9,8 @@
 #include "app/ui/server_url_tap_title.h"
 #include "devserver/dev_data.h"
 #include "tests/app/signin/signin_harness.h"
+#include "tests/support/await.h"
+#include "tests/support/loopback_server.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 
@@ -229,6 +231,33 @@ private slots:
         QCOMPARE(h->navigator()->depth(), 1);
         QVERIFY(h->current<app::LoginLandingScreen>());
         QVERIFY(!ApiService::currentAccount().value().has_value());
+    }
+
+    // A new address that cannot be stored is not used: the old one stays,
+    // nobody is signed out, and the sheet says so.
+    void urlThatCannotBeStored() {
+        h->backend.signInAs(QString::fromLatin1(devserver::seed::kSuperAdminId));
+        const QString before = ApiService::apiBaseUrl().value();
+        test::LoopbackServer other;
+        QVERIFY(other.listen() != 0);
+        h->backend.preferences.failingWrites = true;
+        openSheet();
+        apply(other.baseUrl());
+        auto *error = h->inOverlay<QLabel>(QStringLiteral("serverUrlError"));
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), QStringLiteral("Die Adresse konnte nicht gespeichert werden. "
+                                               "Die bisherige Adresse bleibt aktiv."));
+        QVERIFY(sheetOpen());
+        QCOMPARE(ApiService::apiBaseUrl().value(), before);
+        QVERIFY(h->backend.secureStorage.values.contains(QStringLiteral("access_token")));
+        QCOMPARE(test::await(ApiService::fetchMe()).id, QString::fromLatin1(devserver::seed::kSuperAdminId));
+        QCOMPARE(other.connections(), 0);
+        // With the store back, the same sheet applies it.
+        h->backend.preferences.failingWrites = false;
+        QTest::mouseClick(h->inOverlay<QPushButton>(QStringLiteral("serverUrlApplyButton")), Qt::LeftButton);
+        QTRY_COMPARE(ApiService::apiBaseUrl().value(), other.baseUrl());
+        QTRY_VERIFY(h->backend.secureStorage.values.isEmpty()); // signed out as usual
+        QTRY_COMPARE(h->overlayCount(), 0);
     }
 
     void cancelLeavesTheUrl() {

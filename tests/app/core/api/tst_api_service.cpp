@@ -1,10 +1,12 @@
 #include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
+#include "app/core/platform/secure_storage.h"
 #include "devserver/dev_server.h"
 #include "engine/errors.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/loopback_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,8 @@ using namespace quorvel::app;
 using quorvel::test::ApiBackend;
 using quorvel::test::await;
 using quorvel::test::LogCapture;
+using quorvel::test::LoopbackServer;
+using namespace Qt::StringLiterals;
 namespace seed = quorvel::devserver::seed;
 
 namespace {
@@ -293,9 +297,49 @@ private Q_SLOTS:
         QCOMPARE(backend().signOuts(), 1);
         QVERIFY(!ApiService::currentAccount().value());
         QTRY_VERIFY(backend().secureStorage.calls.contains(QStringLiteral("deleteAll")));
-        // A failing read fails the request itself.
-        using quorvel::engine::PlatformException;
-        QVERIFY_THROWS_EXCEPTION(PlatformException, await(ApiService::fetchMe()));
+    }
+
+    // A store that fails, or never answers, counts as no token: the request
+    // goes out without one (so the sign-in calls work) and the log says why.
+    void unreadableTokenCountsAsNone_data() {
+        QTest::addColumn<bool>("unanswering");
+        QTest::newRow("failing store") << false;
+        QTest::newRow("store that never answers") << true;
+    }
+
+    void unreadableTokenCountsAsNone() {
+        QFETCH(bool, unanswering);
+        backend().signInAs(text(seed::kTechnicianId));
+        backend().secureStorage.failing = !unanswering;
+        backend().secureStorage.unanswering = unanswering;
+        ApiService::setSecureStorageTimeout(std::chrono::milliseconds(200));
+        LogCapture log;
+        const QString attempt = await(ApiService::requestLoginPin(text(seed::kTechnicianEmail)));
+        QVERIFY(!attempt.isEmpty());
+        const auto sent = backend().server.requestsTo(QStringLiteral("/auth/magic/pin"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(!sent.first().hasHeader("Authorization"));
+        QVERIFY(log.anyContains(QStringLiteral("Token nicht lesbar")));
+        QVERIFY(log.anyContains(QStringLiteral("Request an: /auth/magic/pin mit Token: false")));
+    }
+
+    // A call that the store never answers fails after the store's timeout;
+    // the store's next call is not held up by it.
+    void storeCallThatNeverEnds() {
+        const SecureStorage storage(backend().hub.appSide(), std::chrono::milliseconds(200));
+        backend().secureStorage.unanswering = true;
+        try {
+            await(storage.write(QStringLiteral("access_token"), QStringLiteral("t1")), 5000);
+            QFAIL("expected PlatformException");
+        } catch (const quorvel::engine::PlatformException &error) {
+            QCOMPARE(error.code(), QString::fromLatin1(SecureStorage::kTimeoutCode));
+        }
+        QCOMPARE(backend().secureStorage.unansweredCount(), 1);
+        backend().secureStorage.unanswering = false;
+        backend().secureStorage.values.insert(QStringLiteral("access_token"), QStringLiteral("t0"));
+        QCOMPARE(await(storage.read(QStringLiteral("access_token")), 5000), std::optional<QString>(u"t0"_s));
+        await(storage.write(QStringLiteral("refresh_token"), QStringLiteral("r1")), 5000);
+        QCOMPARE(backend().secureStorage.values.value(QStringLiteral("refresh_token")), QStringLiteral("r1"));
     }
 
     void baseUrlIsStoredUnchanged() {
@@ -316,6 +360,24 @@ private Q_SLOTS:
         QCOMPARE(ApiService::apiBaseUrl().value(), withSlash);
         QCOMPARE(ApiService::httpClient().baseUrl(), withSlash);
         QVERIFY(backend().preferences.calls.isEmpty());
+    }
+
+    // The new address is stored before the client uses it: when the write
+    // fails nothing changes, and the next request (with its token) still
+    // goes to the old backend.
+    void baseUrlThatCannotBeStored() {
+        const QString before = ApiService::apiBaseUrl().value();
+        backend().signInAs(text(seed::kTechnicianId));
+        LoopbackServer other;
+        QVERIFY(other.listen() != 0);
+        backend().preferences.failingWrites = true;
+        QVERIFY_THROWS_EXCEPTION(quorvel::engine::PlatformException,
+                                 await(ApiService::setApiBaseUrl(other.baseUrl())));
+        QVERIFY(backend().preferences.calls.contains(QStringLiteral("setString api_base_url")));
+        QCOMPARE(ApiService::apiBaseUrl().value(), before);
+        QCOMPARE(ApiService::httpClient().baseUrl(), before);
+        QCOMPARE(await(ApiService::fetchMe()).id, text(seed::kTechnicianId));
+        QCOMPARE(other.connections(), 0);
     }
 
     void uploadGoesWithoutToken() {
@@ -368,26 +430,123 @@ private Q_SLOTS:
 
     void transferUrls_data() {
         QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("base"); // the backend's base URL
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("https") << QStringLiteral("https://storage.example.com/b/k?X-Sig=1") << true;
-        QTest::newRow("http on 127.0.0.1") << QStringLiteral("http://127.0.0.1:9000/k") << true;
-        QTest::newRow("http on 127.8.9.10") << QStringLiteral("http://127.8.9.10/k") << true;
-        QTest::newRow("http on ::1") << QStringLiteral("http://[::1]:9000/k") << true;
-        QTest::newRow("http on localhost") << QStringLiteral("http://LOCALHOST/k") << true;
-        QTest::newRow("http elsewhere") << QStringLiteral("http://storage.example.com/k") << false;
-        QTest::newRow("http on a look-alike") << QStringLiteral("http://127.0.0.1.example.com/k") << false;
-        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
-        QTest::newRow("qrc") << QStringLiteral("qrc:/app/icon.png") << false;
-        QTest::newRow("data") << QStringLiteral("data:application/pdf;base64,JVBERi0=") << false;
-        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/k") << false;
-        QTest::newRow("relative") << QStringLiteral("/storage/k") << false;
-        QTest::newRow("https without host") << QStringLiteral("https:///k") << false;
+        const QString https = QStringLiteral("https://api.quorvel.de");
+        const QString http = QStringLiteral("http://192.168.0.5:8080/api");
+        QTest::newRow("https") << QStringLiteral("https://storage.example.com/b/k?X-Sig=1") << https << true;
+        QTest::newRow("https, backend on http")
+            << QStringLiteral("https://storage.example.com/k") << http << true;
+        QTest::newRow("http on 127.0.0.1") << QStringLiteral("http://127.0.0.1:9000/k") << https << true;
+        QTest::newRow("http on 127.8.9.10") << QStringLiteral("http://127.8.9.10/k") << https << true;
+        QTest::newRow("http on ::1") << QStringLiteral("http://[::1]:9000/k") << https << true;
+        QTest::newRow("http on localhost") << QStringLiteral("http://LOCALHOST/k") << https << true;
+        QTest::newRow("http elsewhere") << QStringLiteral("http://storage.example.com/k") << https << false;
+        QTest::newRow("http elsewhere, backend on http")
+            << QStringLiteral("http://storage.example.com/k") << http << true;
+        QTest::newRow("http elsewhere, backend on HTTP")
+            << QStringLiteral("http://storage.example.com/k") << QStringLiteral("HTTP://10.0.0.2") << true;
+        QTest::newRow("http on a look-alike")
+            << QStringLiteral("http://127.0.0.1.example.com/k") << https << false;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << https << false;
+        QTest::newRow("file, backend on http") << QStringLiteral("file:///etc/passwd") << http << false;
+        QTest::newRow("qrc") << QStringLiteral("qrc:/app/icon.png") << http << false;
+        QTest::newRow("data") << QStringLiteral("data:application/pdf;base64,JVBERi0=") << http << false;
+        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/k") << http << false;
+        QTest::newRow("relative") << QStringLiteral("/storage/k") << http << false;
+        QTest::newRow("https without host") << QStringLiteral("https:///k") << https << false;
+        QTest::newRow("http without host, backend on http") << QStringLiteral("http:///k") << http << false;
     }
 
     void transferUrls() {
         QFETCH(QString, url);
+        QFETCH(QString, base);
         QFETCH(bool, allowed);
-        QCOMPARE(isAllowedTransferUrl(url), allowed);
+        QCOMPARE(isAllowedTransferUrl(url, base), allowed);
+    }
+
+    // Through the base-URL switch the backend may itself be on http: its
+    // storage addresses on http are then taken, elsewhere they are refused.
+    void httpStorageFollowsTheBackend() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("p.pdf"));
+        // Not loopback, and refused at once when connected to: no name to look up.
+        const QString elsewhere = QStringLiteral("http://0.0.0.0:1/storage/p1?X-Signature=geheim");
+        await(ApiService::setApiBaseUrl(QStringLiteral("https://api.quorvel.de")));
+        QCOMPARE(expectClientError(ApiService::downloadToFile(target, elsewhere)).kind(),
+                 HttpClientError::Kind::RefusedUrl);
+        await(ApiService::setApiBaseUrl(QStringLiteral("http://api.quorvel.invalid")));
+        // Allowed now: the call goes out (and finds nobody there).
+        QCOMPARE(expectClientError(ApiService::downloadToFile(target, elsewhere)).kind(),
+                 HttpClientError::Kind::Connection);
+        QVERIFY(!QFile::exists(target));
+    }
+
+    // Redirects of a transfer go to other hosts too (they carry no token),
+    // under the same scheme rule.
+    void transferRedirects_data() {
+        QTest::addColumn<QString>("kind"); // "download" or "upload"
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("to"); // "storage": the devserver, on another host than the redirector
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("download, 302 to another host") << u"download"_s << 302 << u"storage"_s << true;
+        QTest::newRow("download, 307 to another host") << u"download"_s << 307 << u"storage"_s << true;
+        // A write is never sent twice, not even where a redirect asks for it.
+        QTest::newRow("upload, 307 to another host") << u"upload"_s << 307 << u"storage"_s << false;
+        QTest::newRow("download to http elsewhere")
+            << u"download"_s << 302 << u"http://storage.invalid/k"_s << false;
+        QTest::newRow("download to file:") << u"download"_s << 302 << u"file:///etc/hostname"_s << false;
+    }
+
+    void transferRedirects() {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QString, to);
+        QFETCH(bool, followed);
+        await(ApiService::setApiBaseUrl(QStringLiteral("https://api.quorvel.de"))); // http only on loopback
+        backend().signInAs(text(seed::kTechnicianId));
+        backend().server.storeObject(QStringLiteral("p1"), "%PDF-1.7 inhalt", "application/pdf");
+        QString target = to;
+        if (to == u"storage") {
+            const QString presigned = kind == u"upload"
+                                          ? backend().server.presignedUploadUrl(QStringLiteral("up.jpg"))
+                                          : backend().server.presignedDownloadUrl(QStringLiteral("p1"));
+            target = presigned;
+        }
+        LoopbackServer redirector(QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(redirector.listen() != 0);
+        redirector.setScript(LoopbackServer::redirect(status, target));
+        const QString start = redirector.baseUrl() + u"/start?X-Signature=geheim"_s;
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("p.pdf"));
+        QCoro::Task<> transfer =
+            kind == u"upload" ? ApiService::uploadToUrl("\xff\xd8 jpeg", QStringLiteral("image/jpeg"), start)
+                              : ApiService::downloadToFile(file, start);
+        if (followed) {
+            await(std::move(transfer));
+            const auto last = backend().server.requests().last();
+            QVERIFY(!last.hasHeader("Authorization"));
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), QByteArray("%PDF-1.7 inhalt"));
+        } else {
+            const HttpClientError error = expectClientError(std::move(transfer));
+            if (kind == u"upload") {
+                QCOMPARE(error.statusCode(), std::optional<int>(status));
+                QVERIFY(!backend().server.object(QStringLiteral("up.jpg")));
+            } else if (to.startsWith(u"http")) { // QtNetwork never follows to other schemes
+                QCOMPARE(error.kind(), HttpClientError::Kind::RefusedUrl);
+            }
+            QVERIFY(!errorText(error).contains(QStringLiteral("geheim")));
+            QVERIFY(!QFile::exists(file));
+        }
+        // QtNetwork at times sends a followed read to the first server once more; a write never.
+        if (kind == u"upload")
+            QCOMPARE(redirector.requests().size(), 1);
+        for (const LoopbackServer::Received &request : redirector.requests())
+            QVERIFY(!request.header("Authorization"));
+        QCOMPARE(backend().signOuts(), 0);
     }
 
     void refusedTransfersTouchNothing() {
@@ -399,17 +558,17 @@ private Q_SLOTS:
         secret.write("geheim");
         secret.close();
         const QString fileUrl = QUrl::fromLocalFile(local).toString();
-        QVERIFY_THROWS_EXCEPTION(ArgumentError, await(ApiService::downloadToFile(target, fileUrl)));
-        QVERIFY_THROWS_EXCEPTION(ArgumentError,
-                                 await(ApiService::uploadToUrl("x", QStringLiteral("text/plain"), fileUrl)));
+        QCOMPARE(expectClientError(ApiService::downloadToFile(target, fileUrl)).kind(),
+                 HttpClientError::Kind::RefusedUrl);
+        QCOMPARE(
+            expectClientError(ApiService::uploadToUrl("x", QStringLiteral("text/plain"), fileUrl)).kind(),
+            HttpClientError::Kind::RefusedUrl);
         QVERIFY(!QFile::exists(target));
-        try {
-            await(ApiService::downloadToFile(target,
-                                             QStringLiteral("http://storage.example.com/k?signature=abc")));
-            QFAIL("expected ArgumentError");
-        } catch (const ArgumentError &error) {
-            QVERIFY(!errorText(error).contains(QStringLiteral("abc")));
-        }
+        await(ApiService::setApiBaseUrl(QStringLiteral("https://api.quorvel.de")));
+        const HttpClientError error = expectClientError(
+            ApiService::downloadToFile(target, QStringLiteral("http://storage.example.com/k?signature=abc")));
+        QCOMPARE(errorText(error), QStringLiteral("Adresse nicht erlaubt: Dateien werden nur über https "
+                                                  "übertragen (GET http://storage.example.com)"));
         QVERIFY(backend().server.requests().isEmpty());
     }
 };

@@ -3,6 +3,7 @@
 #include "devserver/dev_server.h"
 #include "tests/support/await.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/loopback_server.h"
 
 #include <QCborArray>
 #include <QDir>
@@ -21,8 +22,12 @@ using namespace quorvel::app;
 using quorvel::devserver::DevResponse;
 using quorvel::devserver::DevServer;
 using quorvel::test::await;
+using quorvel::test::LoopbackServer;
+using Script = quorvel::test::LoopbackServer::Script;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(quorvel::app::ResponseType)
+Q_DECLARE_METATYPE(quorvel::test::LoopbackServer::Script)
 
 namespace {
 
@@ -80,6 +85,17 @@ bool writeFile(const QString &path, const QByteArray &content) {
 QByteArray readFile(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The client's limits scaled down for tests.
+HttpClientOptions scaledOptions(const QString &baseUrl) {
+    HttpClientOptions options;
+    options.baseUrl = baseUrl;
+    options.connectTimeout = std::chrono::milliseconds(100);
+    options.idleTimeout = std::chrono::milliseconds(600);
+    options.maxBodyBytes = 1 << 20;
+    options.maxDownloadBytes = 1 << 20;
+    return options;
 }
 
 bool ownerOnly(const QString &path) {
@@ -276,23 +292,202 @@ private Q_SLOTS:
         QCOMPARE(error.statusCode(), std::optional<int>(200));
     }
 
-    void connectTimeoutWhenNothingComesBack_data() {
+    // Against a raw loopback server, with the timeouts and limits scaled down
+    // (connect 100 ms, idle 600 ms, bodies 1 MiB): a late answer on a live
+    // connection is no failure; silence after the request, a connection
+    // closed under a write and bodies past the limit are, and a write is
+    // never sent twice.
+    void stallsAndLimits_data() {
+        using Server = LoopbackServer;
+        QTest::addColumn<Server::Script>("script");
         QTest::addColumn<QByteArray>("method");
-        QTest::newRow("GET") << QByteArray("GET");
-        QTest::newRow("POST with a body") << QByteArray("POST");
+        QTest::addColumn<int>("kind"); // -1: success
+        QTest::addColumn<int>("requests");
+        const int success = -1;
+        const auto kind = [](HttpClientError::Kind k) {
+            return int(k);
+        };
+        const QByteArray mib(1 << 20, 'x');
+        const auto text = [](Server::Script script) {
+            script.contentType = "text/plain";
+            return script;
+        };
+
+        // As a backend that needs 11 s to store a POST against the 10 s connect timeout.
+        QTest::newRow("answer after three connect timeouts")
+            << Server::answer(200, R"({"id":"s1"})", 300) << QByteArray("POST") << success << 1;
+        QTest::newRow("no answer at all") << Server::act(Server::Act::NoAnswer) << QByteArray("POST")
+                                          << kind(HttpClientError::Kind::IdleTimeout) << 1;
+        QTest::newRow("headers then silence")
+            << Server::act(Server::Act::HeadersThenSilence) << QByteArray("GET")
+            << kind(HttpClientError::Kind::IdleTimeout) << 1;
+        QTest::newRow("POST read, then closed") << Server::act(Server::Act::Close) << QByteArray("POST")
+                                                << kind(HttpClientError::Kind::Connection) << 1;
+        QTest::newRow("POST without body read, then closed")
+            << Server::act(Server::Act::Close) << QByteArray("POST-EMPTY")
+            << kind(HttpClientError::Kind::Connection) << 1;
+        QTest::newRow("PUT read, then closed") << Server::act(Server::Act::Close) << QByteArray("PUT")
+                                               << kind(HttpClientError::Kind::Connection) << 1;
+        QTest::newRow("DELETE read, then closed") << Server::act(Server::Act::Close) << QByteArray("DELETE")
+                                                  << kind(HttpClientError::Kind::Connection) << 1;
+        // A read may go again: this row shows the server does see a second send.
+        QTest::newRow("GET read, then closed: sent again")
+            << Server::act(Server::Act::Close) << QByteArray("GET") << kind(HttpClientError::Kind::Connection)
+            << 2;
+        QTest::newRow("body of exactly the limit")
+            << text(Server::answer(200, mib)) << QByteArray("GET") << success << 1;
+        QTest::newRow("declared body past the limit")
+            << text(Server::answer(200, mib + 'x')) << QByteArray("GET")
+            << kind(HttpClientError::Kind::ResponseTooLarge) << 1;
+        Server::Script undeclared = text(Server::answer(200, mib + 'x'));
+        undeclared.declareLength = false;
+        QTest::newRow("undeclared body past the limit")
+            << undeclared << QByteArray("GET") << kind(HttpClientError::Kind::ResponseTooLarge) << 1;
+        Server::Script failedAndLarge = text(Server::answer(500, mib + 'x'));
+        QTest::newRow("error body past the limit")
+            << failedAndLarge << QByteArray("POST") << kind(HttpClientError::Kind::ResponseTooLarge) << 1;
+        QTest::newRow("endless chunked body") << Server::act(Server::Act::Endless) << QByteArray("GET")
+                                              << kind(HttpClientError::Kind::ResponseTooLarge) << 1;
     }
 
-    void connectTimeoutWhenNothingComesBack() {
+    void stallsAndLimits() {
+        QFETCH(LoopbackServer::Script, script);
         QFETCH(QByteArray, method);
-        server().holdRequests(QStringLiteral("/held"));
-        HttpClient client(HttpClientOptions{base(), {}, std::chrono::milliseconds(300)});
-        QCoro::Task<HttpResponse> call =
-            method == "GET" ? client.get(QStringLiteral("/held"))
-                            : client.post(QStringLiteral("/held"), QCborMap{{QStringLiteral("x"), 1}});
-        const HttpClientError error = expectClientError(std::move(call));
+        QFETCH(int, kind);
+        QFETCH(int, requests);
+        LoopbackServer server;
+        QVERIFY(server.listen() != 0);
+        server.setScript(script);
+        HttpClient client(scaledOptions(server.baseUrl()));
+        QCoro::Task<HttpResponse> call;
+        if (method == "GET")
+            call = client.get(QStringLiteral("/x"));
+        else if (method == "POST")
+            call = client.post(QStringLiteral("/services"),
+                               QCborMap{{QStringLiteral("taskId"), QStringLiteral("A-1")}});
+        else if (method == "POST-EMPTY")
+            call = client.post(QStringLiteral("/company/sub/approve"));
+        else if (method == "PUT")
+            call = client.put(server.baseUrl() + QStringLiteral("/storage/k"), QByteArray(40000, 'p'));
+        else
+            call = client.send(client.makeRequest(method, QStringLiteral("/x"), {}));
+
+        if (kind < 0) {
+            const HttpResponse response = await(std::move(call));
+            QCOMPARE(response.statusCode, 200);
+            QCOMPARE(response.body, script.body);
+        } else {
+            const HttpClientError error = expectClientError(std::move(call));
+            QCOMPARE(int(error.kind()), kind);
+            if (error.kind() == HttpClientError::Kind::ResponseTooLarge) {
+                QVERIFY(error.body().isEmpty()); // what was read is gone
+                QVERIFY2(errorText(error).startsWith(QStringLiteral("Antwort zu groß")),
+                         qPrintable(errorText(error)));
+            }
+            if (error.kind() == HttpClientError::Kind::IdleTimeout)
+                QVERIFY2(errorText(error).startsWith(
+                             QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht")),
+                         qPrintable(errorText(error)));
+        }
+        QCOMPARE(server.requests().size(), requests);
+        if (script.act == LoopbackServer::Act::Endless) {
+            // The client hung up soon after the limit: the server could hand
+            // over little more than its socket buffers hold.
+            QTRY_COMPARE(server.closedConnections(), 1);
+            QVERIFY2(server.endlessBytes() < 64 * (1 << 20),
+                     qPrintable(QString::number(server.endlessBytes())));
+        }
+    }
+
+    // The connect timeout ends a connection that never opens: here the TLS
+    // handshake that the server never answers.
+    void connectTimeoutWhileTheConnectionOpens() {
+        LoopbackServer server;
+        QVERIFY(server.listen() != 0);
+        server.setScript(LoopbackServer::act(LoopbackServer::Act::Mute));
+        HttpClientOptions options = scaledOptions(QString(server.baseUrl()).replace(u"http:"_s, u"https:"_s));
+        options.idleTimeout = std::chrono::seconds(20);
+        HttpClient client(options);
+        const HttpClientError error = expectClientError(client.get(QStringLiteral("/auth/me")));
         QCOMPARE(error.kind(), HttpClientError::Kind::ConnectTimeout);
-        QVERIFY(!error.statusCode());
-        QCOMPARE(server().requestsTo(QStringLiteral("/held")).size(), 1); // it did arrive, and got no answer
+        QCOMPARE(server.connections(), 1);
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    void downloadHasALimitOfItsOwn_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("past the in-memory limit, within its own") << (256 << 10) << true;
+        QTest::newRow("past its own limit") << (1 << 20) + 1 << false;
+    }
+
+    void downloadHasALimitOfItsOwn() {
+        QFETCH(int, size);
+        QFETCH(bool, fits);
+        LoopbackServer server;
+        QVERIFY(server.listen() != 0);
+        Script script = LoopbackServer::answer(200, QByteArray(size, 'd'));
+        script.contentType = "application/pdf";
+        script.declareLength = false; // only reading it finds the size
+        server.setScript(script);
+        HttpClientOptions options = scaledOptions(QString());
+        options.maxBodyBytes = 1024;
+        options.maxDownloadBytes = 1 << 20;
+        HttpClient client(options);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("abrechnung.pdf"));
+        QVERIFY(writeFile(target, "alt"));
+        QCoro::Task<HttpResponse> call = client.download(server.baseUrl() + QStringLiteral("/p.pdf"), target);
+        if (fits) {
+            await(std::move(call));
+            QCOMPARE(readFile(target).size(), size);
+        } else {
+            QCOMPARE(expectClientError(std::move(call)).kind(), HttpClientError::Kind::ResponseTooLarge);
+            QCOMPARE(readFile(target), QByteArray("alt"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("abrechnung.pdf")});
+    }
+
+    // Redirects go to another host only with a rule, and only where it allows.
+    void redirects_data() {
+        QTest::addColumn<bool>("withRule");
+        QTest::addColumn<bool>("ruleAllows");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same-origin client") << false << false << false;
+        QTest::newRow("rule allows the target") << true << true << true;
+        QTest::newRow("rule refuses the target") << true << false << false;
+    }
+
+    void redirects() {
+        QFETCH(bool, withRule);
+        QFETCH(bool, ruleAllows);
+        QFETCH(bool, followed);
+        server().answerWith(QStringLiteral("/target"), 200, R"({"ok":true})");
+        // The redirector on another loopback address: another host than the server's.
+        const QString target = base() + u"/target"_s;
+        LoopbackServer redirector(QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(redirector.listen() != 0);
+        redirector.setScript(LoopbackServer::redirect(302, target));
+        HttpClientOptions options;
+        QList<QUrl> asked;
+        if (withRule) {
+            options.redirectRule = [&asked, ruleAllows](const QUrl &url) {
+                asked.append(url);
+                return ruleAllows;
+            };
+        }
+        HttpClient client(options);
+        QCoro::Task<HttpResponse> call = client.get(redirector.baseUrl() + u"/start?sig=1"_s);
+        if (followed) {
+            QCOMPARE(await(std::move(call)).data.toMap().value(u"ok"_s).toBool(), true);
+            QCOMPARE(server().requestsTo(QStringLiteral("/target")).size(), 1);
+        } else {
+            const HttpClientError error = expectClientError(std::move(call));
+            QVERIFY(server().requests().isEmpty());
+            if (withRule)
+                QCOMPARE(error.kind(), HttpClientError::Kind::RefusedUrl);
+        }
+        QCOMPARE(asked, withRule ? QList<QUrl>{QUrl(target)} : QList<QUrl>{});
     }
 
     void closedWithoutAnswerIsAConnectionError() {

@@ -3,6 +3,7 @@
 // permission, the catalogue with its copy, and the submit that sends or
 // queues.
 
+#include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
 #include "app/core/queue/sync_queue_form.h"
@@ -345,7 +346,8 @@ private slots:
         click("hardwareCatalogField");
         QCOMPARE(rig->window.navigator()->overlays()->count(), 0);
         QCOMPARE(rig->snackBarText(), QStringLiteral("Keine Einträge in dieser Kategorie gefunden."));
-        // A dropped request ends with the client's connect timeout.
+        // A dropped read is sent again, held again, and ends with the client's idle timeout.
+        app::ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(500));
         rig->backend.server.releaseHeldRequests();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), 20000);
         QVERIFY(submitButton()->isEnabled());
@@ -490,9 +492,10 @@ private slots:
         ServiceEntryScreen *screen = rig->openLoaded();
         QVERIFY(screen);
         fillHardware(screen);
-        if (fault == u"timeout")
+        if (fault == u"timeout") {
             rig->backend.server.holdRequests(kServicesPath);
-        else if (fault == u"refused")
+            app::ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(3000));
+        } else if (fault == u"refused")
             rig->backend.server.stopListening();
         else
             rig->backend.server.answerWith(kServicesPath, fault.toInt(),
@@ -511,7 +514,7 @@ private slots:
             QCOMPARE(rig->window.navigator()->overlays()->count(), 0);
             QCOMPARE(rig->window.navigator()->depth(), depth);
         }
-        // The client gives up after its connect timeout of 10 s.
+        // The client gives up after its idle timeout.
         QTRY_VERIFY_WITH_TIMEOUT(rig->result.has_value(), 20000);
         QCOMPARE(*rig->result, QVariant(false));
         QCOMPARE(rig->snackBarText(), kQueuedText);
