@@ -417,6 +417,8 @@ private slots:
         // The lists are filled, but the button waits for the backend.
         QVERIFY(screen->isBusy());
         QVERIFY(!submitButton()->isEnabled());
+        // A dropped read is sent again, held again, and ends with the client's idle timeout.
+        app::ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(500));
         rig->backend.server.releaseHeldRequests();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), 20000);
         // A failed backend leaves the copy's lists.
