@@ -8,6 +8,7 @@
 #include "app/root/auth_wrapper.h"
 #include "app/ui/screen_table.h"
 #include "engine/app_host.h"
+#include "engine/texture_registry.h"
 #include "toolkit/navigation/navigator.h"
 
 #include <QLoggingCategory>
@@ -20,8 +21,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace quorvel::app {
 
-void installSignOutNavigation()
-{
+void installSignOutNavigation() {
     // A sign-out always goes through the root navigator, never through a
     // screen that may be gone by then.
     ApiService::setNavigatorKey([]() {
@@ -32,8 +32,7 @@ void installSignOutNavigation()
 
 namespace {
 
-QCoro::Task<> runApp(engine::AppHost *host)
-{
+QCoro::Task<> runApp(engine::AppHost *host) {
     // Every area's screens, before anything can ask for one.
     registerAppScreens();
 
@@ -59,8 +58,7 @@ QCoro::Task<> runApp(engine::AppHost *host)
 
 } // namespace
 
-void appMain(engine::AppHost *host)
-{
+void appMain(engine::AppHost *host) {
     runApp(host);
 }
 

@@ -23,8 +23,7 @@ using quorvel::test::await;
 class TestSignOut : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void unauthorisedRequestLeavesOnlyTheStartPage()
-    {
+    void unauthorisedRequestLeavesOnlyTheStartPage() {
         test::ApiBackend backend;
         app::installSignOutNavigation();
         test::ShellWindow window(QSize(1280, 900));

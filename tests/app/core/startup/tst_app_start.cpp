@@ -16,16 +16,14 @@ using quorvel::test::await;
 class TestAppStart : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void storedBaseUrl_data()
-    {
+    void storedBaseUrl_data() {
         QTest::addColumn<QCborValue>("stored");
         QTest::addColumn<bool>("applied");
         QTest::newRow("absent") << QCborValue() << false;
         QTest::newRow("empty") << QCborValue(QString()) << false;
         QTest::newRow("stored") << QCborValue(QStringLiteral("SERVER/")) << true;
     }
-    void storedBaseUrl()
-    {
+    void storedBaseUrl() {
         QFETCH(QCborValue, stored);
         QFETCH(bool, applied);
         test::ApiBackend backend;
@@ -35,9 +33,9 @@ private Q_SLOTS:
         await(ApiService::setApiBaseUrl(ApiService::defaultApiBaseUrl()));
         backend.preferences.values.remove(QStringLiteral("api_base_url"));
         if (!stored.isUndefined())
-            backend.preferences.values.insert(QStringLiteral("api_base_url"),
-                                              stored.toString() == QLatin1String("SERVER/") ? QCborValue(serverUrl)
-                                                                                             : stored);
+            backend.preferences.values.insert(
+                QStringLiteral("api_base_url"),
+                stored.toString() == QLatin1String("SERVER/") ? QCborValue(serverUrl) : stored);
         backend.preferences.calls.clear();
 
         const auto preferences = await(app::Preferences::open(backend.hub.appSide()));
@@ -54,16 +52,14 @@ private Q_SLOTS:
         QCOMPARE(me.id, QString::fromLatin1(devserver::seed::kTechnicianId));
     }
 
-    void preferDesktopMode_data()
-    {
+    void preferDesktopMode_data() {
         QTest::addColumn<QCborValue>("stored");
         QTest::addColumn<bool>("expected");
         QTest::newRow("absent") << QCborValue() << true;
         QTest::newRow("false") << QCborValue(false) << false;
         QTest::newRow("true") << QCborValue(true) << true;
     }
-    void preferDesktopMode()
-    {
+    void preferDesktopMode() {
         QFETCH(QCborValue, stored);
         QFETCH(bool, expected);
         test::ApiBackend backend;
