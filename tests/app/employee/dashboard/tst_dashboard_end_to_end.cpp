@@ -109,6 +109,8 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
 
     // --- The application starts again: the stored token opens the main shell.
     ApiService::resetForTesting(backend.hub.appSide());
+    // Calls held by a backend that went away end by the idle timeout; short here.
+    ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(3000));
     test::await(ApiService::setApiBaseUrl(backend.server.baseUrl()));
     AppWindow app([] { return new app::AuthWrapper; });
     QTRY_VERIFY(app.find<app::MainShell>(QStringLiteral("mainShell")));
