@@ -47,20 +47,30 @@ private Q_SLOTS:
     void cleanup() { m_backend.reset(); }
 
     void initialState() {
-        ApiService::resetForTesting(backend().hub.appSide());
-        QCOMPARE(ApiService::apiBaseUrl().value(), ApiService::defaultApiBaseUrl());
-        QCOMPARE(ApiService::httpClient().baseUrl(), ApiService::defaultApiBaseUrl());
+        ApiService api(backend().hub.appSide());
+        QCOMPARE(api.apiBaseUrl().value(), ApiService::defaultApiBaseUrl());
+        QCOMPARE(api.httpClient().baseUrl(), ApiService::defaultApiBaseUrl());
         QVERIFY(ApiService::defaultApiBaseUrl().startsWith(QStringLiteral("https://")));
-        QCOMPARE(ApiService::httpClient().defaultHeaders(),
+        QCOMPARE(api.httpClient().defaultHeaders(),
                  (HttpHeaders{{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}}));
-        QCOMPARE(ApiService::httpClient().connectTimeout(), std::chrono::milliseconds(10000));
-        QCOMPARE(ApiService::httpClient().interceptorCount(), 0);
-        QVERIFY(!ApiService::currentAccount().value());
-        QCOMPARE(ApiService::preferDesktopMode().value(), false);
+        QCOMPARE(api.httpClient().connectTimeout(), std::chrono::milliseconds(10000));
+        QCOMPARE(api.settings().queuePause, std::chrono::milliseconds(600));
+        QCOMPARE(api.httpClient().interceptorCount(), 0);
+        QVERIFY(!api.currentAccount().value());
+        QCOMPARE(api.preferDesktopMode().value(), false);
 
-        ApiService::installAuthInterceptor();
-        ApiService::installAuthInterceptor(); // replaces, never adds a second
-        QCOMPARE(ApiService::httpClient().interceptorCount(), 1);
+        api.installAuthInterceptor();
+        api.installAuthInterceptor(); // replaces, never adds a second
+        QCOMPARE(api.httpClient().interceptorCount(), 1);
+
+        // Settings given at construction reach the client; two services share nothing.
+        ApiService other(backend().hub.appSide(),
+                         ApiSettings{std::chrono::milliseconds(250), std::chrono::milliseconds(20)});
+        QCOMPARE(other.httpClient().connectTimeout(), std::chrono::milliseconds(250));
+        QCOMPARE(other.settings().queuePause, std::chrono::milliseconds(20));
+        QCOMPARE(other.httpClient().interceptorCount(), 0);
+        other.currentAccount().set(Account());
+        QVERIFY(!api.currentAccount().value());
     }
 
     void authorizationFollowsTheStoredToken_data() {
@@ -82,7 +92,7 @@ private Q_SLOTS:
 
         LogCapture log;
         try {
-            await(ApiService::fetchMe());
+            await(backend().api.fetchMe());
         } catch (const HttpClientError &error) {
             QCOMPARE(error.statusCode(), std::optional<int>(401)); // no valid token: the backend refuses
         }
@@ -102,15 +112,15 @@ private Q_SLOTS:
     void fetchMeSetsTheCurrentAccount() {
         backend().signInAs(text(seed::kSuperAdminId));
         QList<std::optional<Account>> seen;
-        ApiService::currentAccount().listen(
+        backend().api.currentAccount().listen(
             [&](const std::optional<Account> &account) { seen.append(account); });
-        const Account account = await(ApiService::fetchMe());
+        const Account account = await(backend().api.fetchMe());
         QCOMPARE(account.id, text(seed::kSuperAdminId));
         QCOMPARE(account.email, text(seed::kSuperAdminEmail));
         QVERIFY(account.verified);
         QCOMPARE(account.scopes, (QList<UserScope>{UserScope::SUPER_ADMIN, UserScope::DESKTOP}));
         QVERIFY(hasScope(account, UserScope::TECHNICIAN));
-        QCOMPARE(ApiService::currentAccount().value(), std::optional<Account>(account));
+        QCOMPARE(backend().api.currentAccount().value(), std::optional<Account>(account));
         QCOMPARE(seen.size(), 1);
     }
 
@@ -133,15 +143,16 @@ private Q_SLOTS:
         backend().signInAs(text(seed::kTechnicianId));
         backend().secureStorage.values.insert(QStringLiteral("sync_queue"), QStringLiteral("[]"));
         backend().secureStorage.values.insert(QStringLiteral("payslip_cache"), QStringLiteral("[]"));
-        await(ApiService::fetchMe());
-        QVERIFY(ApiService::currentAccount().value());
+        await(backend().api.fetchMe());
+        QVERIFY(backend().api.currentAccount().value());
 
         backend().server.answerWith(path, status, R"({"message":"nein"})");
-        const HttpClientError error = expectClientError(ApiService::httpClient().get(path));
+        const HttpClientError error = expectClientError(backend().api.httpClient().get(path));
         QCOMPARE(error.statusCode(), std::optional<int>(status)); // the call fails either way
+        QCOMPARE(backend().api.signsOut(error), signsOut);        // what callers ask afterwards
 
         QCOMPARE(backend().signOuts(), signsOut ? 1 : 0);
-        QCOMPARE(ApiService::currentAccount().value().has_value(), !signsOut);
+        QCOMPARE(backend().api.currentAccount().value().has_value(), !signsOut);
         if (signsOut) {
             QTRY_VERIFY(backend().secureStorage.values.isEmpty()); // the wipe is not awaited by the sign-out
             QVERIFY(backend().secureStorage.calls.contains(QStringLiteral("deleteAll")));
@@ -153,7 +164,7 @@ private Q_SLOTS:
 
     void signInByCode() {
         const QString email = text(seed::kTechnicianEmail);
-        const QString attempt = await(ApiService::requestLoginPin(email));
+        const QString attempt = await(backend().api.requestLoginPin(email));
         QVERIFY(!attempt.isEmpty());
         const auto pinRequest = backend().server.requestsTo(QStringLiteral("/auth/magic/pin"));
         QCOMPARE(pinRequest.size(), 1);
@@ -165,26 +176,26 @@ private Q_SLOTS:
         // A wrong code: the sign-in path's 401 signs nobody out.
         backend().secureStorage.values.insert(QStringLiteral("sync_queue"), QStringLiteral("[1]"));
         const QString wrong = pin == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
-        const HttpClientError rejected = expectClientError(ApiService::completeLoginPin(attempt, wrong));
+        const HttpClientError rejected = expectClientError(backend().api.completeLoginPin(attempt, wrong));
         QCOMPARE(rejected.statusCode(), std::optional<int>(401));
         QVERIFY(errorText(rejected).contains(QStringLiteral("401")));
         QCOMPARE(backend().signOuts(), 0);
         QCOMPARE(backend().secureStorage.values.value(QStringLiteral("sync_queue")), QStringLiteral("[1]"));
 
-        const QCborMap answer = await(ApiService::completeLoginPin(attempt, pin));
+        const TokenPair tokens = await(backend().api.completeLoginPin(attempt, pin));
         const auto completeRequest = backend().server.requestsTo(QStringLiteral("/auth/magic/pin/complete"));
         QCOMPARE(completeRequest.last().body,
                  "{\"token\":\"" + attempt.toUtf8() + "\",\"pin\":\"" + pin.toUtf8() + "\"}");
-        const QString access = answer.value(QStringLiteral("access_token")).toString();
-        const QString refresh = answer.value(QStringLiteral("refresh_token")).toString();
+        const QString access = tokens.accessToken;
+        const QString refresh = tokens.refreshToken;
         QVERIFY(!access.isEmpty() && !refresh.isEmpty());
 
         backend().secureStorage.calls.clear();
-        await(ApiService::saveTokens(access, refresh));
+        await(backend().api.saveTokens(access, refresh));
         QCOMPARE(backend().secureStorage.calls,
                  (QStringList{QStringLiteral("write access_token"), QStringLiteral("write refresh_token")}));
-        QCOMPARE(await(ApiService::readAccessToken()), std::optional<QString>(access));
-        QCOMPARE(await(ApiService::fetchMe()).id, text(seed::kTechnicianId));
+        QCOMPARE(await(backend().api.readAccessToken()), std::optional<QString>(access));
+        QCOMPARE(await(backend().api.fetchMe()).id, text(seed::kTechnicianId));
         QCOMPARE(backend().secureStorage.lastOptions.value(QStringLiteral("accessibility")).toString(),
                  QStringLiteral("unlocked"));
     }
@@ -197,7 +208,7 @@ private Q_SLOTS:
 
     void signInRefusals() {
         QFETCH(QString, email);
-        const HttpClientError error = expectClientError(ApiService::requestLoginPin(email));
+        const HttpClientError error = expectClientError(backend().api.requestLoginPin(email));
         QCOMPARE(error.statusCode(), std::optional<int>(418));
         QCOMPARE(backend().signOuts(), 0);
     }
@@ -228,21 +239,22 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         backend().server.answerWith(path, 200, body, contentType);
         if (path == u"/auth/magic/pin")
-            QVERIFY_THROWS_EXCEPTION(TypeError, await(ApiService::requestLoginPin(QStringLiteral("a@b.de"))));
+            QVERIFY_THROWS_EXCEPTION(TypeError,
+                                     await(backend().api.requestLoginPin(QStringLiteral("a@b.de"))));
         else if (path == u"/auth/me")
-            QVERIFY_THROWS_EXCEPTION(TypeError, await(ApiService::fetchMe()));
+            QVERIFY_THROWS_EXCEPTION(TypeError, await(backend().api.fetchMe()));
         else
-            QVERIFY_THROWS_EXCEPTION(TypeError, await(ApiService::completeLoginPin(
+            QVERIFY_THROWS_EXCEPTION(TypeError, await(backend().api.completeLoginPin(
                                                     QStringLiteral("t"), QStringLiteral("123456"))));
-        QVERIFY(!ApiService::currentAccount().value());
+        QVERIFY(!backend().api.currentAccount().value());
     }
 
     void tokenStepsRunOneAfterAnother() {
         const QString token = backend().signInAs(text(seed::kCompanyAdminId));
         backend().secureStorage.holdReads = true;
         backend().secureStorage.calls.clear();
-        QCoro::Task<Account> first = ApiService::fetchMe();
-        QCoro::Task<Account> second = ApiService::fetchMe();
+        QCoro::Task<Account> first = backend().api.fetchMe();
+        QCoro::Task<Account> second = backend().api.fetchMe();
 
         QTRY_COMPARE(backend().secureStorage.readCount(), 1);
         // While the first request's token read is unanswered, the second waits its turn.
@@ -261,8 +273,8 @@ private Q_SLOTS:
     void twoUnauthorizedAnswersSignOutOneAfterTheOther() {
         backend().signInAs(text(seed::kTechnicianId));
         backend().server.data().revokeAllTokens();
-        QCoro::Task<Account> first = ApiService::fetchMe();
-        QCoro::Task<Account> second = ApiService::fetchMe();
+        QCoro::Task<Account> first = backend().api.fetchMe();
+        QCoro::Task<Account> second = backend().api.fetchMe();
         QCOMPARE(expectClientError(std::move(first)).statusCode(), std::optional<int>(401));
         QCOMPARE(expectClientError(std::move(second)).statusCode(), std::optional<int>(401));
         QCOMPARE(backend().signOuts(), 2);
@@ -278,43 +290,62 @@ private Q_SLOTS:
                         &backend().server, [this]() { backend().server.releaseHeldRequests(); },
                         Qt::QueuedConnection);
                 });
-        const HttpClientError error = expectClientError(ApiService::fetchMe());
+        const HttpClientError error = expectClientError(backend().api.fetchMe());
         QCOMPARE(error.kind(), HttpClientError::Kind::Connection);
         QVERIFY(!error.statusCode());
         QCOMPARE(backend().signOuts(), 0);
-        QVERIFY(!ApiService::currentAccount().value());
+        QVERIFY(!backend().api.currentAccount().value());
+    }
+
+    void callsOutlivingTheServiceChangeNothingOfIt() {
+        backend().signInAs(text(seed::kTechnicianId));
+        int signOuts = 0;
+        auto api = std::make_unique<ApiService>(backend().hub.appSide(), quorvel::test::testApiSettings());
+        await(api->setApiBaseUrl(backend().server.baseUrl()));
+        api->setNavigatorKey([&signOuts]() { ++signOuts; });
+        api->installAuthInterceptor();
+        backend().server.holdRequests(QStringLiteral("/auth/me"));
+        QCoro::Task<Account> fetching = api->fetchMe();
+        QTRY_COMPARE(backend().server.requestsTo(QStringLiteral("/auth/me")).size(), 1);
+
+        api.reset(); // the owner goes while the call waits for its answer
+        backend().server.answerWith(QStringLiteral("/auth/me"), 401);
+        backend().server.releaseHeldRequests();
+        QCOMPARE(expectClientError(std::move(fetching)).statusCode(), std::optional<int>(401));
+        QCOMPARE(signOuts, 0);
+        QCOMPARE(backend().secureStorage.values.size(), 2); // the tokens stay
     }
 
     void logoutWithAFailingStore() {
         backend().signInAs(text(seed::kTechnicianId));
-        await(ApiService::fetchMe());
+        await(backend().api.fetchMe());
         backend().secureStorage.failing = true;
-        ApiService::logout(); // the store's error is not reported
+        backend().api.logout(); // the store's error is not reported
         QCOMPARE(backend().signOuts(), 1);
-        QVERIFY(!ApiService::currentAccount().value());
+        QVERIFY(!backend().api.currentAccount().value());
         QTRY_VERIFY(backend().secureStorage.calls.contains(QStringLiteral("deleteAll")));
         // A failing read fails the request itself.
         using quorvel::engine::PlatformException;
-        QVERIFY_THROWS_EXCEPTION(PlatformException, await(ApiService::fetchMe()));
+        QVERIFY_THROWS_EXCEPTION(PlatformException, await(backend().api.fetchMe()));
     }
 
     void baseUrlIsStoredUnchanged() {
         const QString withSlash = backend().server.baseUrl() + u'/';
-        await(ApiService::setApiBaseUrl(withSlash));
+        await(backend().api.setApiBaseUrl(withSlash));
         QCOMPARE(backend().preferences.values.value(QStringLiteral("api_base_url")).toString(), withSlash);
-        QCOMPARE(ApiService::apiBaseUrl().value(), withSlash);
-        QCOMPARE(ApiService::httpClient().baseUrl(), withSlash);
+        QCOMPARE(backend().api.apiBaseUrl().value(), withSlash);
+        QCOMPARE(backend().api.httpClient().baseUrl(), withSlash);
 
         backend().signInAs(text(seed::kTechnicianId));
-        QCOMPARE(await(ApiService::fetchMe()).id, text(seed::kTechnicianId));
+        QCOMPARE(await(backend().api.fetchMe()).id, text(seed::kTechnicianId));
         QCOMPARE(backend().server.requests().last().path, QStringLiteral("/auth/me"));
 
         // A value without host changes nothing.
         backend().preferences.calls.clear();
         QVERIFY_THROWS_EXCEPTION(ArgumentError,
-                                 await(ApiService::setApiBaseUrl(QStringLiteral("kein-host"))));
-        QCOMPARE(ApiService::apiBaseUrl().value(), withSlash);
-        QCOMPARE(ApiService::httpClient().baseUrl(), withSlash);
+                                 await(backend().api.setApiBaseUrl(QStringLiteral("kein-host"))));
+        QCOMPARE(backend().api.apiBaseUrl().value(), withSlash);
+        QCOMPARE(backend().api.httpClient().baseUrl(), withSlash);
         QVERIFY(backend().preferences.calls.isEmpty());
     }
 

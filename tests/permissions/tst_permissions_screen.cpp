@@ -2,6 +2,7 @@
 // service on its real channel; push messaging answers as on this machine
 // (not initialised), so notifications fall back to the permission service.
 
+#include "app/core/api/api_service.h"
 #include "app/core/permissions/permissions_screen.h"
 #include "app/core/platform/platform.h"
 #include "engine/binary_messenger.h"
@@ -106,6 +107,7 @@ struct Fixture {
     engine::MessageHub hub;
     FakePermissionService permissions{hub.nativeSide()};
     UninitialisedPush push{hub.nativeSide()};
+    app::ApiService api{hub.appSide()}; // the app bar's hidden switch only
     test::ShellWindow window{QSize(800, 900)};
 
     Fixture() { app::Platform::install(hub.appSide()); }
@@ -117,7 +119,7 @@ struct Fixture {
 
     // Shows the screen above nothing else; `next` is named "nextScreen".
     PermissionsScreen *show() {
-        auto *screen = new PermissionsScreen([] {
+        auto *screen = new PermissionsScreen(api, [] {
             auto *next = new QWidget;
             next->setObjectName(u"nextScreen"_s);
             return next;
@@ -330,7 +332,8 @@ void TestPermissionsScreen::missingNativeHalfClearsBusy() {
     test::ShellWindow window(QSize(800, 900));
     engine::MessageHub hub;
     app::Platform::install(hub.appSide());
-    auto *screen = new PermissionsScreen([] { return new QWidget; });
+    app::ApiService api(hub.appSide());
+    auto *screen = new PermissionsScreen(api, [] { return new QWidget; });
     window.show(screen);
     QVERIFY_THROWS_EXCEPTION(std::exception,
                              test::await(screen->requestOnePermission(Permission::Notification)));

@@ -27,15 +27,15 @@ namespace {
 
 const QString kStoreChannel = QStringLiteral("quorvel/secure_storage");
 const QString kQueueKey = QStringLiteral("sync_queue");
+// The runs' pause after each sent entry: short, as the service's settings give it in tests.
+constexpr std::chrono::milliseconds kPause{20};
 
 // Test texts write ' for ".
-QString jsonText(const char *text)
-{
+QString jsonText(const char *text) {
     return QString::fromUtf8(text).replace(u'\'', u'"');
 }
 
-QCborMap entry(int n)
-{
+QCborMap entry(int n) {
     QueuedServiceEntry e;
     e.taskId = QStringLiteral("10000000000%1").arg(n);
     e.type = QStringLiteral("ROUTER");
@@ -45,16 +45,14 @@ QCborMap entry(int n)
     return syncQueueEntry(e, QDateTime(QDate(2024, 3, 31), QTime(1, 59, n), Qt::LocalTime));
 }
 
-QStringList strings(std::initializer_list<const char *> texts)
-{
+QStringList strings(std::initializer_list<const char *> texts) {
     QStringList list;
     for (const char *text : texts)
         list.append(QString::fromUtf8(text));
     return list;
 }
 
-QStringList taskIds(const QList<QCborMap> &entries)
-{
+QStringList taskIds(const QList<QCborMap> &entries) {
     QStringList ids;
     for (const QCborMap &e : entries)
         ids.append(e.value(QStringLiteral("taskId")).toString());
@@ -67,9 +65,7 @@ QStringList taskIds(const QList<QCborMap> &entries)
 class Dashboard : public QObject, public SyncQueueHooks {
 public:
     explicit Dashboard(QStringList *log)
-        : m_log(log)
-    {
-    }
+        : m_log(log) {}
 
     bool syncingFlag = false;
     bool failedFlag = false;
@@ -80,32 +76,27 @@ public:
     bool syncing() const override { return syncingFlag; }
     bool syncFailed() const override { return failedFlag; }
     int syncCurrent() const override { return current; }
-    void setSyncCurrent(int value) override
-    {
+    void setSyncCurrent(int value) override {
         current = value;
         m_log->append(QStringLiteral("current %1 of %2").arg(current).arg(total));
     }
-    void markSyncStarted(const QList<QCborMap> &queue) override
-    {
+    void markSyncStarted(const QList<QCborMap> &queue) override {
         syncingFlag = true;
         failedFlag = false;
         total = int(queue.size());
         current = 0;
         m_log->append(QStringLiteral("started %1").arg(total));
     }
-    void markSyncFailed() override
-    {
+    void markSyncFailed() override {
         failedFlag = true;
         m_log->append(QStringLiteral("failed"));
     }
-    void markSyncFinished(const QList<QCborMap> &left) override
-    {
+    void markSyncFinished(const QList<QCborMap> &left) override {
         queued = int(left.size());
         syncingFlag = false;
         m_log->append(QStringLiteral("finished %1").arg(queued));
     }
-    QCoro::Task<> fetchProvision() override
-    {
+    QCoro::Task<> fetchProvision() override {
         m_log->append(QStringLiteral("fetchProvision"));
         co_return;
     }
@@ -125,11 +116,11 @@ struct Backend {
     QElapsedTimer clock;
     int failAt = -1;
     std::function<void(int index)> whileSending;
+    std::function<void(int index)> whenAnswered; // just before a send completes
 
     Backend() { clock.start(); }
 
-    QCoro::Task<> post(QueuedServiceEntry sent)
-    {
+    QCoro::Task<> post(QueuedServiceEntry sent) {
         const int index = int(received.size());
         received.append(sent);
         at.append(clock.elapsed());
@@ -137,12 +128,13 @@ struct Backend {
             whileSending(index);
         QCoro::Task<> roundTrip = QCoro::sleepFor(std::chrono::milliseconds(5));
         co_await std::move(roundTrip);
+        if (whenAnswered)
+            whenAnswered(index);
         if (index == failAt)
             throw std::runtime_error("HTTP 400 /services");
     }
 
-    SendServiceEntry sender()
-    {
+    SendServiceEntry sender() {
         return [this](QueuedServiceEntry sent) {
             return post(std::move(sent));
         };
@@ -157,10 +149,9 @@ struct Store {
     engine::MessageHub back;
     test::FakeSecureStorage fake{back.nativeSide()};
     std::function<void(const QString &method, const QString &key)> onCall;
-    SyncQueue queue{SecureStorage(front.appSide())};
+    SyncQueue queue{SecureStorage(front.appSide()), kPause};
 
-    Store()
-    {
+    Store() {
         engine::BinaryMessenger *const forward = back.appSide();
         front.nativeSide()->setMessageHandler(
             kStoreChannel, [this, forward](const QByteArray &message, engine::BinaryMessenger::Reply reply) {
@@ -172,14 +163,12 @@ struct Store {
             });
     }
 
-    QList<QCborMap> stored() const
-    {
+    QList<QCborMap> stored() const {
         const auto found = fake.values.constFind(kQueueKey);
         return decodeSyncQueue(found == fake.values.constEnd() ? std::nullopt : std::optional(*found));
     }
 
-    void fill(int count)
-    {
+    void fill(int count) {
         for (int n = 1; n <= count; ++n)
             await(queue.enqueueServiceEntry(entry(n)));
     }
@@ -193,8 +182,7 @@ class TestSyncQueue : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void runSendsInOrderAndStopsAtTheFirstFailure_data()
-    {
+    void runSendsInOrderAndStopsAtTheFirstFailure_data() {
         QTest::addColumn<int>("failAt");
         QTest::addColumn<int>("posts");
         QTest::addColumn<QStringList>("left");
@@ -211,8 +199,7 @@ private Q_SLOTS:
             << strings({"haptic start", "started 3", "current 1 of 3", "failed", "finished 3", "vibrate"});
     }
 
-    void runSendsInOrderAndStopsAtTheFirstFailure()
-    {
+    void runSendsInOrderAndStopsAtTheFirstFailure() {
         QFETCH(int, failAt);
         QFETCH(int, posts);
         QFETCH(QStringList, left);
@@ -239,7 +226,7 @@ private Q_SLOTS:
         }
         // Each send after a success waits the full pause.
         for (int i = 1; i < posts; ++i)
-            QVERIFY2(backend.at.at(i) - backend.at.at(i - 1) >= 600,
+            QVERIFY2(backend.at.at(i) - backend.at.at(i - 1) >= kPause.count(),
                      qPrintable(QStringLiteral("%1 ms apart").arg(backend.at.at(i) - backend.at.at(i - 1))));
         QCOMPARE(taskIds(store.stored()), left);
         QCOMPARE(store.fake.values.contains(kQueueKey), !left.isEmpty());
@@ -248,8 +235,7 @@ private Q_SLOTS:
         QCOMPARE(dashboard.queued, left.size());
     }
 
-    void entryIsReadForSendingByItsShape_data()
-    {
+    void entryIsReadForSendingByItsShape_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("posts");
         QTest::addColumn<bool>("failed");
@@ -280,8 +266,7 @@ private Q_SLOTS:
             << 1 << true << 1 << std::optional(QStringLiteral("S")) << false;
     }
 
-    void entryIsReadForSendingByItsShape()
-    {
+    void entryIsReadForSendingByItsShape() {
         QFETCH(QString, stored);
         QFETCH(int, posts);
         QFETCH(bool, failed);
@@ -306,16 +291,14 @@ private Q_SLOTS:
         QCOMPARE(store.stored().size(), left);
     }
 
-    void entryAppendedDuringARunStaysBehindTheUnsent_data()
-    {
+    void entryAppendedDuringARunStaysBehindTheUnsent_data() {
         QTest::addColumn<int>("failAt");
         QTest::addColumn<QStringList>("left");
         QTest::newRow("all sent") << -1 << strings({"100000000009"});
         QTest::newRow("the second fails") << 1 << strings({"100000000002", "100000000009"});
     }
 
-    void entryAppendedDuringARunStaysBehindTheUnsent()
-    {
+    void entryAppendedDuringARunStaysBehindTheUnsent() {
         QFETCH(int, failAt);
         QFETCH(QStringList, left);
         Store store;
@@ -338,8 +321,7 @@ private Q_SLOTS:
         QCOMPARE(dashboard.queued, left.size());
     }
 
-    void appendArrivingWhileTheRunRemovesTheSentIsKept()
-    {
+    void appendArrivingWhileTheRunRemovesTheSentIsKept() {
         Store store;
         store.fill(2);
         QStringList events;
@@ -361,8 +343,7 @@ private Q_SLOTS:
         QCOMPARE(taskIds(store.stored()), strings({"100000000007"}));
     }
 
-    void concurrentAppendsLoseNothing()
-    {
+    void concurrentAppendsLoseNothing() {
         Store store;
         std::vector<QCoro::Task<>> appends;
         for (int n = 1; n <= 5; ++n)
@@ -373,15 +354,13 @@ private Q_SLOTS:
                  (strings({"100000000001", "100000000002", "100000000003", "100000000004", "100000000005"})));
     }
 
-    void secondRunDoesNothing_data()
-    {
+    void secondRunDoesNothing_data() {
         QTest::addColumn<bool>("inTheSameTurn");
         QTest::newRow("started in the same turn") << true;
         QTest::newRow("started while the first sends") << false;
     }
 
-    void secondRunDoesNothing()
-    {
+    void secondRunDoesNothing() {
         QFETCH(bool, inTheSameTurn);
         Store store;
         store.fill(2);
@@ -408,17 +387,16 @@ private Q_SLOTS:
         QVERIFY(!store.fake.values.contains(kQueueKey));
     }
 
-    void leavingTheDashboardDuringThePauseEndsTheRun()
-    {
+    void leavingTheDashboardDuringThePauseEndsTheRun() {
         Store store;
         store.fill(3);
         QStringList events;
         QPointer<Dashboard> dashboard = new Dashboard(&events);
         Backend backend;
-        backend.whileSending = [&](int index) {
-            // Gone 200 ms into the pause after the first send.
+        backend.whenAnswered = [&](int index) {
+            // Gone on the next turn of the event loop: inside the pause after the first send.
             if (index == 0)
-                QTimer::singleShot(205, [dashboard] { delete dashboard.data(); });
+                QTimer::singleShot(0, [dashboard] { delete dashboard.data(); });
         };
 
         await(store.queue.flushSyncQueue(dashboard.data(), *dashboard, backend.sender()));
@@ -429,8 +407,7 @@ private Q_SLOTS:
         QCOMPARE(taskIds(store.stored()), (strings({"100000000002", "100000000003"})));
     }
 
-    void queueWipedDuringARunStaysEmpty()
-    {
+    void queueWipedDuringARunStaysEmpty() {
         Store store;
         store.fill(2);
         QStringList events;
@@ -449,8 +426,7 @@ private Q_SLOTS:
         QCOMPARE(dashboard.queued, 0);
     }
 
-    void storedQueueOfTheWrongShapeFailsLoadAndRun_data()
-    {
+    void storedQueueOfTheWrongShapeFailsLoadAndRun_data() {
         QTest::addColumn<std::optional<QString>>("stored");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("size");
@@ -462,8 +438,7 @@ private Q_SLOTS:
         QTest::newRow("an element that is no object") << std::optional(jsonText("[{},'x']")) << "type" << 0;
     }
 
-    void storedQueueOfTheWrongShapeFailsLoadAndRun()
-    {
+    void storedQueueOfTheWrongShapeFailsLoadAndRun() {
         QFETCH(std::optional<QString>, stored);
         QFETCH(QString, failure);
         QFETCH(int, size);
@@ -495,8 +470,7 @@ private Q_SLOTS:
         QVERIFY(backend.received.isEmpty());
     }
 
-    void storedEntryKeepsItsKeyOrder()
-    {
+    void storedEntryKeepsItsKeyOrder() {
         Store store;
         QueuedServiceEntry e;
         e.taskId = QStringLiteral("123-4567890/12");
@@ -512,8 +486,7 @@ private Q_SLOTS:
         QCOMPARE(queuedServiceEntryFromJson(store.stored().at(0)).serial, std::optional(QString()));
     }
 
-    void clearDeletesTheKey()
-    {
+    void clearDeletesTheKey() {
         Store store;
         store.fill(1);
         await(store.queue.clearSyncQueue());

@@ -14,7 +14,6 @@
 #include <QtTest>
 
 using namespace quorvel;
-using app::ApiService;
 using app::AuthWrapper;
 using Stage = app::AuthWrapper::Stage;
 namespace seed = devserver::seed;
@@ -147,19 +146,20 @@ void TestAuthWrapper::routing() {
         backend.server.answerMalformed(QStringLiteral("/auth/me"));
     else if (fault == QLatin1String("silent"))
         backend.server.holdRequests(QStringLiteral("/auth/me"));
+    if (fault == QLatin1String("silent"))
+        backend.api.setConnectTimeout(test::kShortConnectTimeout); // the only request here
     else if (fault == QLatin1String("unreachable"))
-        ApiService::httpClient().setBaseUrl(closedPortUrl());
-    ApiService::preferDesktopMode().set(preferDesktop);
+        backend.api.httpClient().setBaseUrl(closedPortUrl());
+    backend.api.preferDesktopMode().set(preferDesktop);
 
     test::LogCapture logs;
-    test::ShellWindow window(QSize(1280, 900), [] { return new AuthWrapper; });
+    test::ShellWindow window(QSize(1280, 900), [&backend] { return new AuthWrapper(backend.api); });
     QPointer<AuthWrapper> wrapper = wrapperOf(window);
     QVERIFY(wrapper);
     if (fault == QLatin1String("silent")) {
-        // Nothing comes back: the client's connect timeout (10 s) ends the load.
+        // Nothing comes back: the client's connect timeout ends the load.
         QTRY_COMPARE(backend.server.heldRequestCount(), 1);
         QCOMPARE(wrapper->stage(), Stage::Progress);
-        QTRY_VERIFY_WITH_TIMEOUT(wrapper->stage() != Stage::Progress, 20000);
     }
     QTRY_VERIFY(wrapper->stage() != Stage::Progress);
     test::settle();
@@ -204,10 +204,10 @@ void TestAuthWrapper::resizeDuringProgressReadsAndFetchesOnce() {
     backend.signInAs(QString::fromLatin1(seed::kCompanyAdminId));
     backend.secureStorage.holdReads = true;
     backend.server.holdRequests(QStringLiteral("/auth/me"));
-    ApiService::preferDesktopMode().set(true);
+    backend.api.preferDesktopMode().set(true);
 
     test::LogCapture logs;
-    test::ShellWindow window(QSize(1280, 900), [] { return new AuthWrapper; });
+    test::ShellWindow window(QSize(1280, 900), [&backend] { return new AuthWrapper(backend.api); });
     QPointer<AuthWrapper> wrapper = wrapperOf(window);
     QVERIFY(wrapper);
     QCOMPARE(wrapper->stage(), Stage::Progress);
@@ -254,11 +254,11 @@ void TestAuthWrapper::unauthorizedAccountLoadSignsOut() {
     test::ApiBackend backend(false);
     backend.signInAs(QString::fromLatin1(seed::kSuperAdminId));
     backend.server.data().revokeAllTokens();
-    ApiService::preferDesktopMode().set(true);
-    app::installSignOutNavigation(); // as the start-up does
+    backend.api.preferDesktopMode().set(true);
+    app::installSignOutNavigation(backend.api); // as the start-up does
 
     test::LogCapture logs;
-    test::ShellWindow window(QSize(1280, 900), [] { return new AuthWrapper; });
+    test::ShellWindow window(QSize(1280, 900), [&backend] { return new AuthWrapper(backend.api); });
     QPointer<AuthWrapper> wrapper = wrapperOf(window);
     QVERIFY(wrapper);
     QTRY_VERIFY(wrapper.isNull());

@@ -12,18 +12,16 @@
 
 namespace quorvel::test {
 
-using app::ApiService;
-
 SignInHarness::SignInHarness(QSize size, bool installAuthInterceptor)
     : backend(installAuthInterceptor) {
     // Nothing of an earlier test may be offered as a code.
     QGuiApplication::clipboard()->clear();
     window.resize(size);
-    m_root = new app::AppRoot(&window, [] { return app::createLoginLandingPage(); });
+    m_root = new app::AppRoot(&window, [this] { return app::createLoginLandingPage(backend.api); });
     // The sign-out shows the start page alone, through the root navigator.
-    ApiService::setNavigatorKey([]() {
+    backend.api.setNavigatorKey([this]() {
         if (toolkit::Navigator *root = toolkit::Navigator::root())
-            root->replaceAll(app::createLoginLandingPage());
+            root->replaceAll(app::createLoginLandingPage(backend.api));
     });
 }
 
@@ -70,7 +68,7 @@ QColor SignInHarness::snackBarBackground() const {
 }
 
 QString SignInHarness::startAttempt(const QString &email) {
-    return await(ApiService::requestLoginPin(email));
+    return await(backend.api.requestLoginPin(email));
 }
 
 QString SignInHarness::mailedPin(const QString &email) {

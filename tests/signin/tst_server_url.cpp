@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(h->overlayCount(), opensSheet ? 1 : 0);
         QCOMPARE(h->navigator()->depth(), 1);
         if (opensSheet)
-            QCOMPARE(urlField()->text(), ApiService::apiBaseUrl().value());
+            QCOMPARE(urlField()->text(), h->backend.api.apiBaseUrl().value());
         // The taps were used up: one more tap opens nothing.
         if (!opensSheet) {
             tap(title(), 100);
@@ -178,7 +178,7 @@ private slots:
     void refusedUrls() {
         QFETCH(QString, url);
         QVERIFY(!app::isAcceptableServerUrl(url));
-        const QString before = ApiService::apiBaseUrl().value();
+        const QString before = h->backend.api.apiBaseUrl().value();
         openSheet();
         apply(url);
         QCoreApplication::processEvents();
@@ -186,7 +186,7 @@ private slots:
         auto *error = h->inOverlay<QLabel>(QStringLiteral("serverUrlError"));
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), QStringLiteral("Bitte eine gültige URL eingeben"));
-        QCOMPARE(ApiService::apiBaseUrl().value(), before);
+        QCOMPARE(h->backend.api.apiBaseUrl().value(), before);
         QVERIFY(!h->backend.preferences.calls.contains(QStringLiteral("setString api_base_url")));
         // "Standard" puts the built-in URL into the field and clears the error.
         QTest::mouseClick(h->inOverlay<QPushButton>(QStringLiteral("serverUrlDefaultButton")),
@@ -223,21 +223,21 @@ private slots:
             apply(typed);
         }
         QTRY_COMPARE(h->backend.preferences.values.value(QStringLiteral("api_base_url")).toString(), stored);
-        QCOMPARE(ApiService::apiBaseUrl().value(), stored);
+        QCOMPARE(h->backend.api.apiBaseUrl().value(), stored);
         QTRY_VERIFY(h->backend.secureStorage.values.isEmpty());
         QTRY_COMPARE(h->overlayCount(), 0);
         QCOMPARE(h->navigator()->depth(), 1);
         QVERIFY(h->current<app::LoginLandingScreen>());
-        QVERIFY(!ApiService::currentAccount().value().has_value());
+        QVERIFY(!h->backend.api.currentAccount().value().has_value());
     }
 
     void cancelLeavesTheUrl() {
-        const QString before = ApiService::apiBaseUrl().value();
+        const QString before = h->backend.api.apiBaseUrl().value();
         openSheet();
         urlField()->setText(QStringLiteral("https://other.example.test"));
         QTest::mouseClick(h->inOverlay<QPushButton>(QStringLiteral("serverUrlCancelButton")), Qt::LeftButton);
         QTRY_COMPARE(h->overlayCount(), 0);
-        QCOMPARE(ApiService::apiBaseUrl().value(), before);
+        QCOMPARE(h->backend.api.apiBaseUrl().value(), before);
         QCOMPARE(h->backend.preferences.values.value(QStringLiteral("api_base_url")).toString(), before);
         QVERIFY(h->current<app::LoginLandingScreen>());
     }

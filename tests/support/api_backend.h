@@ -2,13 +2,14 @@
 
 // Test-only: the service layer against the development backend, in process.
 // A message hub with in-memory native halves of the secure store and the
-// preferences, a DevServer on a free loopback port, and ApiService reset to
-// use both, its base URL pointing at the server.
+// preferences, a DevServer on a free loopback port, and an ApiService of the
+// test's own on both, its base URL pointing at the server.
 //
 //     ApiBackend backend;            // per test (init), so every test starts clean
 //     backend.signInAs(seedId);      // a stored token, as after a sign-in
-//     await(ApiService::fetchMe());
+//     await(backend.api.fetchMe());
 
+#include "app/core/api/api_service.h"
 #include "devserver/dev_server.h"
 #include "engine/binary_messenger.h"
 #include "tests/support/fake_preferences.h"
@@ -16,12 +17,27 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace quorvel::test {
+
+// The service's settings in tests: the queue pauses briefly; the connect
+// timeout stays well above what a loaded machine needs for an answer from
+// the loopback server, so a held request never times out by accident. A
+// test about the timeout itself sets kShortConnectTimeout
+// (ApiService::setConnectTimeout) just before it provokes one.
+inline constexpr std::chrono::milliseconds kShortConnectTimeout{250};
+inline app::ApiSettings testApiSettings() {
+    app::ApiSettings settings;
+    settings.connectTimeout = std::chrono::milliseconds(3000);
+    settings.queuePause = std::chrono::milliseconds(20);
+    return settings;
+}
 
 class ApiBackend {
 public:
-    // Resets ApiService; installs the auth interceptor unless told not to.
-    explicit ApiBackend(bool installAuthInterceptor = true);
+    // Installs the auth interceptor unless told not to.
+    explicit ApiBackend(bool installAuthInterceptor = true, app::ApiSettings settings = testApiSettings());
     ~ApiBackend();
     ApiBackend(const ApiBackend &) = delete;
     ApiBackend &operator=(const ApiBackend &) = delete;
@@ -36,6 +52,7 @@ public:
     FakeSecureStorage secureStorage{hub.nativeSide()};
     FakePreferences preferences{hub.nativeSide()};
     devserver::DevServer server;
+    app::ApiService api;
 
 private:
     int m_signOuts = 0;

@@ -102,6 +102,10 @@ std::chrono::milliseconds HttpClient::connectTimeout() const {
     return m_impl->connectTimeout;
 }
 
+void HttpClient::setConnectTimeout(std::chrono::milliseconds timeout) {
+    m_impl->connectTimeout = timeout;
+}
+
 void HttpClient::clearInterceptors() {
     m_impl->interceptors.clear();
 }

@@ -47,6 +47,8 @@ public:
     void setBaseUrl(const QString &baseUrl);
     HttpHeaders defaultHeaders() const;
     std::chrono::milliseconds connectTimeout() const;
+    // Calls started later use it.
+    void setConnectTimeout(std::chrono::milliseconds timeout);
 
     // Interceptors added by the program; the client has no built-in ones.
     void clearInterceptors();

@@ -6,5 +6,5 @@
 #include <QWidget>
 
 QUORVEL_GALLERY_SCREEN(permissions, [](const quorvel::gallery::GalleryContext &c) {
-    c.show(new quorvel::app::PermissionsScreen([] { return new QWidget; }));
+    c.show(new quorvel::app::PermissionsScreen(c.api(), [] { return new QWidget; }));
 });

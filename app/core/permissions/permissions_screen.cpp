@@ -199,7 +199,7 @@ void PermissionTile::paintEvent(QPaintEvent *) {
     }
 }
 
-PermissionsScreen::PermissionsScreen(NextScreen next, QWidget *parent)
+PermissionsScreen::PermissionsScreen(ApiService &api, NextScreen next, QWidget *parent)
     : QWidget(parent)
     , m_next(std::move(next))
     , m_items(technicianPermissionItems()) {
@@ -209,7 +209,7 @@ PermissionsScreen::PermissionsScreen(NextScreen next, QWidget *parent)
     auto *scaffold = new toolkit::Scaffold(this);
     outer->addWidget(scaffold);
     auto *bar = new toolkit::AppBar;
-    setAppBarTitle(bar, QStringLiteral("Berechtigungen"));
+    setAppBarTitle(api, bar, QStringLiteral("Berechtigungen"));
     scaffold->setAppBar(bar);
 
     auto *body = new QWidget;

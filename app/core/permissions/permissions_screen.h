@@ -74,13 +74,16 @@ private:
 // screen, which replaces it: at once when both are granted, else through
 // "Weiter". Notifications are asked of push messaging first and, when that
 // fails, of the permission service.
+class ApiService;
+
 class PermissionsScreen : public QWidget {
     Q_OBJECT
 public:
     using NextScreen = std::function<QWidget *()>;
 
-    // The permission service and push messaging on Platform::messenger().
-    explicit PermissionsScreen(NextScreen next, QWidget *parent = nullptr);
+    // The permission service and push messaging on Platform::messenger();
+    // `api` for the app bar's hidden base-URL switch.
+    PermissionsScreen(ApiService &api, NextScreen next, QWidget *parent = nullptr);
 
     const QList<PermissionItem> &items() const { return m_items; }
     bool isBusy() const { return m_busy; }

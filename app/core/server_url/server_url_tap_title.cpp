@@ -27,9 +27,10 @@ QList<qint64> &tapTimes() {
 
 } // namespace
 
-ServerUrlTapTitle::ServerUrlTapTitle(const QString &text, std::optional<toolkit::TextRole> role,
-                                     QWidget *parent)
-    : QLabel(text, parent) {
+ServerUrlTapTitle::ServerUrlTapTitle(ApiService &api, const QString &text,
+                                     std::optional<toolkit::TextRole> role, QWidget *parent)
+    : QLabel(text, parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("serverUrlTapTitle"));
     setTextFormat(Qt::PlainText);
     // The whole title area reacts, also between the letters; the focus tap
@@ -61,13 +62,13 @@ void ServerUrlTapTitle::mouseReleaseEvent(QMouseEvent *event) {
         m_pressed = false;
         event->accept();
         if (rect().contains(event->position().toPoint()))
-            registerTitleTap(this);
+            registerTitleTap(m_api, this);
         return;
     }
     QLabel::mouseReleaseEvent(event);
 }
 
-void registerTitleTap(QWidget *context) {
+void registerTitleTap(ApiService &api, QWidget *context) {
     const qint64 now = toolkit::Clock::currentMSecsSinceEpoch();
     QList<qint64> &taps = tapTimes();
     taps.append(now);
@@ -76,16 +77,16 @@ void registerTitleTap(QWidget *context) {
         return;
     taps.clear();
     qCDebug(lcServerUrl) << "base-URL switch requested";
-    QCoro::Task<> opening = openServerUrlSwitch(context); // runs on by itself
+    QCoro::Task<> opening = openServerUrlSwitch(api, context); // runs on by itself
 }
 
-QCoro::Task<> openServerUrlSwitch(QWidget *context) {
+QCoro::Task<> openServerUrlSwitch(ApiService &api, QWidget *context) {
     const QPointer<QWidget> screen(context);
     QCoro::Task<bool> asking = ServerUrlPinDialog::ask(context);
     const bool accepted = co_await std::move(asking);
     if (!accepted || !screen)
         co_return;
-    QCoro::Task<> sheet = ServerUrlSheet::open(screen.data());
+    QCoro::Task<> sheet = ServerUrlSheet::open(api, screen.data());
     co_await std::move(sheet);
 }
 

@@ -10,6 +10,8 @@
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The title text of every app bar and of the sign-in pages. It looks like a
 // plain title; seven taps within three seconds, counted over every title of
 // the process, open the hidden base-URL switch.
@@ -18,24 +20,26 @@ namespace quorvel::app {
 class ServerUrlTapTitle : public QLabel {
     Q_OBJECT
 public:
-    explicit ServerUrlTapTitle(const QString &text, std::optional<toolkit::TextRole> role = std::nullopt,
-                               QWidget *parent = nullptr);
+    // `api`: the service whose base URL the switch changes.
+    ServerUrlTapTitle(ApiService &api, const QString &text,
+                      std::optional<toolkit::TextRole> role = std::nullopt, QWidget *parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    ApiService &m_api;
     bool m_pressed = false;
 };
 
 // Counts one title tap at the toolkit clock's present time: taps more than
 // 3 s old leave the process-wide list (one exactly 3 s old stays); at seven
 // taps the list is emptied and the switch opens for `context`.
-void registerTitleTap(QWidget *context);
+void registerTitleTap(ApiService &api, QWidget *context);
 
 // The code dialog and, after the right code and while `context` still
 // exists, the base-URL sheet. Completes when both are closed.
-QCoro::Task<> openServerUrlSwitch(QWidget *context);
+QCoro::Task<> openServerUrlSwitch(ApiService &api, QWidget *context);
 
 } // namespace quorvel::app

@@ -11,43 +11,44 @@ namespace glyphs = toolkit::glyphs;
 
 namespace {
 
-AdminNavItem screenItem(const QString &label, char32_t icon, char32_t selectedIcon, ShellScreen screen) {
-    return AdminNavItem{label, icon, selectedIcon, [screen]() {
-                            return createShellScreen(screen);
+AdminNavItem screenItem(ApiService &api, const QString &label, char32_t icon, char32_t selectedIcon,
+                        ShellScreen screen) {
+    return AdminNavItem{label, icon, selectedIcon, [&api, screen]() {
+                            return createShellScreen(api, screen);
                         }};
 }
 
 } // namespace
 
-QList<AdminNavItem> adminNavItems(bool includeCompanies) {
+QList<AdminNavItem> adminNavItems(ApiService &api, bool includeCompanies) {
     QList<AdminNavItem> items{
-        screenItem(QStringLiteral("Dashboard"), glyphs::spaceDashboard, glyphs::dashboard,
+        screenItem(api, QStringLiteral("Dashboard"), glyphs::spaceDashboard, glyphs::dashboard,
                    ShellScreen::TeamOverview),
-        screenItem(QStringLiteral("Urlaub"), glyphs::beachAccess, glyphs::beachAccess,
+        screenItem(api, QStringLiteral("Urlaub"), glyphs::beachAccess, glyphs::beachAccess,
                    ShellScreen::VacationAdmin),
-        screenItem(QStringLiteral("Kalender"), glyphs::calendarToday, glyphs::calendarMonth,
+        screenItem(api, QStringLiteral("Kalender"), glyphs::calendarToday, glyphs::calendarMonth,
                    ShellScreen::Calendar),
-        screenItem(QStringLiteral("Accounts"), glyphs::people, glyphs::manageAccounts,
+        screenItem(api, QStringLiteral("Accounts"), glyphs::people, glyphs::manageAccounts,
                    ShellScreen::AccountAdmin),
-        screenItem(QStringLiteral("Krankheitstage"), glyphs::healing, glyphs::medicalServices,
+        screenItem(api, QStringLiteral("Krankheitstage"), glyphs::healing, glyphs::medicalServices,
                    ShellScreen::SickAdmin),
-        screenItem(QStringLiteral("Services"), glyphs::build, glyphs::miscellaneousServices,
+        screenItem(api, QStringLiteral("Services"), glyphs::build, glyphs::miscellaneousServices,
                    ShellScreen::ServiceAdmin),
-        screenItem(QStringLiteral("Abrechnungen"), glyphs::receipt, glyphs::receiptLong,
+        screenItem(api, QStringLiteral("Abrechnungen"), glyphs::receipt, glyphs::receiptLong,
                    ShellScreen::PayslipAdmin),
     };
     if (includeCompanies)
-        items.append(screenItem(QStringLiteral("Firmen"), glyphs::domain, glyphs::business,
+        items.append(screenItem(api, QStringLiteral("Firmen"), glyphs::domain, glyphs::business,
                                 ShellScreen::CompanyAdmin));
-    items.append(
-        AdminNavItem{QStringLiteral("Einstellungen"), glyphs::settings, glyphs::settings, []() -> QWidget * {
-                         return new AdminSettingsPage;
-                     }});
+    items.append(AdminNavItem{QStringLiteral("Einstellungen"), glyphs::settings, glyphs::settings,
+                              [&api]() -> QWidget * {
+                                  return new AdminSettingsPage(api);
+                              }});
     return items;
 }
 
-bool isSuperAdmin() {
-    const std::optional<Account> &account = ApiService::currentAccount().value();
+bool isSuperAdmin(ApiService &api) {
+    const std::optional<Account> &account = api.currentAccount().value();
     return account && hasScope(*account, UserScope::SUPER_ADMIN);
 }
 

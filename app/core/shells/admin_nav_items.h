@@ -9,6 +9,8 @@ class QWidget;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // One entry of the admin navigation: its label, icons and the builder of
 // its page (a new page on every call; the caller takes it over).
 struct AdminNavItem {
@@ -22,9 +24,10 @@ struct AdminNavItem {
 // Krankheitstage, Services, Abrechnungen, Firmen (only when included),
 // Einstellungen. No other entry depends on scopes: the pages decide what an
 // account may see.
-QList<AdminNavItem> adminNavItems(bool includeCompanies);
+// The pages are built on `api`.
+QList<AdminNavItem> adminNavItems(ApiService &api, bool includeCompanies);
 
-// True when there is a current account and it holds SUPER_ADMIN.
-bool isSuperAdmin();
+// True when the service has a current account and it holds SUPER_ADMIN.
+bool isSuperAdmin(ApiService &api);
 
 } // namespace quorvel::app

@@ -9,8 +9,9 @@
 
 namespace quorvel::app {
 
-AdminPageFrame::AdminPageFrame(const QString &title, QWidget *body, QWidget *parent)
+AdminPageFrame::AdminPageFrame(ApiService &api, const QString &title, QWidget *body, QWidget *parent)
     : toolkit::Scaffold(parent)
+    , m_api(api)
     , m_title(title)
     , m_width(new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {kAdminWideBreakpoint})) {
     setObjectName(QStringLiteral("adminPageFrame"));
@@ -29,7 +30,7 @@ void AdminPageFrame::render() {
     if (appBar())
         return;
     auto *bar = new toolkit::AppBar;
-    setAppBarTitle(bar, m_title);
+    setAppBarTitle(m_api, bar, m_title);
     toolkit::IconButton *menu = bar->setLeadingIcon(toolkit::glyphs::menu, QStringLiteral("Menü"));
     menu->setObjectName(QStringLiteral("adminMenuButton"));
     connect(menu, &QAbstractButton::clicked, this, [this]() { openAdminMenu(this); });

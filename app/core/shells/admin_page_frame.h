@@ -10,6 +10,8 @@ class BreakpointWatcher;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The frame of an administration page: below 900 pixels of window width an
 // app bar with the page's title and a leading menu button that opens the
 // admin menu (openAdminMenu); from 900 no app bar, since the shell's rail
@@ -17,13 +19,14 @@ namespace quorvel::app {
 class AdminPageFrame : public toolkit::Scaffold {
     Q_OBJECT
 public:
-    AdminPageFrame(const QString &title, QWidget *body, QWidget *parent = nullptr);
+    AdminPageFrame(ApiService &api, const QString &title, QWidget *body, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
 
 private:
     void render();
 
+    ApiService &m_api;
     QString m_title;
     toolkit::BreakpointWatcher *m_width = nullptr;
 };

@@ -4,8 +4,9 @@
 
 namespace quorvel::app {
 
-AdminSettingsPage::AdminSettingsPage(QWidget *parent)
-    : AdminPageFrame(QStringLiteral("Einstellungen"), createShellScreen(ShellScreen::Settings), parent) {
+AdminSettingsPage::AdminSettingsPage(ApiService &api, QWidget *parent)
+    : AdminPageFrame(api, QStringLiteral("Einstellungen"), createShellScreen(api, ShellScreen::Settings),
+                     parent) {
     setObjectName(QStringLiteral("adminSettingsPage"));
 }
 

@@ -11,14 +11,14 @@
 
 namespace quorvel::app {
 
-void setAppBarTitle(toolkit::AppBar *bar, const QString &title) {
+void setAppBarTitle(ApiService &api, toolkit::AppBar *bar, const QString &title) {
     // Every app bar's title also counts the taps of the hidden base-URL switch.
-    auto *label = new ServerUrlTapTitle(title);
+    auto *label = new ServerUrlTapTitle(api, title);
     label->setObjectName(QStringLiteral("appBarTitle"));
     bar->setTitleWidget(label);
 }
 
-RefreshableFrame buildRefreshableFrame(QWidget *screen, const QString &title,
+RefreshableFrame buildRefreshableFrame(ApiService &api, QWidget *screen, const QString &title,
                                        std::function<void()> onRefresh) {
     RefreshableFrame frame;
     frame.scaffold = new toolkit::Scaffold(screen);
@@ -27,7 +27,7 @@ RefreshableFrame buildRefreshableFrame(QWidget *screen, const QString &title,
     outer->addWidget(frame.scaffold);
 
     auto *bar = new toolkit::AppBar;
-    setAppBarTitle(bar, title);
+    setAppBarTitle(api, bar, title);
     frame.refreshButton = bar->addIconAction(toolkit::glyphs::refresh, QStringLiteral("Aktualisieren"));
     QObject::connect(frame.refreshButton, &QAbstractButton::clicked, screen, std::move(onRefresh));
     frame.scaffold->setAppBar(bar);

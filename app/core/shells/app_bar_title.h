@@ -14,8 +14,11 @@ class Scaffold;
 
 namespace quorvel::app {
 
-// Gives an app bar of the shells its title.
-void setAppBarTitle(toolkit::AppBar *bar, const QString &title);
+class ApiService;
+
+// Gives an app bar of the shells its title (which also counts the taps of
+// the hidden base-URL switch of `api`).
+void setAppBarTitle(ApiService &api, toolkit::AppBar *bar, const QString &title);
 
 // The frame of a screen that reloads on demand: a scaffold filling `screen`,
 // under an app bar with the title and the action "Aktualisieren", which calls
@@ -24,7 +27,7 @@ struct RefreshableFrame {
     toolkit::Scaffold *scaffold = nullptr;
     toolkit::IconButton *refreshButton = nullptr;
 };
-RefreshableFrame buildRefreshableFrame(QWidget *screen, const QString &title,
+RefreshableFrame buildRefreshableFrame(ApiService &api, QWidget *screen, const QString &title,
                                        std::function<void()> onRefresh);
 
 } // namespace quorvel::app

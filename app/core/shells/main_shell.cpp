@@ -43,14 +43,15 @@ toolkit::NavigationBarStyle barStyle(const toolkit::ThemeData &t) {
     return s;
 }
 
-QWidget *createPage(int index) {
-    return createShellScreen(index == 0 ? ShellScreen::EmployeeDashboard : ShellScreen::Settings);
+QWidget *createPage(ApiService &api, int index) {
+    return createShellScreen(api, index == 0 ? ShellScreen::EmployeeDashboard : ShellScreen::Settings);
 }
 
 } // namespace
 
-MainShell::MainShell(QWidget *parent)
-    : QWidget(parent) {
+MainShell::MainShell(ApiService &api, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("mainShell"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +100,7 @@ void MainShell::selectDestination(int index) {
 
 void MainShell::render() {
     // Every build takes the interceptor over from whoever installed it last.
-    ApiService::installAuthInterceptor();
+    m_api.installAuthInterceptor();
     m_bar->setSelectedIndex(m_selected);
     if (m_shown == m_selected && m_page)
         return;
@@ -108,7 +109,7 @@ void MainShell::render() {
         m_bodyLayout->removeWidget(m_page);
         delete m_page.data();
     }
-    QWidget *page = createPage(m_selected);
+    QWidget *page = createPage(m_api, m_selected);
     m_bodyLayout->addWidget(page);
     page->show();
     m_page = page;

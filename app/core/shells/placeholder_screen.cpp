@@ -55,7 +55,8 @@ PlaceholderScreen::PlaceholderScreen(const QString &label, char32_t glyph, QWidg
     layout->addStretch(1);
 }
 
-AdminPlaceholderPage::AdminPlaceholderPage(const QString &label, char32_t glyph, QWidget *parent)
-    : AdminPageFrame(label, new PlaceholderScreen(label, glyph), parent) {}
+AdminPlaceholderPage::AdminPlaceholderPage(ApiService &api, const QString &label, char32_t glyph,
+                                           QWidget *parent)
+    : AdminPageFrame(api, label, new PlaceholderScreen(label, glyph), parent) {}
 
 } // namespace quorvel::app

@@ -25,7 +25,7 @@ private:
 class AdminPlaceholderPage : public AdminPageFrame {
     Q_OBJECT
 public:
-    AdminPlaceholderPage(const QString &label, char32_t glyph, QWidget *parent = nullptr);
+    AdminPlaceholderPage(ApiService &api, const QString &label, char32_t glyph, QWidget *parent = nullptr);
 };
 
 } // namespace quorvel::app

@@ -5,12 +5,12 @@
 
 namespace quorvel::app {
 
-QWidget *createAdminShell() {
-    return new AdminShell;
+QWidget *createAdminShell(ApiService &api) {
+    return new AdminShell(api);
 }
 
-QWidget *createMainShell() {
-    return new MainShell;
+QWidget *createMainShell(ApiService &api) {
+    return new MainShell(api);
 }
 
 } // namespace quorvel::app

@@ -10,28 +10,28 @@ namespace quorvel::app {
 namespace glyphs = toolkit::glyphs;
 
 // One entry per screen: replace the placeholder by the screen when it lands.
-QWidget *createShellScreen(ShellScreen screen) {
+QWidget *createShellScreen(ApiService &api, ShellScreen screen) {
     switch (screen) {
     case ShellScreen::EmployeeDashboard:
-        return new DashboardScreen;
+        return new DashboardScreen(api);
     case ShellScreen::Settings:
-        return new SettingsScreen;
+        return new SettingsScreen(api);
     case ShellScreen::TeamOverview:
-        return new AdminPlaceholderPage(QStringLiteral("Dashboard"), glyphs::insights);
+        return new AdminPlaceholderPage(api, QStringLiteral("Dashboard"), glyphs::insights);
     case ShellScreen::VacationAdmin:
-        return new AdminPlaceholderPage(QStringLiteral("Urlaub"), glyphs::beachAccess);
+        return new AdminPlaceholderPage(api, QStringLiteral("Urlaub"), glyphs::beachAccess);
     case ShellScreen::Calendar:
-        return new AdminPlaceholderPage(QStringLiteral("Kalender"), glyphs::calendarMonth);
+        return new AdminPlaceholderPage(api, QStringLiteral("Kalender"), glyphs::calendarMonth);
     case ShellScreen::AccountAdmin:
-        return new AdminPlaceholderPage(QStringLiteral("Accounts"), glyphs::manageAccounts);
+        return new AdminPlaceholderPage(api, QStringLiteral("Accounts"), glyphs::manageAccounts);
     case ShellScreen::SickAdmin:
-        return new AdminPlaceholderPage(QStringLiteral("Krankheitstage"), glyphs::medicalServices);
+        return new AdminPlaceholderPage(api, QStringLiteral("Krankheitstage"), glyphs::medicalServices);
     case ShellScreen::ServiceAdmin:
-        return new AdminPlaceholderPage(QStringLiteral("Services"), glyphs::miscellaneousServices);
+        return new AdminPlaceholderPage(api, QStringLiteral("Services"), glyphs::miscellaneousServices);
     case ShellScreen::PayslipAdmin:
-        return new AdminPlaceholderPage(QStringLiteral("Abrechnungen"), glyphs::receiptLong);
+        return new AdminPlaceholderPage(api, QStringLiteral("Abrechnungen"), glyphs::receiptLong);
     case ShellScreen::CompanyAdmin:
-        return new AdminPlaceholderPage(QStringLiteral("Firmen"), glyphs::business);
+        return new AdminPlaceholderPage(api, QStringLiteral("Firmen"), glyphs::business);
     }
     return nullptr;
 }

@@ -4,6 +4,8 @@ class QWidget;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The screens of other areas that the two shells hold. Each area replaces
 // its one entry in shell_screens.cpp with its own screen; until then the
 // entry shows a placeholder page with its navigation label.
@@ -20,7 +22,7 @@ enum class ShellScreen {
     CompanyAdmin,
 };
 
-// A new instance of the screen; the caller takes it over.
-QWidget *createShellScreen(ShellScreen screen);
+// A new instance of the screen, on `api`; the caller takes it over.
+QWidget *createShellScreen(ApiService &api, ShellScreen screen);
 
 } // namespace quorvel::app

@@ -109,8 +109,9 @@ CodeStepSidePanel::CodeStepSidePanel(const QString &email, QWidget *parent)
         new CodeSentNotice(email, [](const ThemeData &) { return SignInSidePanel::textColor(); }));
 }
 
-LoginCodeScreen::LoginCodeScreen(QString email, QString token, QWidget *parent)
+LoginCodeScreen::LoginCodeScreen(ApiService &api, QString email, QString token, QWidget *parent)
     : SignInStepScreen(parent)
+    , m_api(api)
     , m_email(std::move(email))
     , m_token(std::move(token)) {
     setObjectName(QStringLiteral("loginCodeScreen"));
@@ -121,7 +122,7 @@ LoginCodeScreen::LoginCodeScreen(QString email, QString token, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(
-        new SignInHeader(glyphs::pin, QStringLiteral("Code eingeben"), u"An " % m_email, content));
+        new SignInHeader(m_api, glyphs::pin, QStringLiteral("Code eingeben"), u"An " % m_email, content));
     column->addSpacing(24);
     column->addWidget(makeFeatureChipRow({QStringLiteral("6-stellig"), QStringLiteral("Paste möglich"),
                                           QStringLiteral("Autom. Weiter nach Eingabe"),
@@ -283,27 +284,22 @@ QCoro::Task<> LoginCodeScreen::verifyLoginCode() {
     render();
 
     const QPointer<LoginCodeScreen> self(this);
+    ApiService &api = m_api;
     const QString token = m_token;
     bool failed = false;
     QString failure;
     try {
-        QCoro::Task<QCborMap> completing = ApiService::completeLoginPin(token, pin);
-        const QCborMap answer = co_await std::move(completing);
-        const QCborValue access = answer.value(QStringLiteral("access_token"));
-        if (!access.isString())
-            throw TypeError::unexpected(QStringLiteral("String"), QStringLiteral("Null"),
-                                        QStringLiteral("access_token"));
-        const QCborValue refresh = answer.value(QStringLiteral("refresh_token"));
-        const QString refreshToken = refresh.isString() ? refresh.toString() : QString();
-        QCoro::Task<> saving = ApiService::saveTokens(access.toString(), refreshToken);
+        QCoro::Task<TokenPair> completing = api.completeLoginPin(token, pin);
+        const TokenPair tokens = co_await std::move(completing);
+        QCoro::Task<> saving = api.saveTokens(tokens.accessToken, tokens.refreshToken);
         co_await std::move(saving);
-        QCoro::Task<Account> fetching = ApiService::fetchMe();
+        QCoro::Task<Account> fetching = api.fetchMe();
         co_await std::move(fetching);
         if (self) {
             // Every account gets the admin shell after a sign-in by code; the
             // sign-in pages cannot be reached by going back.
             const ShellFactory &factory = shellFactory();
-            QWidget *shell = factory ? factory() : createAdminShell();
+            QWidget *shell = factory ? factory() : createAdminShell(api);
             if (toolkit::Navigator *navigator = toolkit::Navigator::of(self))
                 navigator->replaceAll(shell);
             else

@@ -72,8 +72,9 @@ void LoginLandingScreen::setLogoPath(const QString &path) {
     logoOverride() = path;
 }
 
-LoginLandingScreen::LoginLandingScreen(QWidget *parent)
-    : QWidget(parent) {
+LoginLandingScreen::LoginLandingScreen(ApiService &api, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("loginLandingScreen"));
     setAccessibleName(QStringLiteral("Anmelden"));
 
@@ -83,7 +84,7 @@ LoginLandingScreen::LoginLandingScreen(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(new SignInHeader(glyphs::lockOutline, QStringLiteral("Anmelden"),
+    column->addWidget(new SignInHeader(m_api, glyphs::lockOutline, QStringLiteral("Anmelden"),
                                        QStringLiteral("Sicherer Zugang für Mitarbeitende"), content));
     column->addSpacing(32);
     column->addWidget(makeLogo(content), 0, Qt::AlignHCenter);
@@ -125,16 +126,16 @@ LoginLandingScreen::LoginLandingScreen(QWidget *parent)
 }
 
 void LoginLandingScreen::render() {
-    ApiService::installAuthInterceptor();
+    m_api.installAuthInterceptor();
 }
 
 void LoginLandingScreen::openEmailStep() {
     if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-        navigator->push(new LoginEmailScreen, toolkit::ResultCallback());
+        navigator->push(new LoginEmailScreen(m_api), toolkit::ResultCallback());
 }
 
-QWidget *createLoginLandingPage() {
-    return new LoginLandingScreen;
+QWidget *createLoginLandingPage(ApiService &api) {
+    return new LoginLandingScreen(api);
 }
 
 } // namespace quorvel::app

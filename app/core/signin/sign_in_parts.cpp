@@ -100,7 +100,8 @@ void SignInBadge::paintEvent(QPaintEvent *) {
     painter.drawEllipse(QRectF(rect()));
 }
 
-SignInHeader::SignInHeader(char32_t glyph, const QString &title, const QString &subtitle, QWidget *parent)
+SignInHeader::SignInHeader(ApiService &api, char32_t glyph, const QString &title, const QString &subtitle,
+                           QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("signInHeader"));
     auto *row = new QHBoxLayout(this);
@@ -110,7 +111,7 @@ SignInHeader::SignInHeader(char32_t glyph, const QString &title, const QString &
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new ServerUrlTapTitle(title, toolkit::TextRole::HeadlineSmall, this);
+    m_title = new ServerUrlTapTitle(api, title, toolkit::TextRole::HeadlineSmall, this);
     m_title->setObjectName(QStringLiteral("signInTitle"));
     m_title->setAccessibleName(title);
     m_subtitle = new QLabel(subtitle, this);

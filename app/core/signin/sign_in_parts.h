@@ -13,6 +13,7 @@ class Spinner;
 
 namespace quorvel::app {
 
+class ApiService;
 class ServerUrlTapTitle;
 
 // Gives `widget` the font of `role` (with `weight` when set) and `color`
@@ -60,7 +61,8 @@ private:
 class SignInHeader : public QWidget {
     Q_OBJECT
 public:
-    SignInHeader(char32_t glyph, const QString &title, const QString &subtitle, QWidget *parent = nullptr);
+    SignInHeader(ApiService &api, char32_t glyph, const QString &title, const QString &subtitle,
+                 QWidget *parent = nullptr);
 
     ServerUrlTapTitle *title() const { return m_title; }
     QLabel *subtitle() const { return m_subtitle; }

@@ -45,14 +45,15 @@ void pushPage(QWidget *from, QWidget *page) {
 
 } // namespace
 
-DashboardScreen::DashboardScreen(QWidget *parent)
-    : DashboardScreen(new DashboardState, parent) {
+DashboardScreen::DashboardScreen(ApiService &api, QWidget *parent)
+    : DashboardScreen(api, new DashboardState(api), parent) {
     QCoro::Task<> init = m_state->initDashboard();
     Q_UNUSED(init) // runs on; every step redraws
 }
 
-DashboardScreen::DashboardScreen(DashboardState *state, QWidget *parent)
+DashboardScreen::DashboardScreen(ApiService &api, DashboardState *state, QWidget *parent)
     : QWidget(parent)
+    , m_api(api)
     , m_state(state) {
     setObjectName(QStringLiteral("dashboardScreen"));
     m_state->setParent(this);
@@ -67,8 +68,8 @@ DashboardScreen::~DashboardScreen() {
     m_state = nullptr;
 }
 
-DashboardScreen *DashboardScreen::preview(const DashboardData &data, QWidget *parent) {
-    return new DashboardScreen(DashboardState::fixed(data), parent);
+DashboardScreen *DashboardScreen::preview(ApiService &api, const DashboardData &data, QWidget *parent) {
+    return new DashboardScreen(api, DashboardState::fixed(api, data), parent);
 }
 
 void DashboardScreen::build() {
@@ -119,7 +120,7 @@ void DashboardScreen::build() {
     m_tileGrid->setSpacing(6); // the tiles keep room for their shadows themselves
     m_payslipTile = new DashboardActionTile(
         QStringLiteral("Abrechnungen"), QStringLiteral("Lohnbelege einsehen"), glyphs::receiptLong,
-        [this]() { pushPage(this, createPayslipsPage()); }, std::nullopt, tiles);
+        [this]() { pushPage(this, createPayslipsPage(m_api)); }, std::nullopt, tiles);
     m_payslipTile->setObjectName(QStringLiteral("dashboardTilePayslips"));
     auto *services = new DashboardActionTile(
         QStringLiteral("Leistungen"), QStringLiteral("Bonus sichern"), glyphs::handyman,
@@ -131,11 +132,11 @@ void DashboardScreen::build() {
     services->setObjectName(QStringLiteral("dashboardTileServices"));
     auto *health = new DashboardActionTile(
         QStringLiteral("Gesundheit"), QStringLiteral("Meldung einreichen"), glyphs::medicalServices,
-        [this]() { pushPage(this, createSickNotesPage()); }, dashboard_colors::kRedAccent, tiles);
+        [this]() { pushPage(this, createSickNotesPage(m_api)); }, dashboard_colors::kRedAccent, tiles);
     health->setObjectName(QStringLiteral("dashboardTileHealth"));
     auto *vacation = new DashboardActionTile(
         QStringLiteral("Urlaubsplaner"), QStringLiteral("Erholung finden"), glyphs::beachAccess,
-        [this]() { pushPage(this, createVacationPage()); }, dashboard_colors::kGreen800, tiles);
+        [this]() { pushPage(this, createVacationPage(m_api)); }, dashboard_colors::kGreen800, tiles);
     vacation->setObjectName(QStringLiteral("dashboardTileVacation"));
     m_alwaysTiles = {services, health, vacation};
     layout->addWidget(tiles);
@@ -211,7 +212,7 @@ QCoro::Task<> DashboardScreen::openServiceEntryFromDashboard() {
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)
         co_return;
-    QCoro::Task<QVariant> pushing = navigator->push(createServiceEntryPage());
+    QCoro::Task<QVariant> pushing = navigator->push(createServiceEntryPage(m_api));
     const QVariant result = co_await std::move(pushing);
     if (!self || !m_state)
         co_return;

@@ -7,20 +7,20 @@
 
 namespace quorvel::app {
 
-QWidget *createPayslipsPage() {
-    return new PayslipScreen;
+QWidget *createPayslipsPage(ApiService &api) {
+    return new PayslipScreen(api);
 }
 
-QWidget *createSickNotesPage() {
-    return new MySickNotesScreen;
+QWidget *createSickNotesPage(ApiService &api) {
+    return new MySickNotesScreen(api);
 }
 
-QWidget *createVacationPage() {
-    return new VacationPlannerScreen;
+QWidget *createVacationPage(ApiService &api) {
+    return new VacationPlannerScreen(api);
 }
 
-QWidget *createServiceEntryPage() {
-    return new ServiceEntryScreen;
+QWidget *createServiceEntryPage(ApiService &api) {
+    return new ServiceEntryScreen(api);
 }
 
 } // namespace quorvel::app

@@ -24,21 +24,21 @@ constexpr int kPageSpinner = 0;
 constexpr int kPageList = 1;
 } // namespace
 
-MyServicesScreen::MyServicesScreen(QWidget *parent)
+MyServicesScreen::MyServicesScreen(ApiService &api, QWidget *parent)
     : MyServicesScreen(
-          new MyServicesState(MyServicesSource::backend(), &toolkit::Clock::now, new PushMessaging), parent) {
-}
+          api, new MyServicesState(MyServicesSource::backend(api), &toolkit::Clock::now, new PushMessaging),
+          parent) {}
 
-MyServicesScreen::MyServicesScreen(MyServicesState *state, QWidget *parent)
+MyServicesScreen::MyServicesScreen(ApiService &api, MyServicesState *state, QWidget *parent)
     : QWidget(parent)
     , m_state(state) {
     setObjectName(QStringLiteral("myServicesScreen"));
     setAccessibleName(QStringLiteral("Meine Services"));
     m_state->setParent(this);
 
-    const RefreshableFrame frame = buildRefreshableFrame(this, QStringLiteral("Meine Services"), [this]() {
-        QCoro::Task<> task = m_state->refreshMyServices();
-    });
+    const RefreshableFrame frame =
+        buildRefreshableFrame(api, this, QStringLiteral("Meine Services"),
+                              [this]() { QCoro::Task<> task = m_state->refreshMyServices(); });
     frame.refreshButton->setObjectName(QStringLiteral("myServicesRefreshButton"));
     toolkit::Scaffold *scaffold = frame.scaffold;
 

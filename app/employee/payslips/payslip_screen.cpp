@@ -61,24 +61,25 @@ QWidget *buildProgressCard() {
 
 } // namespace
 
-PayslipScreen::PayslipScreen(QWidget *parent)
-    : PayslipScreen(NoLoad{}, parent) {
+PayslipScreen::PayslipScreen(ApiService &api, QWidget *parent)
+    : PayslipScreen(api, NoLoad{}, parent) {
     QCoro::Task<> init = initPayslips();
 }
 
-PayslipScreen *PayslipScreen::withState(PayslipScreenState state, QWidget *parent) {
-    auto *screen = new PayslipScreen(NoLoad{}, parent);
+PayslipScreen *PayslipScreen::withState(ApiService &api, PayslipScreenState state, QWidget *parent) {
+    auto *screen = new PayslipScreen(api, NoLoad{}, parent);
     screen->m_state = std::move(state);
     screen->render();
     return screen;
 }
 
-PayslipScreen::PayslipScreen(NoLoad, QWidget *parent)
-    : QWidget(parent) {
+PayslipScreen::PayslipScreen(ApiService &api, NoLoad, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("payslipScreen"));
     setAccessibleName(QStringLiteral("Lohnabrechnungen"));
 
-    const RefreshableFrame frame = buildRefreshableFrame(this, QStringLiteral("Lohnabrechnungen"),
+    const RefreshableFrame frame = buildRefreshableFrame(m_api, this, QStringLiteral("Lohnabrechnungen"),
                                                          [this]() { QCoro::Task<> load = loadPayslips(); });
     frame.refreshButton->setObjectName(QStringLiteral("payslipRefreshButton"));
     toolkit::Scaffold *scaffold = frame.scaffold;
@@ -191,20 +192,16 @@ QCoro::Task<> PayslipScreen::loadPayslips() {
             m_state.loading = true;
             render();
         }
-        QCoro::Task<QList<QCborMap>> fetching = ApiService::fetchMyPayslips();
-        const QList<QCborMap> received = co_await std::move(fetching);
-        QList<EmployeePayslip> payslips = readEmployeePayslips(received);
+        QCoro::Task<EmployeePayslips> fetching = m_api.fetchMyPayslips();
+        const EmployeePayslips received = co_await std::move(fetching);
         if (!self)
             co_return;
-        m_state.allPayslips = payslips;
-        m_state.shownPayslips = payslipsOfYear(payslips, m_state.selectedYear);
+        m_state.allPayslips = received.payslips;
+        m_state.shownPayslips = payslipsOfYear(received.payslips, m_state.selectedYear);
         m_state.loading = false;
         render();
 
-        QCborArray cache;
-        for (const EmployeePayslip &payslip : std::as_const(payslips))
-            cache.append(employeePayslipToJson(payslip));
-        QCoro::Task<> saving = OfflineCache().savePayslipCache(cache);
+        QCoro::Task<> saving = OfflineCache().savePayslipCache(received.cacheForm);
         co_await std::move(saving);
     } catch (const std::exception &error) {
         qCDebug(lcPayslips).noquote() << u"Fehler Payslip-Load: " % errorText(error);
@@ -248,7 +245,7 @@ QCoro::Task<> PayslipScreen::openMyPayslipPdf(EmployeePayslip payslip) {
     try {
         const QString directory = downloadDirectory();
         const QString name = payslipDownloadName(payslip.fileName, defaultPayslipFileName(payslip.date));
-        QCoro::Task<QString> asking = ApiService::fetchPayslipFileUrl(payslip.id);
+        QCoro::Task<QString> asking = m_api.fetchPayslipFileUrl(payslip.id);
         const QString url = co_await std::move(asking);
         QCoro::Task<QString> downloading = downloadIntoDirectory(directory, name, url);
         const QString path = co_await std::move(downloading);

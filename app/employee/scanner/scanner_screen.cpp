@@ -34,10 +34,10 @@ ScannerLifecycle lifecycleOf(Qt::ApplicationState state) {
 
 } // namespace
 
-ScannerScreen::ScannerScreen(QWidget *parent)
-    : ScannerScreen(new BarcodeScannerController, parent) {}
+ScannerScreen::ScannerScreen(ApiService &api, QWidget *parent)
+    : ScannerScreen(api, new BarcodeScannerController, parent) {}
 
-ScannerScreen::ScannerScreen(BarcodeScannerController *controller, QWidget *parent)
+ScannerScreen::ScannerScreen(ApiService &api, BarcodeScannerController *controller, QWidget *parent)
     : QWidget(parent)
     , m_state(new ScannerState(controller, this)) {
     setObjectName(QStringLiteral("scannerScreen"));
@@ -47,7 +47,7 @@ ScannerScreen::ScannerScreen(BarcodeScannerController *controller, QWidget *pare
     layout->addWidget(scaffold);
 
     auto *bar = new toolkit::AppBar;
-    setAppBarTitle(bar, QStringLiteral("Scanner"));
+    setAppBarTitle(api, bar, QStringLiteral("Scanner"));
     m_torchButton = bar->addIconAction(toolkit::glyphs::flashOff, QStringLiteral("Taschenlampe an"));
     m_torchButton->setObjectName(QStringLiteral("scannerTorchButton"));
     connect(m_torchButton, &QAbstractButton::clicked, this, [this]() { m_state->toggleTorch(); });

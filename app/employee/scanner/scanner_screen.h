@@ -12,6 +12,7 @@ class IconButton;
 
 namespace quorvel::app {
 
+class ApiService;
 class BarcodeScannerController;
 class ScannerBody;
 class ScannerState;
@@ -22,9 +23,10 @@ class ScannerScreen : public QWidget {
     Q_OBJECT
 public:
     // The camera scanner of the platform.
-    explicit ScannerScreen(QWidget *parent = nullptr);
+    // `api` for the app bar's hidden base-URL switch.
+    explicit ScannerScreen(ApiService &api, QWidget *parent = nullptr);
     // A given scanner (the screen takes it over).
-    explicit ScannerScreen(BarcodeScannerController *controller, QWidget *parent = nullptr);
+    ScannerScreen(ApiService &api, BarcodeScannerController *controller, QWidget *parent = nullptr);
     ~ScannerScreen() override;
 
     ScannerState *state() const { return m_state; }

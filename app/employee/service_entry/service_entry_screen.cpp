@@ -94,11 +94,12 @@ public:
 
 } // namespace
 
-ServiceEntryScreen::ServiceEntryScreen(QWidget *parent)
-    : ServiceEntryScreen(Options{}, parent) {}
+ServiceEntryScreen::ServiceEntryScreen(ApiService &api, QWidget *parent)
+    : ServiceEntryScreen(api, Options{}, parent) {}
 
-ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
-    : QWidget(parent) {
+ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("serviceEntryScreen"));
     setAccessibleName(QStringLiteral("Leistung erfassen"));
 
@@ -108,7 +109,7 @@ ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
     outer->addWidget(scaffold);
 
     auto *bar = new toolkit::AppBar;
-    auto *title = new ServerUrlTapTitle(QStringLiteral("Leistung erfassen"));
+    auto *title = new ServerUrlTapTitle(m_api, QStringLiteral("Leistung erfassen"));
     title->setObjectName(QStringLiteral("appBarTitle"));
     bar->setTitleWidget(title);
     toolkit::IconButton *myServices = bar->addIconAction(glyphs::viewList, QStringLiteral("Meine Services"));
@@ -117,7 +118,7 @@ ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
         if (m_submitting)
             return; // the submit's result closes this page: nothing may lie above it
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-            navigator->push(createMyServicesPage(), toolkit::ResultCallback());
+            navigator->push(createMyServicesPage(m_api), toolkit::ResultCallback());
     });
     scaffold->setAppBar(bar);
 
@@ -279,6 +280,7 @@ QString ServiceEntryScreen::note() const {
 
 QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
     const QPointer<ServiceEntryScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     if (m_hardwareItems.isEmpty() && m_serviceItems.isEmpty()) {
         m_loadingCatalog = true;
         render();
@@ -296,14 +298,14 @@ QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
     if (!self)
         co_return;
     try {
-        QCoro::Task<QCborMap> fetching = ApiService::fetchServiceCatalog();
-        const QCborMap fresh = co_await std::move(fetching);
+        QCoro::Task<ServiceCatalogData> fetching = api.fetchServiceCatalog();
+        const ServiceCatalogData fresh = co_await std::move(fetching);
         if (!self)
             co_return;
-        applyServiceCatalog(QCborValue(fresh));
+        applyServiceCatalog(fresh.lists());
         m_loadingCatalog = false;
         render();
-        QCoro::Task<> saving = cache.saveServiceCatalogCache(QCborValue(fresh));
+        QCoro::Task<> saving = cache.saveServiceCatalogCache(fresh.copy());
         co_await std::move(saving);
     } catch (const std::exception &error) {
         qCDebug(lcServiceEntry).noquote() << u"Service Load Error: " % errorText(error);
@@ -315,11 +317,13 @@ QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
 }
 
 void ServiceEntryScreen::applyServiceCatalog(const QCborValue &value) {
-    const std::optional<ServiceCatalog> catalog = readServiceCatalog(value);
-    if (!catalog)
-        return;
-    m_hardwareItems = catalog->hardware;
-    m_serviceItems = catalog->service;
+    if (const std::optional<ServiceCatalog> catalog = readServiceCatalog(value))
+        applyServiceCatalog(*catalog);
+}
+
+void ServiceEntryScreen::applyServiceCatalog(const ServiceCatalog &catalog) {
+    m_hardwareItems = catalog.hardware;
+    m_serviceItems = catalog.service;
     render();
 }
 
@@ -420,7 +424,7 @@ QCoro::Task<> ServiceEntryScreen::scanSerialNumber() {
         toolkit::Navigator *navigator = toolkit::Navigator::of(this);
         if (!navigator)
             co_return;
-        QCoro::Task<QVariant> scanning = navigator->push(createSerialScannerPage());
+        QCoro::Task<QVariant> scanning = navigator->push(createSerialScannerPage(m_api));
         const QVariant code = co_await std::move(scanning);
         if (!self)
             co_return;
@@ -471,17 +475,18 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     render();
 
     const QPointer<ServiceEntryScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     bool sent = false;
     bool signedOut = false;
     QString failure;
     try {
-        QCoro::Task<HttpResponse> creating = ApiService::createServiceEntry(
-            sending.express, sending.note, sending.serial, sending.taskId, sending.type);
+        QCoro::Task<> creating = api.createServiceEntry(sending.express, sending.note, sending.serial,
+                                                        sending.taskId, sending.type);
         co_await std::move(creating);
         sent = true;
     } catch (const std::exception &error) {
         failure = errorText(error);
-        signedOut = signedOutBy(error);
+        signedOut = api.signsOut(error);
     }
 
     if (sent) {

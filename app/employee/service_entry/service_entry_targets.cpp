@@ -5,12 +5,12 @@
 
 namespace quorvel::app {
 
-QWidget *createSerialScannerPage() {
-    return new ScannerScreen;
+QWidget *createSerialScannerPage(ApiService &api) {
+    return new ScannerScreen(api);
 }
 
-QWidget *createMyServicesPage() {
-    return new MyServicesScreen;
+QWidget *createMyServicesPage(ApiService &api) {
+    return new MyServicesScreen(api);
 }
 
 } // namespace quorvel::app

@@ -42,10 +42,10 @@ namespace {
 
 // One run of the application: a window with the root and its home page.
 struct AppWindow {
-    explicit AppWindow(app::AppRoot::HomeFactory home) {
+    AppWindow(ApiService &api, app::AppRoot::HomeFactory home) {
         window.resize(800, 900);
         root = new app::AppRoot(&window, std::move(home));
-        app::installSignOutNavigation();
+        app::installSignOutNavigation(api);
         window.show();
         if (QTest::qWaitForWindowExposed(&window)) {
             window.activateWindow();
@@ -88,7 +88,7 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
 
     // --- Sign-in by e-mail code: the admin shell opens for every account.
     {
-        AppWindow first([] { return app::createLoginLandingPage(); });
+        AppWindow first(backend.api, [&backend] { return app::createLoginLandingPage(backend.api); });
         QTest::mouseClick(first.find<QPushButton>(QStringLiteral("loginStartButton")), Qt::LeftButton);
         QTRY_VERIFY(first.find<QLineEdit>(QStringLiteral("loginEmailField")));
         auto *field = first.find<QLineEdit>(QStringLiteral("loginEmailField"));
@@ -105,10 +105,11 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
         QVERIFY(!backend.secureStorage.values.value(QStringLiteral("access_token")).isEmpty());
     }
 
-    // --- The application starts again: the stored token opens the main shell.
-    ApiService::resetForTesting(backend.hub.appSide());
-    test::await(ApiService::setApiBaseUrl(backend.server.baseUrl()));
-    AppWindow app([] { return new app::AuthWrapper; });
+    // --- The application starts again, with a service of its own: the
+    // stored token opens the main shell.
+    ApiService restarted(backend.hub.appSide(), test::testApiSettings());
+    test::await(restarted.setApiBaseUrl(backend.server.baseUrl()));
+    AppWindow app(restarted, [&restarted] { return new app::AuthWrapper(restarted); });
     QTRY_VERIFY(app.find<app::MainShell>(QStringLiteral("mainShell")));
     auto *shell = app.find<app::MainShell>(QStringLiteral("mainShell"));
     QPointer<app::DashboardScreen> dashboard = qobject_cast<app::DashboardScreen *>(shell->currentPage());

@@ -1,6 +1,7 @@
 // The scanner screen on a navigator, with a fake native half on the
 // scanner's real channels, and its overlay painter.
 
+#include "app/core/api/api_service.h"
 #include "app/core/platform/platform.h"
 #include "app/employee/scanner/barcode_scanner_controller.h"
 #include "app/employee/scanner/scanner_overlay_painter.h"
@@ -32,6 +33,7 @@ struct Fixture {
     engine::MessageHub hub;
     engine::TextureRegistry textures;
     test::FakeScannerHalf half{hub.nativeSide(), &textures};
+    ApiService api{hub.appSide()}; // the app bar's hidden switch only
     test::ShellWindow window{QSize(800, 900)};
     ScannerScreen *screen = nullptr;
     bool closed = false;
@@ -40,7 +42,7 @@ struct Fixture {
     // The scanner above a first page, as the service entry form pushes it.
     void open() {
         window.show(new QWidget);
-        screen = new ScannerScreen(new BarcodeScannerController(hub.appSide(), &textures));
+        screen = new ScannerScreen(api, new BarcodeScannerController(hub.appSide(), &textures));
         window.navigator()->push(screen, [this](const QVariant &value) {
             closed = true;
             result = value;
@@ -121,9 +123,10 @@ private Q_SLOTS:
         Platform::install(hub.appSide());
         Platform::installTextures(&textures);
         {
+            ApiService api(hub.appSide());
             test::ShellWindow window(QSize(800, 900));
             window.show(new QWidget);
-            auto *screen = new ScannerScreen;
+            auto *screen = new ScannerScreen(api);
             window.navigator()->push(screen, toolkit::ResultCallback());
             test::settle();
             test::flushChannels(hub.appSide());

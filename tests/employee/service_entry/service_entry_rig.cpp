@@ -53,7 +53,7 @@ void ServiceEntryRig::setCameraPermission(std::optional<QString> status) {
 }
 
 app::ServiceEntryScreen *ServiceEntryRig::open() {
-    screen = new app::ServiceEntryScreen;
+    screen = new app::ServiceEntryScreen(backend.api);
     result.reset();
     window.navigator()->push(screen, [this](const QVariant &value) { result = value; });
     settle();

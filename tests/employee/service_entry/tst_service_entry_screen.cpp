@@ -345,9 +345,10 @@ private slots:
         click("hardwareCatalogField");
         QCOMPARE(rig->window.navigator()->overlays()->count(), 0);
         QCOMPARE(rig->snackBarText(), QStringLiteral("Keine Einträge in dieser Kategorie gefunden."));
-        // A dropped request ends with the client's connect timeout.
+        // The load fails (a GET whose connection closes is sent once more, and that one fails).
+        rig->backend.server.answerWith(kCatalogPath, 500);
         rig->backend.server.releaseHeldRequests();
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), 20000);
+        QTRY_VERIFY(!screen->isBusy());
         QVERIFY(submitButton()->isEnabled());
         QVERIFY(screen->hardwareItems().isEmpty());
     }
@@ -415,8 +416,9 @@ private slots:
         // The lists are filled, but the button waits for the backend.
         QVERIFY(screen->isBusy());
         QVERIFY(!submitButton()->isEnabled());
+        rig->backend.server.answerWith(kCatalogPath, 500);
         rig->backend.server.releaseHeldRequests();
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), 20000);
+        QTRY_VERIFY(!screen->isBusy());
         // A failed backend leaves the copy's lists.
         QCOMPARE(screen->hardwareItems().first().name, QStringLiteral("Aus der Kopie"));
 
@@ -490,9 +492,11 @@ private slots:
         ServiceEntryScreen *screen = rig->openLoaded();
         QVERIFY(screen);
         fillHardware(screen);
-        if (fault == u"timeout")
+        if (fault == u"timeout") {
             rig->backend.server.holdRequests(kServicesPath);
-        else if (fault == u"refused")
+            // Long enough for the checks while the submit waits, short enough not to wait long.
+            rig->backend.api.setConnectTimeout(std::chrono::milliseconds(1000));
+        } else if (fault == u"refused")
             rig->backend.server.stopListening();
         else
             rig->backend.server.answerWith(kServicesPath, fault.toInt(),
@@ -511,8 +515,8 @@ private slots:
             QCOMPARE(rig->window.navigator()->overlays()->count(), 0);
             QCOMPARE(rig->window.navigator()->depth(), depth);
         }
-        // The client gives up after its connect timeout of 10 s.
-        QTRY_VERIFY_WITH_TIMEOUT(rig->result.has_value(), 20000);
+        // The client gives up after its connect timeout.
+        QTRY_VERIFY(rig->result.has_value());
         QCOMPARE(*rig->result, QVariant(false));
         QCOMPARE(rig->snackBarText(), kQueuedText);
         QCOMPARE(rig->snackBarBackground(), QColor(0xFF, 0x98, 0x00));
