@@ -149,7 +149,7 @@ struct Store {
     engine::MessageHub back;
     test::FakeSecureStorage fake{back.nativeSide()};
     std::function<void(const QString &method, const QString &key)> onCall;
-    SyncQueue queue{SecureStorage(front.appSide()), kPause};
+    SyncQueue queue{SecureStorage(front.appSide())};
 
     Store() {
         engine::BinaryMessenger *const forward = back.appSide();
@@ -211,7 +211,7 @@ private Q_SLOTS:
         Backend backend;
         backend.failAt = failAt;
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
 
         QCOMPARE(events, log);
         QCOMPARE(backend.received.size(), posts);
@@ -279,7 +279,7 @@ private Q_SLOTS:
         Dashboard dashboard(&events);
         Backend backend;
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
 
         QCOMPARE(backend.received.size(), posts);
         if (posts > 0) {
@@ -313,7 +313,7 @@ private Q_SLOTS:
                 appending.emplace(store.queue.enqueueServiceEntry(entry(9)));
         };
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
         QVERIFY(appending.has_value());
         await(std::move(*appending));
 
@@ -336,7 +336,7 @@ private Q_SLOTS:
                 appending.emplace(store.queue.enqueueServiceEntry(entry(7)));
         };
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
         QVERIFY(appending.has_value());
         await(std::move(*appending));
 
@@ -371,12 +371,13 @@ private Q_SLOTS:
         if (!inTheSameTurn) {
             backend.whileSending = [&](int index) {
                 if (index == 0)
-                    second.emplace(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+                    second.emplace(
+                        store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
             };
         }
-        QCoro::Task<> first = store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender());
+        QCoro::Task<> first = store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause);
         if (inTheSameTurn)
-            second.emplace(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+            second.emplace(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
         await(std::move(first));
         QVERIFY(second.has_value());
         await(std::move(*second));
@@ -399,7 +400,7 @@ private Q_SLOTS:
                 QTimer::singleShot(0, [dashboard] { delete dashboard.data(); });
         };
 
-        await(store.queue.flushSyncQueue(dashboard.data(), *dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(dashboard.data(), *dashboard, backend.sender(), kPause));
 
         QVERIFY(dashboard.isNull());
         QCOMPARE(backend.received.size(), 1);
@@ -419,7 +420,7 @@ private Q_SLOTS:
                 wiping.emplace(SecureStorage(store.front.appSide()).deleteAll());
         };
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
         await(std::move(*wiping));
 
         QVERIFY(!store.fake.values.contains(kQueueKey));
@@ -462,9 +463,10 @@ private Q_SLOTS:
         QStringList events;
         Dashboard dashboard(&events);
         Backend backend;
-        QCOMPARE(
-            failureOf([&] { await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender())); }),
-            size == 2 ? QString() : failure);
+        QCOMPARE(failureOf([&] {
+                     await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
+                 }),
+                 size == 2 ? QString() : failure);
         if (size == 0)
             QVERIFY(events.isEmpty());
         QVERIFY(backend.received.isEmpty());

@@ -107,12 +107,8 @@ QCoro::Task<QList<QCborMap>> updateQueue(SecureStorage store,
 
 SyncQueue::SyncQueue() = default;
 
-SyncQueue::SyncQueue(std::chrono::milliseconds pauseAfterSend)
-    : m_pauseAfterSend(pauseAfterSend) {}
-
-SyncQueue::SyncQueue(SecureStorage store, std::chrono::milliseconds pauseAfterSend)
-    : m_store(store)
-    , m_pauseAfterSend(pauseAfterSend) {}
+SyncQueue::SyncQueue(SecureStorage store)
+    : m_store(store) {}
 
 QCoro::Task<QList<QCborMap>> SyncQueue::loadSyncQueue() const {
     // Under the lock too, so that a load sees every append issued before it.
@@ -134,10 +130,9 @@ QCoro::Task<> SyncQueue::clearSyncQueue() const {
     co_await std::move(writing);
 }
 
-QCoro::Task<> SyncQueue::flushSyncQueue(QObject *dashboard, SyncQueueHooks &hooks,
-                                        SendServiceEntry send) const {
+QCoro::Task<> SyncQueue::flushSyncQueue(QObject *dashboard, SyncQueueHooks &hooks, SendServiceEntry send,
+                                        std::chrono::milliseconds pauseAfterSend) const {
     const SecureStorage store = m_store;
-    const std::chrono::milliseconds pause = m_pauseAfterSend;
     const QPointer<QObject> owner(dashboard);
     SyncQueueHooks *const host = &hooks;
     const auto shown = [&owner, host]() {
@@ -178,7 +173,7 @@ QCoro::Task<> SyncQueue::flushSyncQueue(QObject *dashboard, SyncQueueHooks &hook
             break;
         }
         sent.append(stored);
-        QCoro::Task<> pausing = pauseAtLeast(pause);
+        QCoro::Task<> pausing = pauseAtLeast(pauseAfterSend);
         co_await std::move(pausing);
     }
 

@@ -46,29 +46,23 @@ using SendServiceEntry = std::function<QCoro::Task<>(QueuedServiceEntry entry)>;
 // never lost.
 class SyncQueue {
 public:
-    // The pause of the product; the root hands it down as a setting
-    // (ApiSettings::queuePause), which tests shorten.
-    static constexpr std::chrono::milliseconds kPauseAfterSend{600};
-
-    SyncQueue();                                                  // on Platform::messenger()
-    explicit SyncQueue(std::chrono::milliseconds pauseAfterSend); // on Platform::messenger()
-    explicit SyncQueue(SecureStorage store, std::chrono::milliseconds pauseAfterSend = kPauseAfterSend);
-
-    std::chrono::milliseconds pauseAfterSend() const { return m_pauseAfterSend; }
+    SyncQueue(); // on Platform::messenger()
+    explicit SyncQueue(SecureStorage store);
 
     QCoro::Task<QList<QCborMap>> loadSyncQueue() const;
     QCoro::Task<> enqueueServiceEntry(QCborMap entry) const;
     QCoro::Task<> clearSyncQueue() const;
 
     // Sends the queue oldest first, one entry at a time with at least
-    // pauseAfterSend() after each success, stopping at the first failure; then
-    // removes the sent entries from the queue as it is stored at that moment.
+    // `pauseAfterSend` after each success (the service's setting,
+    // ApiSettings::queuePause), stopping at the first failure; then removes
+    // the sent entries from the queue as it is stored at that moment.
     // `hooks` must live as long as `dashboard` (normally they are one object).
-    QCoro::Task<> flushSyncQueue(QObject *dashboard, SyncQueueHooks &hooks, SendServiceEntry send) const;
+    QCoro::Task<> flushSyncQueue(QObject *dashboard, SyncQueueHooks &hooks, SendServiceEntry send,
+                                 std::chrono::milliseconds pauseAfterSend) const;
 
 private:
     SecureStorage m_store;
-    std::chrono::milliseconds m_pauseAfterSend = kPauseAfterSend;
 };
 
 } // namespace quorvel::app

@@ -269,8 +269,8 @@ QCoro::Task<> DashboardState::flushSyncQueue() {
     if (m_fixed)
         co_return;
     try {
-        const SyncQueue queue(m_api.settings().queuePause);
-        QCoro::Task<> run = queue.flushSyncQueue(this, *this, sendingOn(m_api));
+        QCoro::Task<> run =
+            SyncQueue().flushSyncQueue(this, *this, sendingOn(m_api), m_api.settings().queuePause);
         co_await std::move(run);
     } catch (const std::exception &error) {
         qCWarning(lcDashboard).noquote() << u"Warteschlange nicht lesbar: " % errorText(error);
