@@ -5,7 +5,6 @@
 #include "app/core/records/json_read.h"
 #include "app/core/records/payslip.h"
 
-
 #include <algorithm>
 
 namespace quorvel::app {
@@ -87,7 +86,8 @@ QList<EmployeePayslip> readEmployeePayslips(const QList<QCborMap> &json) {
 
 EmployeePayslips employeePayslipsFromJson(const QCborArray &list) {
     EmployeePayslips read;
-    read.payslips = readEmployeePayslips(records::readList(list, [](const QCborMap &object) { return object; }));
+    read.payslips =
+        readEmployeePayslips(records::readList(list, [](const QCborMap &object) { return object; }));
     for (const EmployeePayslip &payslip : std::as_const(read.payslips))
         read.cacheForm.append(employeePayslipToJson(payslip));
     return read;
