@@ -12,10 +12,31 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 #include "tests/support/await.h"
 
 using namespace quorvel::engine;
 using quorvel::test::await;
+
+namespace {
+struct CallOutcome {
+    bool done = false;
+    QString errorCode;
+};
+
+QCoro::Task<> collect(QCoro::Task<QCborValue> call, std::shared_ptr<CallOutcome> outcome) {
+    try {
+        co_await std::move(call);
+    } catch (const PlatformException &e) {
+        outcome->errorCode = e.code();
+    } catch (const std::exception &) {
+        outcome->errorCode = QStringLiteral("other");
+    }
+    outcome->done = true;
+}
+} // namespace
 
 class TestChannels : public QObject {
     Q_OBJECT
@@ -84,6 +105,53 @@ private Q_SLOTS:
                                  await(MethodChannel(hub.appSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))));
         QCOMPARE(await(MethodChannel(hub.nativeSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))),
                  QCborValue(1));
+    }
+
+    // A call must never be left suspended: when the hub goes away, the
+    // waiting caller is resumed with the channel-closed error.
+    void callResumesWhenHubGoesAway_data() {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("before delivery") << QStringLiteral("before delivery");
+        QTest::newRow("handler answers after the hub went") << QStringLiteral("late answer");
+        QTest::newRow("handler drops the call after the hub went") << QStringLiteral("late drop");
+    }
+    void callResumesWhenHubGoesAway() {
+        QFETCH(QString, when);
+        std::optional<MethodResult> kept; // outlives the hub, as a slow native half would
+        auto hub = std::make_unique<MessageHub>();
+        MethodChannel(hub->nativeSide(), QStringLiteral("slow"))
+            .setMethodCallHandler([&](const MethodCall &, const MethodResult &result) { kept = result; });
+
+        auto outcome = std::make_shared<CallOutcome>();
+        collect(MethodChannel(hub->appSide(), QStringLiteral("slow")).invokeMethod(QStringLiteral("wait")),
+                outcome);
+        if (when != QLatin1String("before delivery"))
+            QTRY_VERIFY(kept.has_value());
+        hub.reset();
+        if (when == QLatin1String("late answer"))
+            kept->success(1);
+        kept.reset();
+
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->errorCode, QLatin1String(kChannelClosed));
+    }
+
+    void callbackCallResumesWhenHubGoesAway() {
+        auto hub = std::make_unique<MessageHub>();
+        int calls = 0;
+        MethodReply reply;
+        MethodChannel(hub->appSide(), QStringLiteral("any"))
+            .invokeMethod(QStringLiteral("m"), {}, [&](const MethodReply &r, bool) {
+                ++calls;
+                reply = r;
+            });
+        hub.reset();
+        QCOMPARE(calls, 0); // still on the event loop, never from inside the teardown
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(!reply.ok);
+        QCOMPARE(reply.errorCode, QLatin1String(kChannelClosed));
+        QTest::qWait(20);
+        QCOMPARE(calls, 1);
     }
 
     void repliesAreAsynchronous()

@@ -21,15 +21,13 @@
 
 namespace quorvel::test {
 
-// The service's settings in tests: the queue pauses briefly; the connect
-// timeout stays well above what a loaded machine needs for an answer from
-// the loopback server, so a held request never times out by accident. A
-// test about the timeout itself sets kShortConnectTimeout
-// (ApiService::setConnectTimeout) just before it provokes one.
-inline constexpr std::chrono::milliseconds kShortConnectTimeout{250};
+// The service's settings in tests: the queue pauses briefly. The timeouts
+// keep the product's values: a loopback connection opens at once, and a held
+// request is ended only by the idle timeout, so no request times out by
+// accident. A test that provokes a stall sets a short idle timeout
+// (ApiService::setIdleTimeout) just before it.
 inline app::ApiSettings testApiSettings() {
     app::ApiSettings settings;
-    settings.connectTimeout = std::chrono::milliseconds(3000);
     settings.queuePause = std::chrono::milliseconds(20);
     return settings;
 }

@@ -2,7 +2,8 @@
 // 800 x 900, into PNG files: gallery <output folder> [name filter]
 
 #include "app/core/api/api_service.h"
-#include "app/core/root/app_root.h"
+#include "app/root/app_root.h"
+#include "app/root/app_screens.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
 #include "tools/gallery/gallery_registry.h"
@@ -54,7 +55,10 @@ int main(int argc, char *argv[]) {
     }
     const QString filter = args.value(2);
 
+    // The pictures' one service; shells and tiles open other areas' screens
+    // on it, as in the program.
     app::ApiService api;
+    app::registerAppScreens(api);
     QWidget window;
     window.resize(1280, 900);
     app::AppRoot root(&window, [] { return new QWidget; });

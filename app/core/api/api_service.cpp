@@ -3,6 +3,7 @@
 #include "app/core/api/api_log.h"
 #include "app/core/api/api_service_impl.h"
 #include "app/core/api/build_settings.h"
+#include "app/core/model/errors.h"
 #include "app/core/platform/platform.h"
 #include "app/core/platform/preferences.h"
 #include "app/core/platform/secure_storage.h"
@@ -20,6 +21,7 @@ HttpClientOptions sharedClientOptions(const ApiSettings &settings) {
     options.baseUrl = QString::fromUtf8(build::kDefaultApiBaseUrl);
     options.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     options.connectTimeout = settings.connectTimeout;
+    options.idleTimeout = settings.idleTimeout;
     return options;
 }
 
@@ -47,11 +49,18 @@ QCoro::Task<> wipeQuietly(SecureStorage storage) {
 QCoro::Task<HttpRequest> authRequestStep(std::weak_ptr<Impl> service, HttpRequest request) {
     std::optional<SecureStorage> storage;
     if (const std::shared_ptr<Impl> d = service.lock())
-        storage.emplace(d->storeMessenger());
+        storage.emplace(d->store());
     std::optional<QString> token;
     if (storage) {
-        QCoro::Task<std::optional<QString>> reading = readToken(*storage);
-        token = co_await std::move(reading);
+        try {
+            QCoro::Task<std::optional<QString>> reading = readToken(*storage);
+            token = co_await std::move(reading);
+        } catch (const std::exception &error) {
+            // No store, no token: the request still goes out, so that signing in
+            // works far enough to say what is wrong.
+            qCWarning(lcApi).noquote()
+                << QStringLiteral("Token nicht lesbar, Request ohne Token: ") + errorText(error);
+        }
     }
     qCDebug(lcApi).noquote() << QStringLiteral("Request an: %1 mit Token: %2")
                                     .arg(request.safePath(),
@@ -73,6 +82,10 @@ engine::BinaryMessenger *ApiService::Impl::storeMessenger() const {
     return messenger ? messenger : Platform::messenger();
 }
 
+SecureStorage ApiService::Impl::store() const {
+    return SecureStorage(storeMessenger(), storeTimeout);
+}
+
 bool ApiService::Impl::signsOut(const HttpClientError &error) {
     return error.statusCode() == 401 && !error.path().contains(QStringLiteral("/auth/magic/pin"));
 }
@@ -85,8 +98,7 @@ void ApiService::Impl::signOutOn(const HttpClientError &error) {
 }
 
 void ApiService::Impl::logout() {
-    QCoro::Task<> wiping =
-        wipeQuietly(SecureStorage(storeMessenger())); // runs on; the navigation does not wait
+    QCoro::Task<> wiping = wipeQuietly(store()); // runs on; the navigation does not wait
     currentAccount.set(std::nullopt);
     // A copy: the action may replace the key while it runs.
     if (const NavigatorKey key = navigatorKey)
@@ -111,6 +123,11 @@ const ApiSettings &ApiService::settings() const {
 void ApiService::setConnectTimeout(std::chrono::milliseconds timeout) {
     m_d->settings.connectTimeout = timeout;
     m_d->client.setConnectTimeout(timeout);
+}
+
+void ApiService::setIdleTimeout(std::chrono::milliseconds timeout) {
+    m_d->settings.idleTimeout = timeout;
+    m_d->client.setIdleTimeout(timeout);
 }
 
 void ApiService::setQueuePause(std::chrono::milliseconds pause) {
@@ -178,13 +195,17 @@ void ApiService::logout() {
 }
 
 QCoro::Task<> ApiService::clearSecureStorage() {
-    const SecureStorage storage(m_d->storeMessenger());
+    const SecureStorage storage = m_d->store();
     QCoro::Task<> wiping = storage.deleteAll();
     co_await std::move(wiping);
 }
 
+void ApiService::setSecureStorageTimeout(std::chrono::milliseconds timeout) {
+    m_d->storeTimeout = timeout;
+}
+
 QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken) {
-    const SecureStorage storage(m_d->storeMessenger());
+    const SecureStorage storage = m_d->store();
     QCoro::Task<> writingAccess = storage.write(kAccessTokenKey, accessToken);
     co_await std::move(writingAccess);
     QCoro::Task<> writingRefresh = storage.write(kRefreshTokenKey, refreshToken);
@@ -192,24 +213,30 @@ QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken) 
 }
 
 QCoro::Task<std::optional<QString>> ApiService::readAccessToken() {
-    return readToken(SecureStorage(m_d->storeMessenger()));
+    return readToken(m_d->store());
 }
 
 QCoro::Task<> ApiService::setApiBaseUrl(QString url) {
-    // The client checks first, so that a refused value changes nothing and
-    // apiBaseUrl never differs from the client's base URL.
-    m_d->client.setBaseUrl(url);
-    m_d->apiBaseUrl.set(url);
+    // Stored first, switched after: when the preference cannot be written the
+    // client keeps its address, and no request (with the old token) reaches
+    // the new host.
+    HttpClient::checkBaseUrl(url);
+    const std::weak_ptr<Impl> service = m_d;
     std::shared_ptr<Preferences> store = m_d->preferences;
     if (!store) {
-        const std::weak_ptr<Impl> service = m_d;
         QCoro::Task<std::shared_ptr<Preferences>> opening = Preferences::open(m_d->storeMessenger());
         store = co_await std::move(opening);
         if (const std::shared_ptr<Impl> d = service.lock())
             d->preferences = store;
     }
     QCoro::Task<bool> writing = store->setString(kApiBaseUrlKey, url);
-    co_await std::move(writing);
+    const bool stored = co_await std::move(writing);
+    if (!stored)
+        throw PlainError(QStringLiteral("Die Adresse wurde nicht gespeichert."));
+    if (const std::shared_ptr<Impl> d = service.lock()) {
+        d->client.setBaseUrl(url);
+        d->apiBaseUrl.set(url);
+    }
 }
 
 } // namespace quorvel::app

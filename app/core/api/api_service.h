@@ -34,8 +34,10 @@ namespace quorvel::app {
 
 // What tests shorten; the defaults are the product's.
 struct ApiSettings {
-    // Ends a call to the backend that shows no sign of life for this long.
+    // Ends a call whose connection (TLS included) is not open after this long.
     std::chrono::milliseconds connectTimeout{10000};
+    // Ends a call that receives (or sends) no byte for this long.
+    std::chrono::milliseconds idleTimeout{HttpClientOptions().idleTimeout};
     // The offline queue's pause after each entry it sent.
     std::chrono::milliseconds queuePause{600};
 };
@@ -62,15 +64,16 @@ public:
     // The secure store and the preferences are reached through `messenger`
     // (null: the platform's). The client starts with the built-in default
     // base URL, the one default header "Content-Type: application/json" and
-    // the settings' connect timeout.
+    // the settings' timeouts.
     explicit ApiService(engine::BinaryMessenger *messenger = nullptr, ApiSettings settings = {});
     ~ApiService();
     ApiService(const ApiService &) = delete;
     ApiService &operator=(const ApiService &) = delete;
 
     const ApiSettings &settings() const;
-    // Calls started later use it.
+    // Calls started later use them.
     void setConnectTimeout(std::chrono::milliseconds timeout);
+    void setIdleTimeout(std::chrono::milliseconds timeout);
     // Later runs of the offline queue pause this long after each entry.
     void setQueuePause(std::chrono::milliseconds pause);
 
@@ -93,7 +96,7 @@ public:
     void installAuthInterceptor();
     // Reads the access token, logs "Request an: <path> mit Token: true|false"
     // (never the token) and sets "Authorization: Bearer <token>" when a token
-    // is stored, also an empty one.
+    // is stored, also an empty one. A store that fails counts as no token.
     QCoro::Task<HttpRequest> onAuthRequest(HttpRequest request);
     // Signs out when signsOut(error); the error is passed on in every case.
     QCoro::Task<> onAuthError(HttpClientError error);
@@ -110,10 +113,13 @@ public:
     // Writes access_token, then refresh_token.
     QCoro::Task<> saveTokens(QString accessToken, QString refreshToken);
     QCoro::Task<std::optional<QString>> readAccessToken();
+    // How long the store may take for each call of the three above
+    // (SecureStorage::kDefaultTimeout); tests set it short.
+    void setSecureStorageTimeout(std::chrono::milliseconds timeout);
 
-    // Sets the client's base URL (ArgumentError for a value without host:
-    // then nothing changes), then apiBaseUrl, then writes the preference
-    // api_base_url. The text is stored unchanged, trailing slash included.
+    // Writes the preference api_base_url, then sets the client's base URL
+    // and apiBaseUrl. A value without host (ArgumentError) or a failed write
+    // changes nothing. The text is stored unchanged, trailing slash included.
     QCoro::Task<> setApiBaseUrl(QString url);
 
     // --- Sign-in ---------------------------------------------------------
@@ -130,15 +136,16 @@ public:
     // --- Files through pre-signed URLs -------------------------------------
     // Each on a fresh client: no base URL, no default headers, no
     // interceptor, connect timeout 20 s; so no bearer token leaves and a 401
-    // signs nobody out. Only https URLs are accepted (http on loopback hosts
-    // only), never file:, qrc: or data: (ArgumentError); a status outside 200
+    // signs nobody out. The URL, and every redirect target, must pass
+    // isAllowedTransferUrl against apiBaseUrl (HttpClientError RefusedUrl
+    // otherwise); redirects to other hosts are followed. A status outside 200
     // to 299 fails with HttpClientError.
 
     // PUT of the raw bytes with the single header "Content-Type".
-    static QCoro::Task<> uploadToUrl(QByteArray bytes, QString contentType, QString url);
+    QCoro::Task<> uploadToUrl(QByteArray bytes, QString contentType, QString url);
     // GET into the file (created or replaced, owner-only, renamed into
     // place only when complete).
-    static QCoro::Task<> downloadToFile(QString localPath, QString url);
+    QCoro::Task<> downloadToFile(QString localPath, QString url);
 
     // =====================================================================
     // Endpoints of self-service (defined in api_service_self.cpp) and of
@@ -274,8 +281,9 @@ private:
     std::shared_ptr<Impl> m_d;
 };
 
-// True for a URL that a pre-signed transfer may use: https with a host, or
-// http on a loopback host (127.0.0.0/8, ::1, localhost).
-bool isAllowedTransferUrl(const QString &url);
+// True for a URL that a pre-signed transfer may use: https with a host; http
+// with a host when the backend's own base URL is http, or on a loopback host
+// (127.0.0.0/8, ::1, localhost). Never file:, qrc:, data: or anything else.
+bool isAllowedTransferUrl(const QString &url, const QString &apiBaseUrl);
 
 } // namespace quorvel::app

@@ -3,6 +3,7 @@
 
 #include "app/core/api/api_service.h"
 
+#include "app/core/api/api_service_impl.h"
 #include "app/core/api/endpoint_support.h"
 #include "app/core/model/json.h"
 #include "app/core/model/json_read.h"
@@ -196,9 +197,10 @@ QCoro::Task<QString> ApiService::requestPayslipUploadUrl(QString payslipId, QStr
 }
 
 QCoro::Task<> ApiService::uploadPayslipPdf(QByteArray bytes, QString payslipId, QString suffix) {
+    const QString base = apiBaseUrl().value(); // read now: the service may be gone after the await
     QCoro::Task<QString> asking = requestPayslipUploadUrl(payslipId, suffix);
     const QString url = co_await std::move(asking);
-    QCoro::Task<> upload = uploadToUrl(std::move(bytes), QStringLiteral("application/pdf"), url);
+    QCoro::Task<> upload = transfer::upload(std::move(bytes), QStringLiteral("application/pdf"), url, base);
     co_await std::move(upload);
 }
 

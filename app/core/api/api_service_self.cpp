@@ -3,6 +3,7 @@
 
 #include "app/core/api/api_service.h"
 
+#include "app/core/api/api_service_impl.h"
 #include "app/core/api/endpoint_support.h"
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
@@ -42,9 +43,10 @@ QCoro::Task<QString> ApiService::requestSickNoteUploadUrl(QString sickNoteId, QS
 
 QCoro::Task<> ApiService::uploadSickNoteImage(QByteArray bytes, QString contentType, QString sickNoteId,
                                               QString suffix) {
+    const QString base = apiBaseUrl().value(); // read now: the service may be gone after the await
     QCoro::Task<QString> asking = requestSickNoteUploadUrl(sickNoteId, suffix);
     const QString url = co_await std::move(asking);
-    QCoro::Task<> upload = uploadToUrl(std::move(bytes), contentType, url);
+    QCoro::Task<> upload = transfer::upload(std::move(bytes), contentType, url, base);
     co_await std::move(upload);
 }
 

@@ -130,13 +130,13 @@ QCoro::Task<> SyncQueue::clearSyncQueue() const {
     co_await std::move(writing);
 }
 
-QCoro::Task<> SyncQueue::flushSyncQueue(QObject *dashboard, SyncQueueHooks &hooks, SendServiceEntry send,
+QCoro::Task<> SyncQueue::flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, SendServiceEntry send,
                                         std::chrono::milliseconds pauseAfterSend) const {
     const SecureStorage store = m_store;
-    const QPointer<QObject> owner(dashboard);
+    const QPointer<QObject> alive(owner);
     SyncQueueHooks *const host = &hooks;
-    const auto shown = [&owner, host]() {
-        return !owner.isNull() && host->stillShown();
+    const auto shown = [&alive, host]() {
+        return !alive.isNull() && host->stillShown();
     };
 
     if (!shown() || host->syncing())

@@ -57,8 +57,9 @@ public:
     // `pauseAfterSend` after each success (the service's setting,
     // ApiSettings::queuePause), stopping at the first failure; then removes
     // the sent entries from the queue as it is stored at that moment.
-    // `hooks` must live as long as `dashboard` (normally they are one object).
-    QCoro::Task<> flushSyncQueue(QObject *dashboard, SyncQueueHooks &hooks, SendServiceEntry send,
+    // The run ends when `owner` is gone; `hooks` must live as long as `owner`
+    // (normally they are one object).
+    QCoro::Task<> flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, SendServiceEntry send,
                                  std::chrono::milliseconds pauseAfterSend) const;
 
 private:

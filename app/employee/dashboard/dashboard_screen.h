@@ -53,11 +53,10 @@ public:
     void render();
 
 private:
-    DashboardScreen(ApiService &api, DashboardState *state, QWidget *parent);
+    DashboardScreen(DashboardState *state, QWidget *parent);
     void build();
     void layoutTiles(bool withPayslips);
 
-    ApiService &m_api;
     DashboardState *m_state = nullptr;
     QStackedLayout *m_stack = nullptr;
     toolkit::PullToRefreshArea *m_scroll = nullptr;

@@ -52,8 +52,6 @@ public:
     // A state that shows `data` and never loads (previews).
     static DashboardState *fixed(ApiService &api, const DashboardData &data, QObject *parent = nullptr);
 
-    ApiService &api() const { return m_api; }
-
     const DashboardData &data() const { return m_data; }
 
     // Restores the copies, counts the queue (which may start a run), then

@@ -78,7 +78,7 @@ app::MyServicesSource fixedSource(QList<app::ServiceEntry> entries) {
 void showList(const GalleryContext &c, QList<app::ServiceEntry> entries) {
     c.show(new QWidget);
     auto *state = new app::MyServicesState(fixedSource(std::move(entries)), &toolkit::Clock::now, nullptr);
-    c.navigator()->push(new app::MyServicesScreen(c.api(), state), toolkit::ResultCallback());
+    c.navigator()->push(new app::MyServicesScreen(state), toolkit::ResultCallback());
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "app/employee/my_services/my_services_screen.h"
 
 #include "app/core/platform/push_messaging.h"
-#include "app/core/shells/app_bar_title.h"
 #include "app/employee/my_services/my_services_state.h"
 #include "app/employee/my_services/service_entry_card.h"
+#include "app/ui/app_bar_title.h"
 
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
@@ -26,19 +26,19 @@ constexpr int kPageList = 1;
 
 MyServicesScreen::MyServicesScreen(ApiService &api, QWidget *parent)
     : MyServicesScreen(
-          api, new MyServicesState(MyServicesSource::backend(api), &toolkit::Clock::now, new PushMessaging),
+          new MyServicesState(MyServicesSource::backend(api), &toolkit::Clock::now, new PushMessaging),
           parent) {}
 
-MyServicesScreen::MyServicesScreen(ApiService &api, MyServicesState *state, QWidget *parent)
+MyServicesScreen::MyServicesScreen(MyServicesState *state, QWidget *parent)
     : QWidget(parent)
     , m_state(state) {
     setObjectName(QStringLiteral("myServicesScreen"));
     setAccessibleName(QStringLiteral("Meine Services"));
     m_state->setParent(this);
 
-    const RefreshableFrame frame =
-        buildRefreshableFrame(api, this, QStringLiteral("Meine Services"),
-                              [this]() { QCoro::Task<> task = m_state->refreshMyServices(); });
+    const RefreshableFrame frame = buildRefreshableFrame(this, QStringLiteral("Meine Services"), [this]() {
+        QCoro::Task<> task = m_state->refreshMyServices();
+    });
     frame.refreshButton->setObjectName(QStringLiteral("myServicesRefreshButton"));
     toolkit::Scaffold *scaffold = frame.scaffold;
 

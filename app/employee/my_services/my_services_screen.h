@@ -21,7 +21,7 @@ public:
     // On the backend of `api`, the toolkit's clock and the platform's push messaging.
     explicit MyServicesScreen(ApiService &api, QWidget *parent = nullptr);
     // On a given state (the screen takes it over and opens it).
-    MyServicesScreen(ApiService &api, MyServicesState *state, QWidget *parent = nullptr);
+    explicit MyServicesScreen(MyServicesState *state, QWidget *parent = nullptr);
     ~MyServicesScreen() override;
 
     MyServicesState *state() const { return m_state; }

@@ -4,11 +4,11 @@
 #include "app/core/cache/offline_cache.h"
 #include "app/core/model/errors.h"
 #include "app/core/platform/url_launcher.h"
-#include "app/core/shells/app_bar_title.h"
+#include "app/core/vocabulary/euro_format.h"
 #include "app/employee/payslips/payslip_download.h"
 #include "app/employee/payslips/payslips_log.h"
-#include "app/employee/payslips/self_service_parts.h"
-#include "app/shared/euro_format.h"
+#include "app/ui/app_bar_title.h"
+#include "app/ui/self_service_parts.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/theme_controller.h"
@@ -79,7 +79,7 @@ PayslipScreen::PayslipScreen(ApiService &api, NoLoad, QWidget *parent)
     setObjectName(QStringLiteral("payslipScreen"));
     setAccessibleName(QStringLiteral("Lohnabrechnungen"));
 
-    const RefreshableFrame frame = buildRefreshableFrame(m_api, this, QStringLiteral("Lohnabrechnungen"),
+    const RefreshableFrame frame = buildRefreshableFrame(this, QStringLiteral("Lohnabrechnungen"),
                                                          [this]() { QCoro::Task<> load = loadPayslips(); });
     frame.refreshButton->setObjectName(QStringLiteral("payslipRefreshButton"));
     toolkit::Scaffold *scaffold = frame.scaffold;
@@ -235,6 +235,7 @@ toolkit::ModalOverlay *PayslipScreen::openProgressDialog() {
 
 QCoro::Task<> PayslipScreen::openMyPayslipPdf(EmployeePayslip payslip) {
     const QPointer<PayslipScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     QPointer<toolkit::ModalOverlay> progress = openProgressDialog();
     // Closed exactly once, whichever way the call ends.
     const auto closeProgress = [&progress]() {
@@ -245,9 +246,9 @@ QCoro::Task<> PayslipScreen::openMyPayslipPdf(EmployeePayslip payslip) {
     try {
         const QString directory = downloadDirectory();
         const QString name = payslipDownloadName(payslip.fileName, defaultPayslipFileName(payslip.date));
-        QCoro::Task<QString> asking = m_api.fetchPayslipFileUrl(payslip.id);
+        QCoro::Task<QString> asking = api.fetchPayslipFileUrl(payslip.id);
         const QString url = co_await std::move(asking);
-        QCoro::Task<QString> downloading = downloadIntoDirectory(directory, name, url);
+        QCoro::Task<QString> downloading = downloadIntoDirectory(api, directory, name, url);
         const QString path = co_await std::move(downloading);
         if (!self) {
             closeProgress();

@@ -97,9 +97,9 @@ StandIn &standIn(bool cameraWorks) {
 void showScanner(const GalleryContext &c, bool cameraWorks) {
     StandIn &camera = standIn(cameraWorks);
     c.show(new QWidget);
-    c.navigator()->push(new app::ScannerScreen(c.api(), new app::BarcodeScannerController(
-                                                            camera.hub.appSide(), &camera.textures)),
-                        toolkit::ResultCallback());
+    c.navigator()->push(
+        new app::ScannerScreen(new app::BarcodeScannerController(camera.hub.appSide(), &camera.textures)),
+        toolkit::ResultCallback());
 }
 
 } // namespace

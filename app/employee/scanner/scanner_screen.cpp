@@ -1,9 +1,9 @@
 #include "app/employee/scanner/scanner_screen.h"
 
-#include "app/core/shells/app_bar_title.h"
 #include "app/employee/scanner/barcode_scanner_controller.h"
 #include "app/employee/scanner/scanner_body.h"
 #include "app/employee/scanner/scanner_state.h"
+#include "app/ui/app_bar_title.h"
 
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/icons.h"
@@ -34,10 +34,10 @@ ScannerLifecycle lifecycleOf(Qt::ApplicationState state) {
 
 } // namespace
 
-ScannerScreen::ScannerScreen(ApiService &api, QWidget *parent)
-    : ScannerScreen(api, new BarcodeScannerController, parent) {}
+ScannerScreen::ScannerScreen(QWidget *parent)
+    : ScannerScreen(new BarcodeScannerController, parent) {}
 
-ScannerScreen::ScannerScreen(ApiService &api, BarcodeScannerController *controller, QWidget *parent)
+ScannerScreen::ScannerScreen(BarcodeScannerController *controller, QWidget *parent)
     : QWidget(parent)
     , m_state(new ScannerState(controller, this)) {
     setObjectName(QStringLiteral("scannerScreen"));
@@ -47,7 +47,7 @@ ScannerScreen::ScannerScreen(ApiService &api, BarcodeScannerController *controll
     layout->addWidget(scaffold);
 
     auto *bar = new toolkit::AppBar;
-    setAppBarTitle(api, bar, QStringLiteral("Scanner"));
+    setAppBarTitle(bar, QStringLiteral("Scanner"));
     m_torchButton = bar->addIconAction(toolkit::glyphs::flashOff, QStringLiteral("Taschenlampe an"));
     m_torchButton->setObjectName(QStringLiteral("scannerTorchButton"));
     connect(m_torchButton, &QAbstractButton::clicked, this, [this]() { m_state->toggleTorch(); });

@@ -12,7 +12,6 @@ class IconButton;
 
 namespace quorvel::app {
 
-class ApiService;
 class BarcodeScannerController;
 class ScannerBody;
 class ScannerState;
@@ -23,10 +22,9 @@ class ScannerScreen : public QWidget {
     Q_OBJECT
 public:
     // The camera scanner of the platform.
-    // `api` for the app bar's hidden base-URL switch.
-    explicit ScannerScreen(ApiService &api, QWidget *parent = nullptr);
+    explicit ScannerScreen(QWidget *parent = nullptr);
     // A given scanner (the screen takes it over).
-    ScannerScreen(ApiService &api, BarcodeScannerController *controller, QWidget *parent = nullptr);
+    explicit ScannerScreen(BarcodeScannerController *controller, QWidget *parent = nullptr);
     ~ScannerScreen() override;
 
     ScannerState *state() const { return m_state; }

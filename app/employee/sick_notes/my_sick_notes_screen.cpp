@@ -3,11 +3,11 @@
 #include "app/core/api/api_service.h"
 #include "app/core/cache/offline_cache.h"
 #include "app/core/model/errors.h"
-#include "app/core/shells/app_bar_title.h"
-#include "app/employee/payslips/self_service_parts.h"
 #include "app/employee/sick_notes/sick_note_rules.h"
 #include "app/employee/sick_notes/sick_note_submit_screen.h"
 #include "app/employee/sick_notes/sick_notes_log.h"
+#include "app/ui/app_bar_title.h"
+#include "app/ui/self_service_parts.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/theme_controller.h"
@@ -82,9 +82,8 @@ MySickNotesScreen::MySickNotesScreen(ApiService &api, NoLoad, QWidget *parent)
     setObjectName(QStringLiteral("mySickNotesScreen"));
     setAccessibleName(QStringLiteral("Meine Abwesenheiten"));
 
-    const RefreshableFrame frame =
-        buildRefreshableFrame(m_api, this, QStringLiteral("Meine Abwesenheiten"),
-                              [this]() { QCoro::Task<> load = loadMySickNotes(); });
+    const RefreshableFrame frame = buildRefreshableFrame(
+        this, QStringLiteral("Meine Abwesenheiten"), [this]() { QCoro::Task<> load = loadMySickNotes(); });
     frame.refreshButton->setObjectName(QStringLiteral("sickNotesRefreshButton"));
     toolkit::Scaffold *scaffold = frame.scaffold;
 

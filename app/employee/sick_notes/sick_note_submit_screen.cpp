@@ -3,10 +3,10 @@
 #include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
 #include "app/core/platform/permission_service.h"
-#include "app/core/shells/app_bar_title.h"
-#include "app/employee/payslips/self_service_parts.h"
 #include "app/employee/sick_notes/sick_note_rules.h"
 #include "app/employee/sick_notes/sick_notes_log.h"
+#include "app/ui/app_bar_title.h"
+#include "app/ui/self_service_parts.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/color_scheme.h"
@@ -149,7 +149,7 @@ SickNoteSubmitScreen::SickNoteSubmitScreen(ApiService &api, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scaffold);
     auto *bar = new toolkit::AppBar;
-    setAppBarTitle(m_api, bar, QStringLiteral("Meldung einreichen"));
+    setAppBarTitle(bar, QStringLiteral("Meldung einreichen"));
     scaffold->setAppBar(bar);
 
     auto *content = new QWidget;

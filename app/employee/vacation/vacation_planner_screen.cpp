@@ -3,11 +3,11 @@
 #include "app/core/api/api_service.h"
 #include "app/core/cache/offline_cache.h"
 #include "app/core/model/errors.h"
-#include "app/core/shells/app_bar_title.h"
+#include "app/core/vocabulary/vacation_vocabulary.h"
 #include "app/employee/vacation/vacation_log.h"
 #include "app/employee/vacation/vacation_request_screen.h"
 #include "app/employee/vacation/vacation_rules.h"
-#include "app/shared/vacation_vocabulary.h"
+#include "app/ui/app_bar_title.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/style_sheet.h"
@@ -149,9 +149,8 @@ VacationPlannerScreen::VacationPlannerScreen(ApiService &api, QWidget *parent)
     : QWidget(parent)
     , m_api(api) {
     setObjectName(QStringLiteral("vacationPlannerScreen"));
-    const RefreshableFrame frame =
-        buildRefreshableFrame(m_api, this, QStringLiteral("Urlaubsplaner"),
-                              [this]() { QCoro::Task<> loading = loadVacationPlanner(); });
+    const RefreshableFrame frame = buildRefreshableFrame(
+        this, QStringLiteral("Urlaubsplaner"), [this]() { QCoro::Task<> loading = loadVacationPlanner(); });
     frame.refreshButton->setObjectName(QStringLiteral("refreshButton"));
     toolkit::Scaffold *scaffold = frame.scaffold;
 

@@ -2,9 +2,9 @@
 
 #include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
-#include "app/core/shells/app_bar_title.h"
 #include "app/employee/vacation/vacation_log.h"
 #include "app/employee/vacation/vacation_rules.h"
+#include "app/ui/app_bar_title.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/style_sheet.h"
@@ -57,7 +57,7 @@ VacationRequestScreen::VacationRequestScreen(ApiService &api, QWidget *parent)
     auto *scaffold = new toolkit::Scaffold(this);
     outer->addWidget(scaffold);
     auto *bar = new toolkit::AppBar;
-    setAppBarTitle(m_api, bar, QStringLiteral("Urlaub beantragen"));
+    setAppBarTitle(bar, QStringLiteral("Urlaub beantragen"));
     scaffold->setAppBar(bar);
 
     auto *scroll = new QScrollArea;

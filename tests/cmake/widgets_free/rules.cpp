@@ -1,0 +1,1 @@
+int rules() { return 0; }
