@@ -4,7 +4,6 @@
 
 #include <QtGlobal>
 
-extern "C" Q_DECL_EXPORT void quorvel_app_main(quorvel::engine::AppHost *host)
-{
+extern "C" Q_DECL_EXPORT void quorvel_app_main(quorvel::engine::AppHost *host) {
     quorvel::app::appMain(host);
 }

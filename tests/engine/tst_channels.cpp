@@ -41,8 +41,7 @@ QCoro::Task<> collect(QCoro::Task<QCborValue> call, std::shared_ptr<CallOutcome>
 class TestChannels : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void missingPlugin()
-    {
+    void missingPlugin() {
         MessageHub hub;
         MethodChannel channel(hub.appSide(), QStringLiteral("nobody/home"));
         try {
@@ -54,8 +53,7 @@ private Q_SLOTS:
         }
     }
 
-    void registeredHalfAnswers()
-    {
+    void registeredHalfAnswers() {
         MessageHub hub;
         QList<QCborValue> seen;
         MethodChannel(hub.nativeSide(), QStringLiteral("echo"))
@@ -86,8 +84,7 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 3);
     }
 
-    void handlerThatNeverAnswersStillReplies()
-    {
+    void handlerThatNeverAnswersStillReplies() {
         MessageHub hub;
         MethodChannel(hub.nativeSide(), QStringLiteral("silent"))
             .setMethodCallHandler([](const MethodCall &, const MethodResult &) {});
@@ -95,16 +92,17 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(PlatformException, await(app.invokeMethod(QStringLiteral("x"))));
     }
 
-    void sidesAreSeparate()
-    {
+    void sidesAreSeparate() {
         // A handler on the App side does not answer calls made from the App side.
         MessageHub hub;
         MethodChannel(hub.appSide(), QStringLiteral("c"))
             .setMethodCallHandler([](const MethodCall &, const MethodResult &r) { r.success(1); });
-        QVERIFY_THROWS_EXCEPTION(MissingPluginException,
-                                 await(MethodChannel(hub.appSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))));
-        QCOMPARE(await(MethodChannel(hub.nativeSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))),
-                 QCborValue(1));
+        QVERIFY_THROWS_EXCEPTION(
+            MissingPluginException,
+            await(MethodChannel(hub.appSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))));
+        QCOMPARE(
+            await(MethodChannel(hub.nativeSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))),
+            QCborValue(1));
     }
 
     // A call must never be left suspended: when the hub goes away, the
@@ -154,8 +152,7 @@ private Q_SLOTS:
         QCOMPARE(calls, 1);
     }
 
-    void repliesAreAsynchronous()
-    {
+    void repliesAreAsynchronous() {
         MessageHub hub;
         MethodChannel(hub.nativeSide(), QStringLiteral("sync"))
             .setMethodCallHandler([](const MethodCall &, const MethodResult &r) { r.success(true); });
@@ -166,8 +163,7 @@ private Q_SLOTS:
         QTRY_VERIFY(answered);
     }
 
-    void eventStream()
-    {
+    void eventStream() {
         MessageHub hub;
         EventSink sink;
         int listens = 0;
@@ -180,7 +176,9 @@ private Q_SLOTS:
                                    sink = s;
                                    return std::nullopt;
                                },
-                               [&](const QCborValue &) { ++cancels; }});
+                               [&](const QCborValue &) {
+                                   ++cancels;
+                               }});
 
         EventChannel app(hub.appSide(), QStringLiteral("events"));
         QObject owner;
@@ -218,8 +216,7 @@ private Q_SLOTS:
         QTRY_COMPARE(thirdDone.size(), 1);
     }
 
-    void eventChannelWithoutNativeHalf()
-    {
+    void eventChannelWithoutNativeHalf() {
         MessageHub hub;
         QObject owner;
         auto *sub = EventChannel(hub.appSide(), QStringLiteral("none")).listen(&owner);
@@ -228,8 +225,7 @@ private Q_SLOTS:
         QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("missing-plugin"));
     }
 
-    void registryRefusesSecondKey()
-    {
+    void registryRefusesSecondKey() {
         QWidget host;
         Engine engine(&host);
         auto *first = engine.registrarForPlugin(QStringLiteral("A"));
@@ -243,8 +239,7 @@ private Q_SLOTS:
         QCOMPARE(engine.pluginKeys(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     }
 
-    void textures()
-    {
+    void textures() {
         TextureRegistry registry;
         const qint64 id = registry.registerTexture();
         QSignalSpy available(&registry, &TextureRegistry::frameAvailable);

@@ -38,15 +38,13 @@ private:
     engine::BinaryMessenger *app() const { return m_host->app(); }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_host = std::make_unique<test::PluginHost>();
         runner::RegisterGeneratedPlugins(&m_host->engine());
     }
     void cleanup() { m_host.reset(); }
 
-    void pushServiceIsNotInitialised_data()
-    {
+    void pushServiceIsNotInitialised_data() {
         QTest::addColumn<Call>("call");
         QTest::newRow("request permission")
             << Call([](engine::BinaryMessenger *m) { await(app::PushMessaging(m).requestPermission()); });
@@ -62,8 +60,7 @@ private Q_SLOTS:
         });
     }
 
-    void pushServiceIsNotInitialised()
-    {
+    void pushServiceIsNotInitialised() {
         QFETCH(Call, call);
         try {
             call(app());
@@ -74,8 +71,7 @@ private Q_SLOTS:
         }
     }
 
-    void pushDeliversNothing()
-    {
+    void pushDeliversNothing() {
         const engine::MethodChannel channel(app(), QString::fromLatin1(plugins::push_messaging::kChannel));
         QCOMPARE(
             await(channel.invokeMethod(QString::fromLatin1(plugins::push_messaging::kGetInitialMessage))),
@@ -92,8 +88,7 @@ private Q_SLOTS:
         QCOMPARE(messages.count(), 0);
     }
 
-    void foregroundMessagesCarryTheirTextData()
-    {
+    void foregroundMessagesCarryTheirTextData() {
         // A native half that does deliver, on the real channel name.
         engine::MessageHub hub;
         auto sink = std::make_shared<engine::EventSink>();
@@ -126,8 +121,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sink->isActive());
     }
 
-    void permissionServiceAndImagePickerHaveNoNativeHalf_data()
-    {
+    void permissionServiceAndImagePickerHaveNoNativeHalf_data() {
         QTest::addColumn<Call>("call");
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("method");
@@ -148,8 +142,7 @@ private Q_SLOTS:
                                                << QStringLiteral("pickImage");
     }
 
-    void permissionServiceAndImagePickerHaveNoNativeHalf()
-    {
+    void permissionServiceAndImagePickerHaveNoNativeHalf() {
         QFETCH(Call, call);
         QFETCH(QString, channel);
         QFETCH(QString, method);
@@ -162,8 +155,7 @@ private Q_SLOTS:
         }
     }
 
-    void scannerHasNoCamera()
-    {
+    void scannerHasNoCamera() {
         namespace bs = plugins::barcode_scanner;
         const engine::MethodChannel channel(app(), QString::fromLatin1(bs::kChannel));
         const QCborMap arguments{
@@ -178,8 +170,7 @@ private Q_SLOTS:
         }
     }
 
-    void urlLauncherChecksTheUrl_data()
-    {
+    void urlLauncherChecksTheUrl_data() {
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<bool>("launchable");
         QTest::newRow("https") << QUrl(QStringLiteral("https://portal.example/hilfe")) << true;
@@ -190,8 +181,7 @@ private Q_SLOTS:
             << QUrl::fromLocalFile(QStringLiteral("/nonexistent/quorvel.pdf")) << false;
     }
 
-    void urlLauncherChecksTheUrl()
-    {
+    void urlLauncherChecksTheUrl() {
         QFETCH(QUrl, url);
         QFETCH(bool, launchable);
         const app::UrlLauncher launcher(app());
@@ -202,8 +192,7 @@ private Q_SLOTS:
             QVERIFY(!await(launcher.launch(url)));
     }
 
-    void urlLauncherFindsAnExistingFile()
-    {
+    void urlLauncherFindsAnExistingFile() {
         QTemporaryFile file;
         QVERIFY(file.open());
         QVERIFY(await(app::UrlLauncher(app()).canLaunch(QUrl::fromLocalFile(file.fileName()))));

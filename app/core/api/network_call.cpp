@@ -247,7 +247,11 @@ QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, Res
 } // namespace
 
 bool declaresJson(const QByteArray &contentType) {
-    const QByteArray mime = contentType.split(';').constFirst().trimmed().toLower();
+    // QtNetwork 6.4 at times joins the headers of a redirect answer without
+    // body to the final answer's ("text/plain, application/json"): the last
+    // type is the final answer's.
+    const QByteArray last = contentType.split(',').constLast();
+    const QByteArray mime = last.split(';').constFirst().trimmed().toLower();
     return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
 }
 

@@ -29,7 +29,8 @@ struct CallLimits {
 QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> manager, HttpRequest request,
                                       QUrl url, CallLimits limits);
 
-// True for application/json, text/json and any type ending in +json.
+// True for application/json, text/json and any type ending in +json; of
+// types joined by commas, the last counts.
 bool declaresJson(const QByteArray &contentType);
 
 } // namespace quorvel::app::detail

@@ -225,7 +225,8 @@ private slots:
             apply(typed);
         }
         QTRY_COMPARE(h->backend.preferences.values.value(QStringLiteral("api_base_url")).toString(), stored);
-        QCOMPARE(h->backend.api.apiBaseUrl().value(), stored);
+        // Stored first, then taken into use.
+        QTRY_COMPARE(h->backend.api.apiBaseUrl().value(), stored);
         QTRY_VERIFY(h->backend.secureStorage.values.isEmpty());
         QTRY_COMPARE(h->overlayCount(), 0);
         QCOMPARE(h->navigator()->depth(), 1);

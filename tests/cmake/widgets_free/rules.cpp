@@ -1,1 +1,3 @@
-int rules() { return 0; }
+int rules() {
+    return 0;
+}

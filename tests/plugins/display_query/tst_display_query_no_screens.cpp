@@ -24,8 +24,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { QVERIFY(QGuiApplication::screens().isEmpty()); }
 
-    void everyQueryFailsWithItsText_data()
-    {
+    void everyQueryFailsWithItsText_data() {
         QTest::addColumn<Query>("query");
         QTest::addColumn<QString>("message");
         QTest::newRow("cursor") << Query([](const app::DisplayQuery &q) { await(q.getCursorScreenPoint()); })
@@ -37,8 +36,7 @@ private Q_SLOTS:
             << QStringLiteral("Unable to get primary display.");
     }
 
-    void everyQueryFailsWithItsText()
-    {
+    void everyQueryFailsWithItsText() {
         QFETCH(Query, query);
         QFETCH(QString, message);
         engine::Engine engine(nullptr);

@@ -34,8 +34,7 @@ private:
     QTemporaryDir m_dir;
     QString m_pdf;
 
-    QFileDialog *openDialog(const QString &objectName) const
-    {
+    QFileDialog *openDialog(const QString &objectName) const {
         QFileDialog *dialog = nullptr;
         // The dialog opens when the native half receives the call.
         [&] {
@@ -45,8 +44,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_pdf = m_dir.filePath(QStringLiteral("Abrechnung.PDF"));
         QFile file(m_pdf);
@@ -54,8 +52,7 @@ private Q_SLOTS:
         file.write("%PDF-1.4 Lohnabrechnung");
     }
 
-    void init()
-    {
+    void init() {
         m_host = std::make_unique<test::PluginHost>();
         m_host->add(plugins::file_picker::kPluginKey, plugins::registerFilePickerPlugin);
         m_host->add(plugins::file_selector::kPluginKey, plugins::registerFileSelectorPlugin);
@@ -63,8 +60,7 @@ private Q_SLOTS:
     }
     void cleanup() { m_host.reset(); }
 
-    void choosesOnePdfOrNone_data()
-    {
+    void choosesOnePdfOrNone_data() {
         QTest::addColumn<Choose>("choose");
         QTest::addColumn<QString>("dialogName");
         QTest::addColumn<bool>("withData");
@@ -85,8 +81,7 @@ private Q_SLOTS:
         QTest::newRow("file-open panel cancelled") << panel << panelName << false << true;
     }
 
-    void choosesOnePdfOrNone()
-    {
+    void choosesOnePdfOrNone() {
         QFETCH(Choose, choose);
         QFETCH(QString, dialogName);
         QFETCH(bool, withData);
@@ -119,8 +114,7 @@ private Q_SLOTS:
                  withData ? std::optional<QByteArray>("%PDF-1.4 Lohnabrechnung") : std::nullopt);
     }
 
-    void oneDialogAtATime()
-    {
+    void oneDialogAtATime() {
         const app::FilePicker picker(m_host->app());
         QCoro::Task<std::optional<app::PickedFile>> first = picker.pickPdf();
         QFileDialog *dialog = openDialog(QString::fromLatin1(plugins::file_picker::kDialogObjectName));
@@ -135,8 +129,7 @@ private Q_SLOTS:
         QCOMPARE(await(std::move(first)), std::nullopt);
     }
 
-    void windowGoneWhileTheDialogIsOpen()
-    {
+    void windowGoneWhileTheDialogIsOpen() {
         // The call still ends, with an error, when the dialog goes with its window.
         QCoro::Task<std::optional<app::PickedFile>> choosing = app::FilePicker(m_host->app()).openPdfPanel();
         QFileDialog *dialog = openDialog(QString::fromLatin1(plugins::file_selector::kDialogObjectName));

@@ -27,8 +27,7 @@ namespace {
 // The store as a new run of the program sees it: a fresh engine with the
 // real native half, opened once.
 struct OpenStore {
-    OpenStore()
-    {
+    OpenStore() {
         host.add(plugins::preferences::kPluginKey, plugins::registerPreferencesPlugin);
         preferences = await(app::Preferences::open(host.app()));
     }
@@ -37,8 +36,7 @@ struct OpenStore {
 };
 
 // What each getter makes of a key: the value in its text form, or "-" for none.
-QStringList readEveryKind(const app::Preferences &p, const QString &key)
-{
+QStringList readEveryKind(const app::Preferences &p, const QString &key) {
     const QString none = QStringLiteral("-");
     const std::optional<QString> text = p.getString(key);
     const std::optional<bool> flag = p.getBool(key);
@@ -60,8 +58,7 @@ private:
     QTemporaryDir m_config;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_config.isValid());
         QStandardPaths::setTestModeEnabled(true);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
@@ -72,8 +69,7 @@ private Q_SLOTS:
 
     void init() { QSettings().clear(); }
 
-    void valuesKeepTheirKindAcrossStoreObjects_data()
-    {
+    void valuesKeepTheirKindAcrossStoreObjects_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<Write>("write");
         QTest::addColumn<QStringList>("expected"); // text, flag, int, list getter
@@ -124,8 +120,7 @@ private Q_SLOTS:
             {QStringLiteral("text:month"), none, none, none});
     }
 
-    void valuesKeepTheirKindAcrossStoreObjects()
-    {
+    void valuesKeepTheirKindAcrossStoreObjects() {
         QFETCH(QString, key);
         QFETCH(Write, write);
         QFETCH(QStringList, expected);
@@ -140,8 +135,7 @@ private Q_SLOTS:
         QCOMPARE(readEveryKind(*second.preferences, key), expected);
     }
 
-    void absentAndRemovedKeysGiveNone()
-    {
+    void absentAndRemovedKeysGiveNone() {
         const QStringList none(4, QStringLiteral("-"));
         {
             OpenStore store;
@@ -154,8 +148,7 @@ private Q_SLOTS:
         QCOMPARE(readEveryKind(*again.preferences, QStringLiteral("gone")), none);
     }
 
-    void laterWriteOfAnotherKindReplacesTheValue()
-    {
+    void laterWriteOfAnotherKindReplacesTheValue() {
         {
             OpenStore store;
             QCoro::Task<bool> first = store.preferences->setBool(QStringLiteral("k"), true);
@@ -170,8 +163,7 @@ private Q_SLOTS:
         QCOMPARE(again.preferences->getBool(QStringLiteral("k")), std::nullopt);
     }
 
-    void keysLiveInTheStoresOwnGroup()
-    {
+    void keysLiveInTheStoresOwnGroup() {
         QSettings().setValue(QStringLiteral("foreign_key"), QStringLiteral("s:fremd"));
         {
             OpenStore store;
@@ -186,8 +178,7 @@ private Q_SLOTS:
                  std::optional<bool>(true));
     }
 
-    void unreadableStoredValueIsSkipped()
-    {
+    void unreadableStoredValueIsSkipped() {
         QSettings settings;
         settings.setValue(QString::fromLatin1(plugins::preferences::kSettingsGroup) +
                               QStringLiteral("/broken"),
@@ -202,8 +193,7 @@ private Q_SLOTS:
         QCOMPARE(store.preferences->getInt(QStringLiteral("fine")), std::optional<qint64>(12));
     }
 
-    void refusesValuesOfTheWrongKind_data()
-    {
+    void refusesValuesOfTheWrongKind_data() {
         namespace pf = plugins::preferences;
         QTest::addColumn<QString>("method");
         QTest::addColumn<QCborValue>("arguments");
@@ -225,8 +215,7 @@ private Q_SLOTS:
             << QString::fromLatin1(pf::kRemove) << args(QString(), QCborValue());
     }
 
-    void refusesValuesOfTheWrongKind()
-    {
+    void refusesValuesOfTheWrongKind() {
         QFETCH(QString, method);
         QFETCH(QCborValue, arguments);
         test::PluginHost host;
@@ -243,8 +232,7 @@ private Q_SLOTS:
         QCOMPARE(all, QCborValue(QCborMap()));
     }
 
-    void openFailsWithoutNativeHalf()
-    {
+    void openFailsWithoutNativeHalf() {
         test::PluginHost host;
         QVERIFY_THROWS_EXCEPTION(engine::MissingPluginException, await(app::Preferences::open(host.app())));
     }

@@ -25,8 +25,7 @@ const QString kServiceB = QStringLiteral("Quorvel Test B");
 
 // One engine with the real native half of the secure store on a service.
 struct Store {
-    explicit Store(const QString &service)
-    {
+    explicit Store(const QString &service) {
         host.add(plugins::secure_storage::kPluginKey,
                  static_cast<void (*)(engine::PluginRegistrar *, const plugins::SecureStorageSettings &)>(
                      plugins::registerSecureStoragePlugin),
@@ -36,8 +35,7 @@ struct Store {
     test::PluginHost host;
 };
 
-QCoro::Task<> recordWhenDone(QCoro::Task<> task, QStringList &done, QString label)
-{
+QCoro::Task<> recordWhenDone(QCoro::Task<> task, QStringList &done, QString label) {
     co_await task;
     done.append(label);
 }
@@ -47,15 +45,13 @@ QCoro::Task<> recordWhenDone(QCoro::Task<> task, QStringList &done, QString labe
 class TestSecureStorage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         // Each test starts from empty stores on both services.
         QVERIFY_THROWS_NO_EXCEPTION(await(Store(kServiceA).storage().deleteAll()));
         QVERIFY_THROWS_NO_EXCEPTION(await(Store(kServiceB).storage().deleteAll()));
     }
 
-    void writeReplacesAndReadGivesNoneForAbsentKeys()
-    {
+    void writeReplacesAndReadGivesNoneForAbsentKeys() {
         const Store store(kServiceA);
         const app::SecureStorage storage = store.storage();
         await(storage.write(QStringLiteral("access_token"), QStringLiteral("erster Wert")));
@@ -68,8 +64,7 @@ private Q_SLOTS:
         QCOMPARE(await(storage.read(QStringLiteral("empty"))), std::optional<QString>(QString()));
     }
 
-    void deleteMakesTheKeyAbsent()
-    {
+    void deleteMakesTheKeyAbsent() {
         const Store store(kServiceA);
         const app::SecureStorage storage = store.storage();
         await(storage.write(QStringLiteral("refresh_token"), QStringLiteral("r1")));
@@ -81,8 +76,7 @@ private Q_SLOTS:
         await(storage.remove(QStringLiteral("refresh_token")));
     }
 
-    void deleteAllRemovesEveryKeyOfThisServiceOnly()
-    {
+    void deleteAllRemovesEveryKeyOfThisServiceOnly() {
         {
             // Written in an earlier run of the program: the record of written
             // keys lives in the keychain, not in the native half's memory.
@@ -108,8 +102,7 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("b")));
     }
 
-    void callsIssuedTogetherCompleteInOrderAndLoseNoKey()
-    {
+    void callsIssuedTogetherCompleteInOrderAndLoseNoKey() {
         const Store store(kServiceA);
         const app::SecureStorage storage = store.storage();
         QStringList done;
@@ -140,8 +133,7 @@ private Q_SLOTS:
         QVERIFY(!await(storage.read(QStringLiteral("token"))));
     }
 
-    void refusesBadArguments_data()
-    {
+    void refusesBadArguments_data() {
         namespace ss = plugins::secure_storage;
         QTest::addColumn<QString>("method");
         QTest::addColumn<QCborValue>("arguments");
@@ -157,8 +149,7 @@ private Q_SLOTS:
                                    {QStringLiteral("value"), QStringLiteral("[]")}});
     }
 
-    void refusesBadArguments()
-    {
+    void refusesBadArguments() {
         QFETCH(QString, method);
         QFETCH(QCborValue, arguments);
         const Store store(kServiceA);
@@ -172,8 +163,7 @@ private Q_SLOTS:
         }
     }
 
-    void defaultMessengerIsTheInstalledOne()
-    {
+    void defaultMessengerIsTheInstalledOne() {
         const Store store(kServiceA);
         app::Platform::install(store.host.app());
         await(app::SecureStorage().write(QStringLiteral("via_platform"), QStringLiteral("x")));

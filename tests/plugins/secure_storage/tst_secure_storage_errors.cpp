@@ -20,19 +20,16 @@ class TestSecureStorageErrors : public QObject {
 private:
     using Call = std::function<QCoro::Task<>(const app::SecureStorage &)>;
 
-    static QStringList &logged()
-    {
+    static QStringList &logged() {
         static QStringList lines;
         return lines;
     }
-    static void collect(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message) {
         logged().append(message);
     }
 
 private Q_SLOTS:
-    void storeFailureArrivesAsPlatformError_data()
-    {
+    void storeFailureArrivesAsPlatformError_data() {
         QTest::addColumn<Call>("call");
         QTest::newRow("write") << Call([](const app::SecureStorage &s) {
             return s.write(QStringLiteral("access_token"), QStringLiteral("geheimer-wert-123"));
@@ -46,8 +43,7 @@ private Q_SLOTS:
         QTest::newRow("deleteAll") << Call([](const app::SecureStorage &s) { return s.deleteAll(); });
     }
 
-    void storeFailureArrivesAsPlatformError()
-    {
+    void storeFailureArrivesAsPlatformError() {
         QFETCH(Call, call);
         test::PluginHost host;
         host.add(plugins::secure_storage::kPluginKey,

@@ -41,8 +41,7 @@ private:
     app::WindowManager wm() const { return app::WindowManager(m_host->app()); }
     QWidget &window() const { return m_host->window; }
 
-    static void enter(const app::WindowManager &wm, State state)
-    {
+    static void enter(const app::WindowManager &wm, State state) {
         switch (state) {
         case State::FullScreen:
             return await(wm.setFullScreen(true));
@@ -52,8 +51,7 @@ private:
             return await(wm.minimize());
         }
     }
-    static void leave(const app::WindowManager &wm, State state)
-    {
+    static void leave(const app::WindowManager &wm, State state) {
         switch (state) {
         case State::FullScreen:
             return await(wm.setFullScreen(false));
@@ -64,14 +62,12 @@ private:
         }
     }
     // The three queries in the order full screen, maximised, minimised.
-    static QList<bool> queries(const app::WindowManager &wm)
-    {
+    static QList<bool> queries(const app::WindowManager &wm) {
         return {await(wm.isFullScreen()), await(wm.isMaximized()), await(wm.isMinimized())};
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_host = std::make_unique<test::PluginHost>();
         m_host->add(plugins::window_manager::kPluginKey, plugins::registerWindowManagerPlugin);
         m_host->add(plugins::display_query::kPluginKey, plugins::registerDisplayQueryPlugin);
@@ -79,8 +75,7 @@ private Q_SLOTS:
     }
     void cleanup() { m_host.reset(); }
 
-    void boundsAreSetAndRead_data()
-    {
+    void boundsAreSetAndRead_data() {
         QTest::addColumn<bool>("shown");
         QTest::addColumn<std::optional<QPointF>>("position");
         QTest::addColumn<std::optional<QSizeF>>("size");
@@ -107,8 +102,7 @@ private Q_SLOTS:
         }
     }
 
-    void boundsAreSetAndRead()
-    {
+    void boundsAreSetAndRead() {
         QFETCH(bool, shown);
         QFETCH(std::optional<QPointF>, position);
         QFETCH(std::optional<QSizeF>, size);
@@ -122,8 +116,7 @@ private Q_SLOTS:
         QCOMPARE(QRectF(window().geometry()), expected);
     }
 
-    void windowCannotBeMadeSmallerThanTheMinimumSize()
-    {
+    void windowCannotBeMadeSmallerThanTheMinimumSize() {
         window().show();
         await(wm().setMinimumSize(QSizeF(1000, 700)));
         QCOMPARE(await(wm().getMinimumSize()), QSizeF(1000, 700));
@@ -139,8 +132,7 @@ private Q_SLOTS:
         QCOMPARE(window().size(), QSize(1000, 700));
     }
 
-    void titleIsSetAndRead()
-    {
+    void titleIsSetAndRead() {
         for (const QString &title : {QStringLiteral("Quorvel Portal"), QStringLiteral("Übersicht – März")}) {
             await(wm().setTitle(title));
             QCOMPARE(await(wm().getTitle()), title);
@@ -148,8 +140,7 @@ private Q_SLOTS:
         }
     }
 
-    void statesAreReportedAndLeft_data()
-    {
+    void statesAreReportedAndLeft_data() {
         QTest::addColumn<State>("state");
         QTest::addColumn<QList<bool>>("inState"); // full screen, maximised, minimised
         QTest::newRow("full screen") << State::FullScreen << QList<bool>{true, false, false};
@@ -157,8 +148,7 @@ private Q_SLOTS:
         QTest::newRow("minimised") << State::Minimized << QList<bool>{false, false, true};
     }
 
-    void statesAreReportedAndLeft()
-    {
+    void statesAreReportedAndLeft() {
         QFETCH(State, state);
         QFETCH(QList<bool>, inState);
         window().show();
@@ -185,8 +175,7 @@ private Q_SLOTS:
         QCOMPARE(window().geometry(), QRect(50, 60, 1280, 900));
     }
 
-    void showFocusAndClose()
-    {
+    void showFocusAndClose() {
         const app::WindowManager manager = wm();
         QVERIFY(!await(manager.isVisible()));
         await(manager.show(true));
@@ -205,8 +194,7 @@ private Q_SLOTS:
         QVERIFY(!await(manager.isVisible()));
     }
 
-    void refusesBadArguments_data()
-    {
+    void refusesBadArguments_data() {
         namespace wm = plugins::window_manager;
         QTest::addColumn<QString>("method");
         QTest::addColumn<QCborValue>("arguments");
@@ -224,8 +212,7 @@ private Q_SLOTS:
         row("inactive not a flag", wm::kShow, {{QStringLiteral("inactive"), QStringLiteral("ja")}});
     }
 
-    void refusesBadArguments()
-    {
+    void refusesBadArguments() {
         QFETCH(QString, method);
         QFETCH(QCborValue, arguments);
         const QRect before = window().geometry();
@@ -241,8 +228,7 @@ private Q_SLOTS:
         QVERIFY(!window().isVisible());
     }
 
-    void withoutWindowEveryCallFails()
-    {
+    void withoutWindowEveryCallFails() {
         engine::Engine headless(nullptr);
         plugins::registerWindowManagerPlugin(
             headless.registrarForPlugin(QString::fromLatin1(plugins::window_manager::kPluginKey)));
@@ -254,8 +240,7 @@ private Q_SLOTS:
         }
     }
 
-    void allDisplaysAndThePrimaryOne()
-    {
+    void allDisplaysAndThePrimaryOne() {
         const app::DisplayQuery query(m_host->app());
         const QList<app::Display> displays = await(query.getAllDisplays());
         QCOMPARE(displays.size(), 2);
@@ -282,15 +267,13 @@ private Q_SLOTS:
         QCOMPARE(reported.size, QSizeF(1920, 1080));
     }
 
-    void cursorScreenPoint_data()
-    {
+    void cursorScreenPoint_data() {
         QTest::addColumn<QPoint>("point");
         QTest::newRow("on the primary display") << QPoint(640, 360);
         QTest::newRow("on the secondary display") << QPoint(2500, -150);
     }
 
-    void cursorScreenPoint()
-    {
+    void cursorScreenPoint() {
         QFETCH(QPoint, point);
         QCursor::setPos(point);
         QCOMPARE(await(app::DisplayQuery(m_host->app()).getCursorScreenPoint()), QPointF(point));

@@ -573,7 +573,7 @@ private Q_SLOTS:
             QVERIFY(!errorText(error).contains(QStringLiteral("geheim")));
             QVERIFY(!QFile::exists(file));
         }
-        // QtNetwork at times sends a followed read to the first server once more; a write never.
+        // QtNetwork 6.4 at times sends a followed read to the first server once more; a write never.
         if (kind == u"upload")
             QCOMPARE(redirector.requests().size(), 1);
         for (const LoopbackServer::Received &request : redirector.requests())

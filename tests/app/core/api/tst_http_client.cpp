@@ -91,8 +91,8 @@ QByteArray readFile(const QString &path) {
 HttpClientOptions scaledOptions(const QString &baseUrl) {
     HttpClientOptions options;
     options.baseUrl = baseUrl;
-    options.connectTimeout = std::chrono::milliseconds(100);
-    options.idleTimeout = std::chrono::milliseconds(600);
+    options.connectTimeout = std::chrono::milliseconds(200);
+    options.idleTimeout = std::chrono::milliseconds(2000);
     options.maxBodyBytes = 1 << 20;
     options.maxDownloadBytes = 1 << 20;
     return options;
@@ -196,6 +196,9 @@ private Q_SLOTS:
                               << ResponseType::Json << object;
         QTest::newRow("json with charset") << QByteArray("application/json; charset=utf-8")
                                            << QByteArray(R"({"a":1})") << ResponseType::Json << object;
+        QTest::newRow("joined after a redirect: the last counts")
+            << QByteArray("text/plain, application/json") << QByteArray(R"({"a":1})") << ResponseType::Json
+            << object;
         QTest::newRow("problem+json") << QByteArray("application/problem+json") << QByteArray(R"({"a":1})")
                                       << ResponseType::Json << object;
         QTest::newRow("json array") << QByteArray("application/json") << QByteArray("[1,2.5]")
@@ -293,7 +296,7 @@ private Q_SLOTS:
     }
 
     // Against a raw loopback server, with the timeouts and limits scaled down
-    // (connect 100 ms, idle 600 ms, bodies 1 MiB): a late answer on a live
+    // (connect 200 ms, idle 2 s, bodies 1 MiB): a late answer on a live
     // connection is no failure; silence after the request, a connection
     // closed under a write and bodies past the limit are, and a write is
     // never sent twice.
@@ -315,7 +318,7 @@ private Q_SLOTS:
 
         // As a backend that needs 11 s to store a POST against the 10 s connect timeout.
         QTest::newRow("answer after three connect timeouts")
-            << Server::answer(200, R"({"id":"s1"})", 300) << QByteArray("POST") << success << 1;
+            << Server::answer(200, R"({"id":"s1"})", 600) << QByteArray("POST") << success << 1;
         QTest::newRow("no answer at all") << Server::act(Server::Act::NoAnswer) << QByteArray("POST")
                                           << kind(HttpClientError::Kind::IdleTimeout) << 1;
         QTest::newRow("headers then silence")

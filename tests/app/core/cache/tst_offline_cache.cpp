@@ -20,28 +20,23 @@ using quorvel::test::await;
 namespace {
 
 // Test texts write ' for ".
-QString jsonText(const char *text)
-{
+QString jsonText(const char *text) {
     return QString::fromUtf8(text).replace(u'\'', u'"');
 }
 
-QString describe(const std::optional<QCborArray> &value)
-{
+QString describe(const std::optional<QCborArray> &value) {
     return value ? QString::fromUtf8(json::write(*value)) : QStringLiteral("none");
 }
 
-QString describe(const std::optional<QCborMap> &value)
-{
+QString describe(const std::optional<QCborMap> &value) {
     return value ? QString::fromUtf8(json::write(*value)) : QStringLiteral("none");
 }
 
-QString describe(const std::optional<QCborValue> &value)
-{
+QString describe(const std::optional<QCborValue> &value) {
     return value ? QString::fromUtf8(json::write(*value)) : QStringLiteral("none");
 }
 
-QString describe(bool value)
-{
+QString describe(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
@@ -49,8 +44,7 @@ QString describe(bool value)
 // the kind of failure ("format", "type").
 using Load = std::function<QCoro::Task<QString>(OfflineCache)>;
 
-template <typename T> Load loader(QCoro::Task<T> (OfflineCache::*load)() const)
-{
+template <typename T> Load loader(QCoro::Task<T> (OfflineCache::*load)() const) {
     return [load](OfflineCache cache) -> QCoro::Task<QString> {
         QCoro::Task<T> loading = (cache.*load)();
         const T value = co_await std::move(loading);
@@ -58,8 +52,7 @@ template <typename T> Load loader(QCoro::Task<T> (OfflineCache::*load)() const)
     };
 }
 
-QString outcome(const Load &load, const OfflineCache &cache)
-{
+QString outcome(const Load &load, const OfflineCache &cache) {
     try {
         return await(load(cache));
     } catch (const FormatError &) {
@@ -86,8 +79,7 @@ class TestOfflineCache : public QObject {
     };
 
 private Q_SLOTS:
-    void loadReadsAbsentValueAndKind_data()
-    {
+    void loadReadsAbsentValueAndKind_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<Load>("load");
         QTest::addColumn<std::optional<QString>>("stored");
@@ -160,8 +152,7 @@ private Q_SLOTS:
             << "service_catalog_cache" << catalog << text("{'hardware':") << "format";
     }
 
-    void loadReadsAbsentValueAndKind()
-    {
+    void loadReadsAbsentValueAndKind() {
         QFETCH(QString, key);
         QFETCH(Load, load);
         QFETCH(std::optional<QString>, stored);
@@ -173,8 +164,7 @@ private Q_SLOTS:
         QCOMPARE(f.store.calls, QStringList{QStringLiteral("read ") + key});
     }
 
-    void saveWritesTheStoredForm_data()
-    {
+    void saveWritesTheStoredForm_data() {
         QTest::addColumn<Save>("save");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
@@ -247,8 +237,7 @@ private Q_SLOTS:
                                  << jsonText("{'service':[],'hardware':[{'name':'Fritz!Box','type':'FB'}]}");
     }
 
-    void saveWritesTheStoredForm()
-    {
+    void saveWritesTheStoredForm() {
         QFETCH(Save, save);
         QFETCH(QString, key);
         QFETCH(QString, stored);
@@ -261,8 +250,7 @@ private Q_SLOTS:
                  QStringLiteral("unlocked"));
     }
 
-    void savedListReadsBackAsList()
-    {
+    void savedListReadsBackAsList() {
         Fixture f;
         await(f.cache.saveAbsenceCache(QCborArray()));
         const std::optional<QCborArray> loaded = await(f.cache.loadAbsenceCache());
@@ -277,8 +265,7 @@ private Q_SLOTS:
         QCOMPARE(notes, QList<SickNote>{note});
     }
 
-    void cacheIsGoneAfterTheStoreIsWiped()
-    {
+    void cacheIsGoneAfterTheStoreIsWiped() {
         Fixture f;
         await(f.cache.saveAbsenceCache(QCborArray{sickNoteToJson(SickNote{QStringLiteral("s")})}));
         await(f.cache.saveEarningsVisible(false));
@@ -294,16 +281,14 @@ private Q_SLOTS:
         QCOMPARE(await(f.cache.loadSkipPayslipConfidential()), false);
     }
 
-    void storeErrorReachesTheCaller_data()
-    {
+    void storeErrorReachesTheCaller_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<bool>("writing");
         QTest::newRow("read") << "read" << false;
         QTest::newRow("write") << "write" << true;
     }
 
-    void storeErrorReachesTheCaller()
-    {
+    void storeErrorReachesTheCaller() {
         QFETCH(QString, method);
         QFETCH(bool, writing);
         Fixture f;

@@ -124,8 +124,7 @@ private Q_SLOTS:
                                   << QByteArray("[0,-7,9223372036854775807]");
         QTest::newRow("doubles shortest")
             << QCborValue(QCborArray{0.1, 2.5, 1e21}) << QByteArray("[0.1,2.5,1e+21]");
-        QTest::newRow("minus zero stays a double")
-            << QCborValue(QCborArray{-0.0}) << QByteArray("[-0.0]");
+        QTest::newRow("minus zero stays a double") << QCborValue(QCborArray{-0.0}) << QByteArray("[-0.0]");
         QTest::newRow("null and flags")
             << QCborValue(QCborArray{QCborValue(nullptr), true, false}) << QByteArray("[null,true,false]");
     }

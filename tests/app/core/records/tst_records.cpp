@@ -18,29 +18,24 @@ namespace {
 
 // Records are read from JSON text through the application's own parser, as
 // the service layer does with a response body. Test texts write ' for ".
-QByteArray jsonText(const char *text)
-{
+QByteArray jsonText(const char *text) {
     return QByteArray(text).replace('\'', '"');
 }
 
-QCborValue parsed(const char *text)
-{
+QCborValue parsed(const char *text) {
     return json::parse(jsonText(text));
 }
 
-QCborMap object(const char *text)
-{
+QCborMap object(const char *text) {
     return parsed(text).toMap();
 }
 
-QCborArray list(const char *text)
-{
+QCborArray list(const char *text) {
     return parsed(text).toArray();
 }
 
 // "type", "range" or "" for no failure.
-QString failureOf(const std::function<void()> &read)
-{
+QString failureOf(const std::function<void()> &read) {
     try {
         read();
     } catch (const TypeError &) {
@@ -51,8 +46,7 @@ QString failureOf(const std::function<void()> &read)
     return QString();
 }
 
-QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
+QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
 }
 
@@ -72,8 +66,7 @@ private Q_SLOTS:
 
     // --- Instants ------------------------------------------------------
 
-    void instantIsShownInLocalTimeAcrossDaylightSaving_data()
-    {
+    void instantIsShownInLocalTimeAcrossDaylightSaving_data() {
         QTest::addColumn<qint64>("msecs");
         QTest::addColumn<QDateTime>("shown");
         QTest::addColumn<int>("offsetSeconds");
@@ -88,8 +81,7 @@ private Q_SLOTS:
         QTest::newRow("epoch") << qint64(0) << local(1970, 1, 1, 1, 0) << 3600;
     }
 
-    void instantIsShownInLocalTimeAcrossDaylightSaving()
-    {
+    void instantIsShownInLocalTimeAcrossDaylightSaving() {
         QFETCH(qint64, msecs);
         QFETCH(QDateTime, shown);
         QFETCH(int, offsetSeconds);
@@ -105,8 +97,7 @@ private Q_SLOTS:
         QCOMPARE(note.start.toMSecsSinceEpoch(), msecs);
     }
 
-    void localIsoTextHasMillisecondsAndNoZone_data()
-    {
+    void localIsoTextHasMillisecondsAndNoZone_data() {
         QTest::addColumn<QDateTime>("dateTime");
         QTest::addColumn<QString>("text");
         QTest::newRow("milliseconds") << QDateTime(QDate(2025, 3, 4), QTime(9, 5, 7, 123), Qt::LocalTime)
@@ -117,8 +108,7 @@ private Q_SLOTS:
                                                         << QStringLiteral("2024-07-01T12:00:00.000");
     }
 
-    void localIsoTextHasMillisecondsAndNoZone()
-    {
+    void localIsoTextHasMillisecondsAndNoZone() {
         QFETCH(QDateTime, dateTime);
         QFETCH(QString, text);
         QCOMPARE(localIsoText(dateTime), text);
@@ -126,8 +116,7 @@ private Q_SLOTS:
 
     // --- Sick notes ----------------------------------------------------
 
-    void sickNoteReads_data()
-    {
+    void sickNoteReads_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<std::optional<QString>>("accountId");
         QTest::addColumn<std::optional<QString>>("image");
@@ -153,8 +142,7 @@ private Q_SLOTS:
             << true;
     }
 
-    void sickNoteReads()
-    {
+    void sickNoteReads() {
         QFETCH(QByteArray, json);
         QFETCH(std::optional<QString>, accountId);
         QFETCH(std::optional<QString>, image);
@@ -170,8 +158,7 @@ private Q_SLOTS:
         QCOMPARE(hasCertificate(note), certificate);
     }
 
-    void sickNoteFails_data()
-    {
+    void sickNoteFails_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure");
         QTest::newRow("start as text") << QByteArray("{'id':'s','start':'1709251200000','end':0}") << "type";
@@ -193,16 +180,14 @@ private Q_SLOTS:
             << QByteArray("{'id':'s','start':-8640000000000000,'end':8640000000000000}") << "";
     }
 
-    void sickNoteFails()
-    {
+    void sickNoteFails() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { sickNoteFromJson(map); }), failure);
     }
 
-    void sickNoteCacheFormKeepsIdTimesAndStatusInOrder()
-    {
+    void sickNoteCacheFormKeepsIdTimesAndStatusInOrder() {
         const SickNote note = sickNoteFromJson(
             object("{'status':'APPROVED','image':'data:image/"
                    "png;base64,AAAA','accountId':'a7','end':1711848600000,'start':1711845000000,'id':'s1'}"));
@@ -223,8 +208,7 @@ private Q_SLOTS:
 
     // --- Lists ---------------------------------------------------------
 
-    void listReadsInOrderAndOneBadElementFailsIt_data()
-    {
+    void listReadsInOrderAndOneBadElementFailsIt_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure");
         QTest::newRow("all good") << QByteArray("[{'id':'a','start':1,'end':2},{'id':'b','start':3,'end':4}]")
@@ -239,8 +223,7 @@ private Q_SLOTS:
             << "range";
     }
 
-    void listReadsInOrderAndOneBadElementFailsIt()
-    {
+    void listReadsInOrderAndOneBadElementFailsIt() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         const QCborArray array = list(json.constData());
@@ -253,8 +236,7 @@ private Q_SLOTS:
         }
     }
 
-    void everyListReaderFailsOnOneBadElement_data()
-    {
+    void everyListReaderFailsOnOneBadElement_data() {
         QTest::addColumn<ListReader>("read");
         QTest::newRow("sick notes") << ListReader(sickNotesFromJson);
         QTest::newRow("vacation requests") << ListReader(vacationRequestsFromJson);
@@ -264,8 +246,7 @@ private Q_SLOTS:
         QTest::newRow("calendar entries") << ListReader(calendarEntriesFromJson);
     }
 
-    void everyListReaderFailsOnOneBadElement()
-    {
+    void everyListReaderFailsOnOneBadElement() {
         QFETCH(ListReader, read);
         const QCborArray good = list("[{'id':'x','start':1,'end':2}]");
         QCOMPARE(failureOf([&] { read(good); }), QString());
@@ -275,8 +256,7 @@ private Q_SLOTS:
 
     // --- Vacation requests ---------------------------------------------
 
-    void vacationRequestReads()
-    {
+    void vacationRequestReads() {
         const VacationRequest minimal = vacationRequestFromJson(object("{'id':'v1','start':1,'end':2}"));
         QCOMPARE(minimal.type, QStringLiteral("Urlaub"));
         QCOMPARE(minimal.status, QStringLiteral("PENDING"));
@@ -292,8 +272,7 @@ private Q_SLOTS:
         QCOMPARE(full.status, QStringLiteral("APPROVED"));
     }
 
-    void vacationRequestFails_data()
-    {
+    void vacationRequestFails_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("firstname a number") << QByteArray("{'id':'v','start':1,'end':2,'firstname':7}");
         QTest::newRow("lastname a list") << QByteArray("{'id':'v','start':1,'end':2,'lastname':[]}");
@@ -305,15 +284,13 @@ private Q_SLOTS:
         QTest::newRow("type a number") << QByteArray("{'id':'v','start':1,'end':2,'type':1}");
     }
 
-    void vacationRequestFails()
-    {
+    void vacationRequestFails() {
         QFETCH(QByteArray, json);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { vacationRequestFromJson(map); }), QStringLiteral("type"));
     }
 
-    void vacationCacheFormReadsBack()
-    {
+    void vacationCacheFormReadsBack() {
         const VacationRequest request = vacationRequestFromJson(
             object("{'status':'NEW','type':'UNPAID','duration':5,'end':1729992600000,'start':1729989000000,'"
                    "accountId':'a1','id':'v1','firstname':'Anna'}"));
@@ -328,8 +305,7 @@ private Q_SLOTS:
 
     // --- Service entries -----------------------------------------------
 
-    void serviceEntryWithOnlyIdReadsDefaults()
-    {
+    void serviceEntryWithOnlyIdReadsDefaults() {
         const ServiceEntry entry = serviceEntryFromJson(object("{'id':'e1'}"));
         QCOMPARE(entry.id, QStringLiteral("e1"));
         QCOMPARE(entry.taskId, QString());
@@ -349,8 +325,7 @@ private Q_SLOTS:
         QCOMPARE(nulls, entry);
     }
 
-    void serviceEntryAmount_data()
-    {
+    void serviceEntryAmount_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<std::optional<double>>("amount");
         const std::optional<double> none;
@@ -375,15 +350,13 @@ private Q_SLOTS:
         QTest::newRow("all absent") << QByteArray("{'id':'e'}") << none;
     }
 
-    void serviceEntryAmount()
-    {
+    void serviceEntryAmount() {
         QFETCH(QByteArray, json);
         QFETCH(std::optional<double>, amount);
         QCOMPARE(serviceEntryFromJson(object(json.constData())).amount, amount);
     }
 
-    void serviceEntryFails_data()
-    {
+    void serviceEntryFails_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure");
         QTest::newRow("express as text") << QByteArray("{'id':'e','express':'true'}") << "type";
@@ -395,16 +368,14 @@ private Q_SLOTS:
         QTest::newRow("id missing") << QByteArray("{'taskId':'1'}") << "type";
     }
 
-    void serviceEntryFails()
-    {
+    void serviceEntryFails() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { serviceEntryFromJson(map); }), failure);
     }
 
-    void serviceEntriesOfOneListShareRepeatedTexts()
-    {
+    void serviceEntriesOfOneListShareRepeatedTexts() {
         const QList<ServiceEntry> entries = serviceEntriesFromJson(
             list("[{'id':'e1','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S1'},"
                  "{'id':'e2','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S2'}]"));
@@ -419,8 +390,7 @@ private Q_SLOTS:
 
     // --- Companies -----------------------------------------------------
 
-    void companyReads_data()
-    {
+    void companyReads_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure");
         QTest::newRow("only id") << QByteArray("{'id':'c1'}") << "";
@@ -432,8 +402,7 @@ private Q_SLOTS:
         QTest::newRow("id a number") << QByteArray("{'id':1}") << "type";
     }
 
-    void companyReads()
-    {
+    void companyReads() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         const QCborMap map = object(json.constData());
@@ -449,8 +418,7 @@ private Q_SLOTS:
         QCOMPARE(company.created, std::nullopt);
     }
 
-    void companyWithEveryKey()
-    {
+    void companyWithEveryKey() {
         const Company company = companyFromJson(
             object("{'id':'c2','name':'Netz "
                    "GmbH','type':'SUB_HOLDER','subActive':true,'subCompanyFrom':'c1','provision':true,'"
@@ -464,8 +432,7 @@ private Q_SLOTS:
 
     // --- Payslips ------------------------------------------------------
 
-    void payslipReads_data()
-    {
+    void payslipReads_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("accountId");
@@ -483,8 +450,7 @@ private Q_SLOTS:
             << "" << 1000.0;
     }
 
-    void payslipReads()
-    {
+    void payslipReads() {
         QFETCH(QByteArray, json);
         QFETCH(QString, id);
         QFETCH(QString, accountId);
@@ -496,14 +462,12 @@ private Q_SLOTS:
         QCOMPARE(payslip.date, QDateTime::fromMSecsSinceEpoch(0));
     }
 
-    void payslipNetAmountMustBeANumber()
-    {
+    void payslipNetAmountMustBeANumber() {
         const QCborMap map = object("{'id':'p','netAmount':'12,5'}");
         QCOMPARE(failureOf([&map] { payslipFromJson(map); }), QStringLiteral("type"));
     }
 
-    void parsePayslipDate_data()
-    {
+    void parsePayslipDate_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<qint64>("msecs");
         QTest::addColumn<int>("timeSpec");
@@ -533,8 +497,7 @@ private Q_SLOTS:
         QTest::newRow("list") << QByteArray("{'date':[1709251200000]}") << qint64(0) << localSpec;
     }
 
-    void parsePayslipDate()
-    {
+    void parsePayslipDate() {
         QFETCH(QByteArray, json);
         QFETCH(qint64, msecs);
         QFETCH(int, timeSpec);
@@ -545,15 +508,13 @@ private Q_SLOTS:
         QCOMPARE(payslipFromJson(object(json.constData())).date.toMSecsSinceEpoch(), msecs);
     }
 
-    void parsePayslipDateOfIsoDateIsThatDayAtMidnight()
-    {
+    void parsePayslipDateOfIsoDateIsThatDayAtMidnight() {
         const QDateTime date = quorvel::app::parsePayslipDate(QCborValue(QStringLiteral("2024-03-01")));
         QCOMPARE(date.date(), QDate(2024, 3, 1));
         QCOMPARE(date.time(), QTime(0, 0));
     }
 
-    void parsePayslipDateOutOfRange()
-    {
+    void parsePayslipDateOutOfRange() {
         QCOMPARE(failureOf([] { quorvel::app::parsePayslipDate(QCborValue(qint64(8640000000000001))); }),
                  QStringLiteral("range"));
         QCOMPARE(failureOf([] { quorvel::app::parsePayslipDate(QCborValue(-1e300)); }),
@@ -562,8 +523,7 @@ private Q_SLOTS:
 
     // --- Calendar entries ----------------------------------------------
 
-    void calendarEntryReads_data()
-    {
+    void calendarEntryReads_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("title");
@@ -587,8 +547,7 @@ private Q_SLOTS:
             << "Unbenannter Termin" << std::optional<qint64>(std::numeric_limits<qint64>::max());
     }
 
-    void calendarEntryReads()
-    {
+    void calendarEntryReads() {
         QFETCH(QByteArray, json);
         QFETCH(QString, type);
         QFETCH(QString, title);
@@ -601,8 +560,7 @@ private Q_SLOTS:
         QCOMPARE(entry.bae, bae);
     }
 
-    void calendarEntryFails_data()
-    {
+    void calendarEntryFails_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("id a number") << QByteArray("{'id':3,'start':1,'end':2}");
         QTest::newRow("id missing") << QByteArray("{'start':1,'end':2}");
@@ -610,8 +568,7 @@ private Q_SLOTS:
         QTest::newRow("end missing") << QByteArray("{'id':'k','start':1}");
     }
 
-    void calendarEntryFails()
-    {
+    void calendarEntryFails() {
         QFETCH(QByteArray, json);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { calendarEntryFromJson(map); }), QStringLiteral("type"));

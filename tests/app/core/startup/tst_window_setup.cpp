@@ -23,22 +23,22 @@ using quorvel::test::await;
 class TestWindowSetup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void endsCentredOnTheDisplayUnderThePointer_data()
-    {
+    void endsCentredOnTheDisplayUnderThePointer_data() {
         QTest::addColumn<QPoint>("cursor");
         QTest::addColumn<int>("startState");
         QTest::addColumn<QRect>("expected");
         const QRect onPrimary((1920 - 1280) / 2, (1080 - 900) / 2, 1280, 900);
         const QRect onSecondary(1920 + (2560 - 1280) / 2, -200 + (1440 - 900) / 2, 1280, 900);
-        QTest::newRow("normal, pointer on primary") << QPoint(100, 100) << int(Qt::WindowNoState) << onPrimary;
+        QTest::newRow("normal, pointer on primary")
+            << QPoint(100, 100) << int(Qt::WindowNoState) << onPrimary;
         QTest::newRow("maximised") << QPoint(100, 100) << int(Qt::WindowMaximized) << onPrimary;
         QTest::newRow("full screen") << QPoint(100, 100) << int(Qt::WindowFullScreen) << onPrimary;
         QTest::newRow("minimised") << QPoint(100, 100) << int(Qt::WindowMinimized) << onPrimary;
         QTest::newRow("pointer on secondary") << QPoint(2500, 300) << int(Qt::WindowNoState) << onSecondary;
-        QTest::newRow("pointer on no display: primary") << QPoint(1000, 3000) << int(Qt::WindowNoState) << onPrimary;
+        QTest::newRow("pointer on no display: primary")
+            << QPoint(1000, 3000) << int(Qt::WindowNoState) << onPrimary;
     }
-    void endsCentredOnTheDisplayUnderThePointer()
-    {
+    void endsCentredOnTheDisplayUnderThePointer() {
         QFETCH(QPoint, cursor);
         QFETCH(int, startState);
         QFETCH(QRect, expected);
@@ -70,15 +70,15 @@ private Q_SLOTS:
         QCOMPARE(host.window.size(), QSize(1000, 700));
     }
 
-    void failingDisplayQueryEndsTheSetUpThere()
-    {
+    void failingDisplayQueryEndsTheSetUpThere() {
         test::PluginHost host;
         host.add("WindowManagerPlugin", plugins::registerWindowManagerPlugin);
         // A display query whose every call fails as a broken one would.
         engine::MethodChannel(host.engine().nativeMessenger(),
                               QString::fromLatin1(plugins::display_query::kChannel))
             .setMethodCallHandler([](const engine::MethodCall &, const engine::MethodResult &result) {
-                result.error(QStringLiteral("display-error"), QStringLiteral("Unable to get cursor screen point."));
+                result.error(QStringLiteral("display-error"),
+                             QStringLiteral("Unable to get cursor screen point."));
             });
         host.window.setGeometry(50, 60, 700, 500);
         const app::WindowManager windows(host.app());
@@ -95,8 +95,7 @@ private Q_SLOTS:
         QVERIFY(!host.window.isVisible());
     }
 
-    void centringRule()
-    {
+    void centringRule() {
         app::Display a;
         a.size = QSizeF(1000, 800);
         a.position = QPointF(0, 0);
@@ -105,9 +104,12 @@ private Q_SLOTS:
         app::Display b;
         b.size = QSizeF(800, 600);
         b.position = QPointF(1000, 0); // no visible area reported: its whole area
-        QCOMPARE(app::centredWindowPosition(QSizeF(400, 300), QPointF(10, 10), {a, b}, b), QPointF(300, 262.5));
-        QCOMPARE(app::centredWindowPosition(QSizeF(400, 300), QPointF(1200, 10), {a, b}, a), QPointF(1200, 150));
-        QCOMPARE(app::centredWindowPosition(QSizeF(400, 300), QPointF(-5, -5), {a, b}, b), QPointF(1200, 150));
+        QCOMPARE(app::centredWindowPosition(QSizeF(400, 300), QPointF(10, 10), {a, b}, b),
+                 QPointF(300, 262.5));
+        QCOMPARE(app::centredWindowPosition(QSizeF(400, 300), QPointF(1200, 10), {a, b}, a),
+                 QPointF(1200, 150));
+        QCOMPARE(app::centredWindowPosition(QSizeF(400, 300), QPointF(-5, -5), {a, b}, b),
+                 QPointF(1200, 150));
     }
 };
 

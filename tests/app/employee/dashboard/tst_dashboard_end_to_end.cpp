@@ -110,6 +110,8 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
     // --- The application starts again, with a service of its own: the
     // stored token opens the main shell.
     ApiService restarted(backend.hub.appSide(), test::testApiSettings());
+    // Calls held by a backend that went away end by the idle timeout; short here.
+    restarted.setIdleTimeout(std::chrono::milliseconds(3000));
     test::await(restarted.setApiBaseUrl(backend.server.baseUrl()));
     AppWindow app(restarted, [&restarted] { return new app::AuthWrapper(restarted); });
     QTRY_VERIFY(app.find<app::MainShell>(QStringLiteral("mainShell")));

@@ -3,7 +3,7 @@
 # passes as it is, fails for each include that breaks a layer (with the
 # offending file named) and still passes for includes the layers allow.
 #
-# Usage: tst_check_layering.sh <source root> [Qt include directories, ':'-separated]
+# Usage: check_layering_test.sh <source root> [Qt include directories, ':'-separated]
 set -uo pipefail
 
 source_root="$1"
@@ -44,6 +44,10 @@ cases=(
     "app/core/platform/platform.cpp|#include \"engine/view_controller.h\"|fail"
     "app/core/model/json.cpp|#include \"app/core/api/api_service.h\"|fail"
     "app/employee/vacation/vacation_rules.cpp|#include \"devserver/dev_data.h\"|fail"
+    "app/admin/common/admin_rules.cpp|#include \"app/admin/accounts/account_table.h\"|fail"
+    "app/employee/payslips/payslip_screen.cpp|#include \"app/admin/common/admin_rules.h\"|fail"
+    "app/ui/app_bar_title.cpp|#include \"app/admin/common/admin_rules.h\"|fail"
+    "app/admin/accounts/account_table.cpp|#include \"app/admin/common/admin_layout.h\"|pass"
     "app/root/app_main.cpp|#include \"app/employee/payslips/payslip_screen.h\"|pass"
     "app/employee/dashboard/dashboard_screen.cpp|#include \"app/ui/self_service_parts.h\"|pass"
     "app/core/queue/sync_queue.cpp|#include \"toolkit/core/clock.h\"|pass"
