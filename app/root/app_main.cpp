@@ -8,6 +8,7 @@
 #include "app/root/auth_wrapper.h"
 #include "app/ui/screen_table.h"
 #include "engine/app_host.h"
+#include "engine/texture_registry.h"
 #include "toolkit/navigation/navigator.h"
 
 #include <QLoggingCategory>
