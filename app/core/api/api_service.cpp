@@ -44,8 +44,8 @@ QCoro::Task<> wipeQuietly(SecureStorage storage) {
 }
 
 // The interceptor's steps and every step after an await hold the service
-// weakly: a request still in flight when the service is gone goes on without
-// a token and signs nobody out.
+// weakly: a request whose service is gone before it leaves is cancelled, and
+// a failure after that signs nobody out.
 QCoro::Task<HttpRequest> authRequestStep(std::weak_ptr<Impl> service, HttpRequest request) {
     std::optional<SecureStorage> storage;
     if (const std::shared_ptr<Impl> d = service.lock())
@@ -62,6 +62,10 @@ QCoro::Task<HttpRequest> authRequestStep(std::weak_ptr<Impl> service, HttpReques
                 << QStringLiteral("Token nicht lesbar, Request ohne Token: ") + errorText(error);
         }
     }
+    // A service gone while its store answered sends nothing more: its
+    // client may already be torn down with the application.
+    if (!service.lock())
+        throw HttpClientError(HttpClientError::Kind::Cancelled, request.method, request.safePath());
     qCDebug(lcApi).noquote() << QStringLiteral("Request an: %1 mit Token: %2")
                                     .arg(request.safePath(),
                                          token ? QStringLiteral("true") : QStringLiteral("false"));

@@ -69,8 +69,11 @@ private Q_SLOTS:
 
         // Settings given at construction reach the client; two services share nothing.
         ApiService other(backend().hub.appSide(),
-                         ApiSettings{std::chrono::milliseconds(250), std::chrono::milliseconds(20)});
+                         ApiSettings{.connectTimeout = std::chrono::milliseconds(250),
+                                     .idleTimeout = std::chrono::milliseconds(700),
+                                     .queuePause = std::chrono::milliseconds(20)});
         QCOMPARE(other.httpClient().connectTimeout(), std::chrono::milliseconds(250));
+        QCOMPARE(other.httpClient().idleTimeout(), std::chrono::milliseconds(700));
         QCOMPARE(other.settings().queuePause, std::chrono::milliseconds(20));
         QCOMPARE(other.httpClient().interceptorCount(), 0);
         other.currentAccount().set(Account());

@@ -202,6 +202,9 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
     for (const auto &entry : backend.server.data().business().services)
         held += entry.accountId == technician && entry.taskId == u"123456789012" ? 1 : 0;
     QCOMPARE(held, 1);
+    // The reload after the run ends while the store still answers: no read
+    // may outlive the backend this test tears down.
+    QTRY_VERIFY(dashboard && !dashboard->state()->data().loading);
     app::Platform::install(nullptr);
 }
 
