@@ -188,7 +188,7 @@ SignInBackButton::SignInBackButton(QWidget *parent)
     toolkit::onThemeChanged(this, [this](const ThemeData &) { applyTheme(); });
     connect(this, &QPushButton::clicked, this, [this]() {
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-            navigator->pop();
+            navigator->close(this);
     });
 }
 
