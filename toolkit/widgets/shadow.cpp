@@ -100,9 +100,10 @@ Shadow render(const Geometry &g, const QSizeF &size, const QColor &color, Corner
     const int green = color.green();
     const int blue = color.blue();
     QImage tinted(image, QImage::Format_ARGB32_Premultiplied);
+    uchar *bits = tinted.bits();
     for (int y = 0; y < image.height(); ++y) {
         const uchar *in = alpha.constScanLine(y);
-        auto *out = reinterpret_cast<QRgb *>(tinted.scanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(bits + y * tinted.bytesPerLine());
         for (int x = 0; x < image.width(); ++x) {
             const int a = (strength * in[x] + 127) / 255;
             out[x] = qRgba((red * a + 127) / 255, (green * a + 127) / 255, (blue * a + 127) / 255, a);
