@@ -3,12 +3,12 @@
 // them what was opened above meanwhile: never the picker, sheet or dialog on
 // top, which would leave the screen open with a spinner.
 
-#include "app/settings/permissions_screen.h"
 #include "app/employee/scanner/barcode_scanner_controller.h"
 #include "app/employee/scanner/scanner_screen.h"
 #include "app/employee/service_entry/service_entry_screen.h"
 #include "app/employee/sick_notes/sick_note_submit_screen.h"
 #include "app/employee/vacation/vacation_request_screen.h"
+#include "app/settings/permissions_screen.h"
 #include "tests/app/employee/scanner/fake_scanner_half.h"
 #include "tests/support/self_service_harness.h"
 #include "toolkit/navigation/navigator.h"
