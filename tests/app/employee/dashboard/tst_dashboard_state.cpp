@@ -110,9 +110,10 @@ void TestDashboardState::copiesShowBeforeTheAnswers() {
     QTRY_COMPARE(backend.server.heldRequestCount(), 1);
     QVERIFY(backend.server.requestsTo(kDashboard).isEmpty());
 
-    // The backend fails: everything stays as restored.
+    // The backend fails: everything stays as restored. (QtNetwork may send a
+    // GET again whose connection closed unanswered: that one fails too.)
+    backend.server.answerWith(kCompany, 500, QByteArrayLiteral("{}"));
     backend.server.releaseHeldRequests();
-    backend.server.clearFaults();
     backend.drainRequests();
     QCOMPARE(state.data().flags, (app::CompanyFeatureFlags{true, true, true}));
     QCOMPARE(state.data().currentProvision, 321.5);
@@ -164,7 +165,7 @@ void TestDashboardState::unreadableCopyCountsAsNone() {
     QTRY_VERIFY(
         backend.secureStorage.values.value(QStringLiteral("dashboard_cache")).contains(u"lastProvision"));
     if (key != u"sync_queue")
-        QVERIFY(backend.secureStorage.values.value(key) != value); // replaced by the answer
+        QTRY_VERIFY(backend.secureStorage.values.value(key) != value); // replaced by the answer
 }
 
 void TestDashboardState::failedRunIsRestartedOnlyByTheButton() {
