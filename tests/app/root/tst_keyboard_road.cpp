@@ -206,7 +206,7 @@ QWidget *TestKeyboardRoad::open(const QString &screen) {
     if (screen == u"e-mail step" || screen == u"code step") {
         window = std::make_unique<test::ShellWindow>(
             size, [] { return app::createScreen(app::Screen::LoginLanding); });
-        navigator()->push(new app::LoginEmailScreen, toolkit::ResultCallback());
+        navigator()->push(new app::LoginEmailScreen(backend->api), toolkit::ResultCallback());
         if (screen == u"e-mail step") {
             // An address makes the send button a control to reach.
             auto *field =
@@ -214,7 +214,8 @@ QWidget *TestKeyboardRoad::open(const QString &screen) {
             field->setText(QString::fromLatin1(devserver::seed::kTechnicianEmail));
         }
         if (screen == u"code step")
-            navigator()->push(new app::LoginCodeScreen(QString::fromLatin1(devserver::seed::kTechnicianEmail),
+            navigator()->push(new app::LoginCodeScreen(backend->api,
+                                                       QString::fromLatin1(devserver::seed::kTechnicianEmail),
                                                        QStringLiteral("attempt")),
                               toolkit::ResultCallback());
         test::settle();
@@ -225,8 +226,8 @@ QWidget *TestKeyboardRoad::open(const QString &screen) {
     backend->server.answerWith(
         QStringLiteral("/company"), 200,
         QByteArrayLiteral(R"({"id":"c1","name":"Nordwerk","payslip":true,"provision":true,"ranking":true})"));
-    window =
-        std::make_unique<test::ShellWindow>(size, [] { return app::createScreen(app::Screen::MainShell); });
+    window = std::make_unique<test::ShellWindow>(size, backend->api,
+                                                 [] { return app::createScreen(app::Screen::MainShell); });
     auto *shell = waitForPage<app::MainShell>();
     if (!shell)
         return nullptr;

@@ -88,10 +88,11 @@ private:
 
     void openCodeStep(const QString &address) {
         email = address;
-        h->navigator()->replaceAll(new app::LoginLandingScreen);
+        h->navigator()->replaceAll(new app::LoginLandingScreen(h->backend.api));
         const QString token = h->startAttempt(email);
         QTest::mouseClick(h->inPage<QPushButton>(QStringLiteral("loginStartButton")), Qt::LeftButton);
-        h->navigator()->push(new app::LoginCodeScreen(email, token), toolkit::ResultCallback());
+        h->navigator()->push(new app::LoginCodeScreen(h->backend.api, email, token),
+                             toolkit::ResultCallback());
         screen = h->current<app::LoginCodeScreen>();
         QVERIFY(screen);
         // The step puts the focus into the first box once it is shown; the
@@ -245,7 +246,8 @@ private slots:
         QCOMPARE(timer->interval(), 4000);
         // A code that was on the clipboard when the screen opened is offered at once.
         QApplication::clipboard()->setText(QStringLiteral("135790"));
-        h->navigator()->push(new app::LoginCodeScreen(email, QStringLiteral("t")), toolkit::ResultCallback());
+        h->navigator()->push(new app::LoginCodeScreen(h->backend.api, email, QStringLiteral("t")),
+                             toolkit::ResultCallback());
         auto *second = h->current<app::LoginCodeScreen>();
         QCOMPARE(second->clipboardCode(), std::optional(QStringLiteral("135790")));
     }
@@ -364,7 +366,7 @@ private slots:
         QCOMPARE(screen->code(), pin);
         QCOMPARE(h->currentPage(), screen);
         QVERIFY(h->backend.server.requestsTo(QStringLiteral("/auth/me")).isEmpty());
-        QVERIFY(!ApiService::currentAccount().value());
+        QVERIFY(!h->backend.api.currentAccount().value());
     }
 
     void confirmWithFewerDigitsDoesNothing() {
@@ -413,7 +415,7 @@ private slots:
         QFETCH(QString, shell);
         if (desktopScope)
             h->backend.server.data().accountByEmail(address)->scopes.append(QStringLiteral("DESKTOP"));
-        ApiService::preferDesktopMode().set(preferDesktop);
+        h->backend.api.preferDesktopMode().set(preferDesktop);
         openCodeStep(address);
         QCOMPARE(h->navigator()->depth(), 3);
         typeDigits(h->mailedPin(email));
@@ -425,16 +427,17 @@ private slots:
         QTRY_VERIFY(h->navigator()->findChildren<app::LoginCodeScreen *>().isEmpty());
         QVERIFY(h->navigator()->findChildren<app::LoginEmailScreen *>().isEmpty());
         QVERIFY(h->navigator()->findChildren<app::LoginLandingScreen *>().isEmpty());
-        QCOMPARE(ApiService::currentAccount().value()->email, email);
+        QCOMPARE(h->backend.api.currentAccount().value()->email, email);
         QVERIFY(!h->backend.secureStorage.values.value(QStringLiteral("access_token")).isEmpty());
         QVERIFY(h->backend.secureStorage.values.contains(QStringLiteral("refresh_token")));
 
         // A start with the token just stored chooses the same shell.
         h->window.hide();
-        ApiService::resetForTesting(h->backend.hub.appSide());
-        test::await(ApiService::setApiBaseUrl(h->backend.server.baseUrl()));
-        ApiService::preferDesktopMode().set(preferDesktop);
-        test::ShellWindow restart(QSize(800, 900), [] { return new app::AuthWrapper; });
+        ApiService restarted(h->backend.hub.appSide(), test::testApiSettings());
+        test::await(restarted.setApiBaseUrl(h->backend.server.baseUrl()));
+        restarted.preferDesktopMode().set(preferDesktop);
+        test::ShellWindow restart(QSize(800, 900), restarted,
+                                  [&restarted] { return new app::AuthWrapper(restarted); });
         auto *wrapper = restart.window()->findChild<app::AuthWrapper *>();
         QVERIFY(wrapper);
         QTRY_VERIFY(wrapper->stage() != app::AuthWrapper::Stage::Progress);

@@ -73,7 +73,7 @@ void TestDashboardState::switchesDecideTheRequests() {
     QFETCH(bool, ranking);
     test::DashboardBackend backend;
     backend.answerCompany(true, provision, ranking);
-    DashboardState state;
+    DashboardState state(backend.api);
     await(state.refreshCompanyFlags());
     QVERIFY(!state.data().loading);
     QCOMPARE(state.data().flags, (app::CompanyFeatureFlags{true, provision, ranking}));
@@ -93,7 +93,7 @@ void TestDashboardState::copiesShowBeforeTheAnswers() {
     test::DashboardBackend backend;
     storeAllCopies(backend);
     backend.server.holdRequests(kCompany);
-    DashboardState state;
+    DashboardState state(backend.api);
     await(state.initDashboard());
     const app::DashboardData &data = state.data();
     QVERIFY(!data.loading);
@@ -144,7 +144,7 @@ void TestDashboardState::unreadableCopyCountsAsNone() {
     backend.storeCopy(key, value);
     backend.answerCompany(false, true, true);
     backend.server.holdRequests(kCompany);
-    DashboardState state;
+    DashboardState state(backend.api);
     await(state.initDashboard());
     // The broken copy left its part as on a first start; the others restored.
     const app::DashboardData &data = state.data();
@@ -173,7 +173,7 @@ void TestDashboardState::failedRunIsRestartedOnlyByTheButton() {
     backend.answerCompany(false, true, false);
     backend.queueEntries(2);
     backend.server.answerWith(QStringLiteral("/services"), 500, QByteArrayLiteral("{}"));
-    DashboardState state;
+    DashboardState state(backend.api);
     QSignalSpy feedback(&state, &DashboardState::feedback);
     await(state.initDashboard());
     QTRY_VERIFY(state.data().sync.syncFailed);
@@ -229,7 +229,7 @@ void TestDashboardState::serviceEntryResult() {
     QFETCH(bool, recount);
     test::DashboardBackend backend;
     backend.answerCompany(false, provision, false);
-    DashboardState state;
+    DashboardState state(backend.api);
     await(state.refreshCompanyFlags());
     backend.drainRequests();
     QTRY_COMPARE(backend.server.requestsTo(kDashboard).size(), provision ? 1 : 0);
@@ -251,7 +251,7 @@ void TestDashboardState::lateAnswerAfterCloseChangesNothing() {
     test::DashboardBackend backend;
     backend.answerCompany(true, true, true);
     backend.server.holdRequests(kDashboard);
-    auto *state = new DashboardState;
+    auto *state = new DashboardState(backend.api);
     await(state->refreshCompanyFlags());
     QTRY_COMPARE(backend.server.heldRequestCount(), 1);
     delete state;
