@@ -33,7 +33,7 @@ void installSignOutNavigation(ApiService &api) {
 namespace {
 
 QCoro::Task<> runApp(engine::AppHost *host) {
-    // 1. The bindings: the App side of the messenger for every plug-in call.
+    // The App side of the messenger, for every plug-in call.
     Platform::install(host->appMessenger());
     Platform::installTextures(host->textures());
     QPointer<QWidget> container = host->container();
@@ -45,7 +45,7 @@ QCoro::Task<> runApp(engine::AppHost *host) {
     registerAppScreens(api);
     installSignOutNavigation(api);
 
-    // 2.-5. Base URL, layout preference, window manager, detached window set-up.
+    // Base URL, layout preference, window manager and the window's set-up.
     try {
         co_await prepareStart(api);
     } catch (const std::exception &error) {
@@ -54,8 +54,8 @@ QCoro::Task<> runApp(engine::AppHost *host) {
     if (!container)
         co_return;
 
-    // 6. The system bars have no counterpart on the desktop.
-    // 7. The root application with the auth wrapper as its home.
+    // (System bars have no counterpart on the desktop.) The root with the
+    // auth wrapper as its home.
     new AppRoot(container, [&api]() -> QWidget * { return new AuthWrapper(api); });
 }
 

@@ -580,6 +580,8 @@ QCoro::Task<> SettingsScreen::loadCompanyData() {
     try {
         QCoro::Task<Company> fetching = api.fetchMyCompany();
         Company company = co_await std::move(fetching);
+        if (!self)
+            co_return; // nothing left to show it on
         QList<Company> subCompanies;
         const std::optional<Account> account = api.currentAccount().value();
         if (account && wantsSubCompanyList(*account)) {
