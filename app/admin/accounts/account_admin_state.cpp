@@ -20,6 +20,7 @@ QCoro::Task<> AccountAdminState::loadAccounts() {
 
 void AccountAdminState::applyAccounts(QList<Account> accounts) {
     m_accounts = std::move(accounts);
+    ++m_generation;
     sortAccounts(m_accounts, m_sort.column, m_sort.ascending);
     Q_EMIT changed();
 }

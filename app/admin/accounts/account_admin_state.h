@@ -33,6 +33,9 @@ public:
     bool isLoading() const { return m_load.isLoading(); }
     const AccountFilters &filters() const { return m_filters; }
     SortState sort() const { return m_sort; }
+    // Counts the loads that applied their accounts, so views can keep what
+    // they derive per account until the next one.
+    quint64 generation() const { return m_generation; }
 
     QList<Account> filtered() const { return filteredAccounts(m_accounts, m_filters); }
     AccountSummary summary() const { return accountSummary(filtered()); }
@@ -59,6 +62,7 @@ private:
     QList<Account> m_accounts;
     AccountFilters m_filters;
     SortState m_sort{kAccountDefaultSortColumn, false};
+    quint64 m_generation = 0;
 };
 
 } // namespace quorvel::app::admin

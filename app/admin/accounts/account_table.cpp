@@ -226,40 +226,57 @@ qreal ColumnWidthPolicy::scopeChipsWidth(const Account &account) const {
     return width;
 }
 
-QList<qreal> ColumnWidthPolicy::naturalWidths(const QList<Account> &filtered) const {
-    QList<qreal> widths;
-    widths.reserve(kAccountColumnCount);
+ColumnWidthPolicy::Widths ColumnWidthPolicy::headerWidths() const {
+    Widths widths{};
+    for (int column = 0; column < kAccountColumnCount; ++column)
+        widths[column] = m_measure(accountColumnHeader(column), AccountTextStyle::Header);
+    widths[kAccountStatusColumn] =
+        std::max(widths[kAccountStatusColumn],
+                 std::max(m_measure(verificationText(true), AccountTextStyle::SmallStrong),
+                          m_measure(verificationText(false), AccountTextStyle::SmallStrong)) +
+                     kStatusExtra);
+    widths[kAccountActionsColumn] = std::max(widths[kAccountActionsColumn], 2 * m_iconButtonMinWidth);
+    return widths;
+}
+
+ColumnWidthPolicy::Widths ColumnWidthPolicy::rowWidths(const Account &account) const {
+    Widths widths{};
     for (int column = 0; column < kAccountColumnCount; ++column) {
-        qreal width = m_measure(accountColumnHeader(column), AccountTextStyle::Header);
         switch (column) {
         case kAccountStatusColumn:
-            width =
-                std::max(width, std::max(m_measure(verificationText(true), AccountTextStyle::SmallStrong),
-                                         m_measure(verificationText(false), AccountTextStyle::SmallStrong)) +
-                                    kStatusExtra);
-            break;
+        case kAccountActionsColumn:
+            break; // fixed parts, in headerWidths()
         case kAccountScopesColumn:
-            for (const Account &account : filtered)
-                width = std::max(width, scopeChipsWidth(account));
+            widths[column] = scopeChipsWidth(account);
             break;
         case kAccountCreatedColumn:
-            for (const Account &account : filtered) {
-                width =
-                    std::max({width, m_measure(accountCreatedDateText(account), AccountTextStyle::BodyStrong),
-                              m_measure(accountCreatedTimeText(account), AccountTextStyle::Small)});
-            }
-            break;
-        case kAccountActionsColumn:
-            width = std::max(width, 2 * m_iconButtonMinWidth);
+            widths[column] =
+                std::max(m_measure(accountCreatedDateText(account), AccountTextStyle::BodyStrong),
+                         m_measure(accountCreatedTimeText(account), AccountTextStyle::Small));
             break;
         default:
-            for (const Account &account : filtered)
-                width = std::max(width, m_measure(accountCellText(account, column), AccountTextStyle::Body));
+            widths[column] = m_measure(accountCellText(account, column), AccountTextStyle::Body);
             break;
         }
-        widths.append(width);
     }
     return widths;
+}
+
+QList<qreal> ColumnWidthPolicy::combine(const Widths &header, const QList<Widths> &rows) {
+    Widths widest = header;
+    for (const Widths &row : rows) {
+        for (int column = 0; column < kAccountColumnCount; ++column)
+            widest[column] = std::max(widest[column], row[column]);
+    }
+    return QList<qreal>(widest.begin(), widest.end());
+}
+
+QList<qreal> ColumnWidthPolicy::naturalWidths(const QList<Account> &filtered) const {
+    QList<Widths> rows;
+    rows.reserve(filtered.size());
+    for (const Account &account : filtered)
+        rows.append(rowWidths(account));
+    return combine(headerWidths(), rows);
 }
 
 ColumnLayout ColumnWidthPolicy::layout(const QList<Account> &filtered, qreal cardWidth) const {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 #include <functional>
 #include <optional>
 
@@ -117,8 +119,19 @@ class ColumnWidthPolicy {
 public:
     explicit ColumnWidthPolicy(MeasureText measure, TableSpacing spacing = {}, qreal iconButtonMinWidth = 48);
 
+    using Widths = std::array<qreal, kAccountColumnCount>;
+    // What the columns need whatever the rows: the header texts, the status
+    // texts with their icon and the two action buttons.
+    Widths headerWidths() const;
+    // What one account's cells need in each column; a page that keeps these
+    // per account takes the widest over the filtered ones without measuring again.
+    Widths rowWidths(const Account &account) const;
+    // Per column the larger of the header's and the widest row's width.
+    static QList<qreal> combine(const Widths &header, const QList<Widths> &rows);
+
     QList<qreal> naturalWidths(const QList<Account> &filtered) const;
     ColumnLayout layout(const QList<Account> &filtered, qreal cardWidth) const;
+    TableSpacing spacing() const { return m_spacing; }
 
 private:
     qreal scopeChipsWidth(const Account &account) const;
