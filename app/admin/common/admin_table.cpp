@@ -111,6 +111,10 @@ qreal measureTableText(const QString &text, TableText style) {
     return textWidth(text, tableFont(style));
 }
 
+qreal measureHeaderLabel(const QString &text) {
+    return measureTableText(text, TableText::Header) + kArrowGap + kArrowSize;
+}
+
 QPair<int, int> tableColumnInsets(int column, int columnCount, TableSpacing spacing) {
     const int half = int(std::lround(spacing.columnSpacing / 2));
     const int margin = int(std::lround(spacing.margin));
@@ -474,9 +478,28 @@ void AdminTableView::setColumnLayout(const QList<qreal> &contentWidths, TableSpa
     m_widths = contentWidths;
     m_spacing = spacing;
     m_header->setSpacing(spacing);
+    // Section edges are rounded where they fall, so columns that fill the
+    // view add up to its width exactly; a wider table rounds each up instead,
+    // so no measured text loses a pixel.
+    qreal total = 0;
     for (int column = 0; column < int(contentWidths.size()); ++column) {
         const auto [left, right] = columnInsets(column);
-        setColumnWidth(column, int(std::ceil(contentWidths.at(column))) + left + right);
+        total += contentWidths.at(column) + left + right;
+    }
+    const bool fills = total <= viewport()->width() + 0.5;
+    qreal edge = 0;
+    int placed = 0;
+    for (int column = 0; column < int(contentWidths.size()); ++column) {
+        const auto [left, right] = columnInsets(column);
+        const qreal width = contentWidths.at(column) + left + right;
+        if (fills) {
+            edge += width;
+            const int next = int(std::lround(edge));
+            setColumnWidth(column, next - placed);
+            placed = next;
+        } else {
+            setColumnWidth(column, int(std::ceil(width)));
+        }
     }
 }
 

@@ -42,6 +42,9 @@ enum class TableText { Header, Body, BodyStrong, Small, SmallStrong };
 QFont tableFont(TableText style);
 // Width of the text on one line in the style.
 qreal measureTableText(const QString &text, TableText style);
+// Width a header label needs: its text and room for the sort arrow, so that
+// sorting by a column never cuts its label.
+qreal measureHeaderLabel(const QString &text);
 // Left and right inset of a column's content in its section: the table's
 // margin at the outer ends, half the column spacing between columns.
 QPair<int, int> tableColumnInsets(int column, int columnCount, TableSpacing spacing);
