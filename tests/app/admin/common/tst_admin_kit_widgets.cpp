@@ -5,12 +5,15 @@
 #include "app/admin/common/admin_filter_panel.h"
 #include "app/admin/common/admin_list_page.h"
 #include "app/admin/common/admin_table.h"
+#include "app/admin/common/detail_row.h"
 #include "app/admin/common/stats_header.h"
+#include "toolkit/navigation/navigator.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/chip.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -248,6 +251,47 @@ private Q_SLOTS:
             QCOMPARE(page->createButton()->geometry().right(), body->width() - 1 - 16);
             QCOMPARE(page->createButton()->geometry().bottom(), body->height() - 1 - 16);
         }
+    }
+
+    void detailsDialogRowsAndClose() {
+        quorvel::toolkit::Navigator navigator;
+        navigator.resize(1280, 900);
+        auto *page = new QWidget;
+        navigator.push(page, quorvel::toolkit::ResultCallback());
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        bool closed = false;
+        [](QWidget *context, bool &done) -> QCoro::Task<> {
+            QCoro::Task<> shown =
+                showDetailsDialog(context, u"Krankmeldung"_s,
+                                  {{u"Mitarbeiter"_s, u"Lukas Hoffmann"_s, std::nullopt, false},
+                                   {u"Status"_s, u"Genehmigt"_s, QColor(0x4C, 0xAF, 0x50), false},
+                                   {u"Notiz"_s, QString(u"lang "_s).repeated(60), std::nullopt, true}});
+            co_await std::move(shown);
+            done = true;
+        }(page, closed);
+        QTRY_COMPARE(navigator.overlays()->count(), 1);
+        QWidget *dialog = navigator.overlays()->top()->content();
+        const QList<DetailRow *> rows = dialog->findChildren<DetailRow *>();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.first()->parentWidget()->width(), 480);
+        for (DetailRow *row : rows)
+            QCOMPARE(row->labelLabel()->width(), 110);
+        // Only the status row has its dot; a long value wraps instead of widening the dialog.
+        QCOMPARE(rows.at(0)->findChildren<QWidget *>(u"detailStatusDot"_s).size(), 0);
+        QCOMPARE(rows.at(1)->findChildren<QWidget *>(u"detailStatusDot"_s).size(), 1);
+        QVERIFY(rows.at(2)->valueLabel()->wordWrap());
+        QVERIFY(rows.at(2)->valueLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QPushButton *close = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == u"Schließen"_s)
+                close = button;
+        }
+        QVERIFY(close);
+        QVERIFY(!closed);
+        close->click();
+        QTRY_VERIFY(closed);
+        QCOMPARE(navigator.overlays()->count(), 0);
     }
 
     void loadingKeepsTheContentAndItsSearchText() {
