@@ -132,6 +132,28 @@ private Q_SLOTS:
         QToolTip::hideText();
     }
 
+    void moreChipShowsTheOtherLabelsOnHover() {
+        QStandardItemModel model(1, 1);
+        const QModelIndex cell = model.index(0, 0);
+        model.setData(cell, int(CellKind::Chips), roles::CellKind);
+        model.setData(cell, QStringList{u"Techniker"_s, u"Admin"_s}, roles::Chips);
+        model.setData(cell, u"+2"_s, roles::MoreChip);
+        model.setData(cell, u"Desktop, Accounts"_s, roles::MoreChipTooltip);
+        AdminTableView view;
+        view.setModel(&model);
+        view.setColumnLayout({320}, TableSpacing{});
+        view.setMoreTooltipDelay(1);
+        view.resize(500, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect more = view.cellDelegate()->moreChipRect(view.visualRect(cell), cell);
+        QVERIFY(more.isValid());
+        // Hovering "+2" shows the rest of the labels.
+        QTest::mouseMove(view.viewport(), more.center());
+        QTRY_COMPARE(QToolTip::text(), u"Desktop, Accounts"_s);
+        QToolTip::hideText();
+    }
+
     void statsColumnsByTheHeadersOwnWidth_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("columns");
