@@ -177,7 +177,13 @@ void AccountAdminScreen::render() {
 
     const QList<Account> filtered = m_state->filtered();
     m_stats->setCards(summaryCards(accountSummary(filtered)));
-    m_filters->setYears(m_state->yearChips(), m_state->filters().selectedYear);
+    if (m_chipsGeneration != m_state->generation()) {
+        // Chip values come from all accounts: they change only with a load.
+        m_yearChipValues = m_state->yearChips();
+        m_scopeChipsOfLoad = m_state->scopeChips();
+        m_chipsGeneration = m_state->generation();
+    }
+    m_filters->setYears(m_yearChipValues, m_state->filters().selectedYear);
     renderChips();
     m_table->header()->setSortState(m_state->sort());
     m_natural = naturalWidths(filtered);
@@ -186,7 +192,7 @@ void AccountAdminScreen::render() {
 }
 
 void AccountAdminScreen::renderChips() {
-    const QList<UserScope> scopes = m_state->scopeChips();
+    const QList<UserScope> &scopes = m_scopeChipsOfLoad;
     if (scopes != m_scopeChipValues || m_scopeChips.size() != scopes.size()) {
         m_scopeChipValues = scopes;
         m_scopeChips.clear();
@@ -233,13 +239,15 @@ void AccountAdminScreen::measureAccounts() {
 QList<qreal> AccountAdminScreen::naturalWidths(const QList<Account> &filtered) {
     if (!m_policy || m_measuredGeneration != m_state->generation())
         measureAccounts();
-    QList<ColumnWidthPolicy::Widths> rows;
-    rows.reserve(filtered.size());
+    // The widest per column, taken as the rows go by: nothing is measured or kept per keystroke.
+    ColumnWidthPolicy::Widths widest = m_headerWidths;
     for (const Account &account : filtered) {
         const auto it = m_rowWidths.constFind(account.id);
-        rows.append(it != m_rowWidths.cend() ? *it : m_policy->rowWidths(account));
+        const ColumnWidthPolicy::Widths row = it != m_rowWidths.cend() ? *it : m_policy->rowWidths(account);
+        for (std::size_t column = 0; column < widest.size(); ++column)
+            widest[column] = std::max(widest[column], row[column]);
     }
-    return ColumnWidthPolicy::combine(m_headerWidths, rows);
+    return QList<qreal>(widest.begin(), widest.end());
 }
 
 void AccountAdminScreen::fitColumns() {

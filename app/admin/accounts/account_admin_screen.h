@@ -70,6 +70,9 @@ private:
     toolkit::BreakpointWatcher *m_window = nullptr;
     toolkit::Chip *m_verifiedChip = nullptr;
     toolkit::Chip *m_unverifiedChip = nullptr;
+    quint64 m_chipsGeneration = ~quint64(0);
+    QStringList m_yearChipValues;
+    QList<UserScope> m_scopeChipsOfLoad;
     QList<UserScope> m_scopeChipValues;
     QList<toolkit::Chip *> m_scopeChips;
 

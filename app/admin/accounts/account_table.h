@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 #include <functional>
 #include <optional>
@@ -69,6 +70,16 @@ int compareAccountsNatural(const Account &a, const Account &b, int column);
 // The comparator: the natural comparison, negated when descending.
 int compareAccounts(const Account &a, const Account &b, int column, bool ascending);
 void sortAccounts(QList<Account> &accounts, int column, bool ascending);
+// The order sortAccounts gives, as positions into `accounts`.
+std::vector<qsizetype> accountSortOrder(const QList<Account> &accounts, int column, bool ascending);
+// `list` rearranged into `order` (positions into it).
+template <typename T> QList<T> inOrder(QList<T> list, const std::vector<qsizetype> &order) {
+    QList<T> arranged;
+    arranged.reserve(list.size());
+    for (const qsizetype index : order)
+        arranged.append(std::move(list[index]));
+    return arranged;
+}
 
 // The page's filters.
 struct AccountFilters {
@@ -85,6 +96,14 @@ bool accountMatchesSearch(const Account &account, const QString &query);
 // The accounts that pass every active filter, order kept. Scopes count only
 // as listed on the account; implied scopes do not.
 QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters);
+// What the search looks in, lower-cased once per load: the texts of
+// accountMatchesSearch joined by line breaks, which a query from the
+// one-line search field never holds.
+QString accountSearchText(const Account &account);
+// filteredAccounts with each account's accountSearchText at the same
+// position, so a keystroke lower-cases nothing but the query.
+QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters,
+                                const QList<QString> &searchTexts);
 
 // Chip values, from all loaded accounts: created years descending, and the
 // scopes held directly, ordered by their labels.
