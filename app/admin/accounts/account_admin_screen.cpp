@@ -95,8 +95,8 @@ toolkit::Navigator *topNavigator(const QWidget *context) {
 
 } // namespace
 
-AccountAdminScreen::AccountAdminScreen(QWidget *parent)
-    : AccountAdminScreen(apiAccountServices(), parent) {}
+AccountAdminScreen::AccountAdminScreen(ApiService &api, QWidget *parent)
+    : AccountAdminScreen(apiAccountServices(api), parent) {}
 
 AccountAdminScreen::AccountAdminScreen(AccountServices services, QWidget *parent)
     : AdminListPage(QStringLiteral("Account Verwaltung"), parent)

@@ -33,7 +33,7 @@ class StatsHeader;
 class AccountAdminScreen : public AdminListPage {
     Q_OBJECT
 public:
-    explicit AccountAdminScreen(QWidget *parent = nullptr); // over the application's ApiService
+    explicit AccountAdminScreen(ApiService &api, QWidget *parent = nullptr);
     explicit AccountAdminScreen(AccountServices services, QWidget *parent = nullptr);
 
     AccountAdminState *state() const { return m_state; }

@@ -4,25 +4,20 @@
 
 namespace quorvel::app::admin {
 
-AccountServices apiAccountServices() {
+AccountServices apiAccountServices(ApiService &api) {
     AccountServices services;
-    services.fetchAccounts = []() {
-        return ApiService::fetchAccounts();
+    services.fetchAccounts = [&api]() { return api.fetchAccounts(); };
+    services.createAccount = [&api](AccountDraft d) {
+        return api.createAccount(d.firstname, d.lastname, d.email, d.holidayDays, d.bae, d.workingDays, d.onboard);
     };
-    services.createAccount = [](AccountDraft d) {
-        return ApiService::createAccount(d.firstname, d.lastname, d.email, d.holidayDays, d.bae,
-                                         d.workingDays, d.onboard);
+    services.updateAccount = [&api](QString id, AccountDraft d) {
+        return api.updateAccount(std::move(id), d.firstname, d.lastname, d.email, d.holidayDays, d.bae,
+                                 d.workingDays, d.onboard);
     };
-    services.updateAccount = [](QString id, AccountDraft d) {
-        return ApiService::updateAccount(std::move(id), d.firstname, d.lastname, d.email, d.holidayDays,
-                                         d.bae, d.workingDays, d.onboard);
+    services.setAccountStatus = [&api](QString id, QString status) {
+        return api.setAccountStatus(std::move(id), std::move(status));
     };
-    services.setAccountStatus = [](QString id, QString status) {
-        return ApiService::setAccountStatus(std::move(id), std::move(status));
-    };
-    services.signedInAccount = []() {
-        return ApiService::currentAccount().value();
-    };
+    services.signedInAccount = [&api]() { return api.currentAccount().value(); };
     return services;
 }
 

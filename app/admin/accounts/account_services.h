@@ -11,6 +11,10 @@
 #include <functional>
 #include <optional>
 
+namespace quorvel::app {
+class ApiService;
+}
+
 namespace quorvel::app::admin {
 
 // What the account page and its dialogs ask of the backend, as callables, so
@@ -24,7 +28,7 @@ struct AccountServices {
     std::function<std::optional<Account>()> signedInAccount;
 };
 
-// The services over the application's ApiService.
-AccountServices apiAccountServices();
+// The services over the application's ApiService, which outlives every page.
+AccountServices apiAccountServices(ApiService &api);
 
 } // namespace quorvel::app::admin

@@ -94,11 +94,12 @@ public:
 
 } // namespace
 
-ServiceEntryScreen::ServiceEntryScreen(QWidget *parent)
-    : ServiceEntryScreen(Options{}, parent) {}
+ServiceEntryScreen::ServiceEntryScreen(ApiService &api, QWidget *parent)
+    : ServiceEntryScreen(api, Options{}, parent) {}
 
-ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
-    : QWidget(parent) {
+ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("serviceEntryScreen"));
     setAccessibleName(QStringLiteral("Leistung erfassen"));
 
@@ -279,6 +280,7 @@ QString ServiceEntryScreen::note() const {
 
 QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
     const QPointer<ServiceEntryScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     if (m_hardwareItems.isEmpty() && m_serviceItems.isEmpty()) {
         m_loadingCatalog = true;
         render();
@@ -296,14 +298,14 @@ QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
     if (!self)
         co_return;
     try {
-        QCoro::Task<QCborMap> fetching = ApiService::fetchServiceCatalog();
-        const QCborMap fresh = co_await std::move(fetching);
+        QCoro::Task<ServiceCatalogData> fetching = api.fetchServiceCatalog();
+        const ServiceCatalogData fresh = co_await std::move(fetching);
         if (!self)
             co_return;
-        applyServiceCatalog(QCborValue(fresh));
+        applyServiceCatalog(fresh.lists());
         m_loadingCatalog = false;
         render();
-        QCoro::Task<> saving = cache.saveServiceCatalogCache(QCborValue(fresh));
+        QCoro::Task<> saving = cache.saveServiceCatalogCache(fresh.copy());
         co_await std::move(saving);
     } catch (const std::exception &error) {
         qCDebug(lcServiceEntry).noquote() << u"Service Load Error: " % errorText(error);
@@ -315,11 +317,13 @@ QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
 }
 
 void ServiceEntryScreen::applyServiceCatalog(const QCborValue &value) {
-    const std::optional<ServiceCatalog> catalog = readServiceCatalog(value);
-    if (!catalog)
-        return;
-    m_hardwareItems = catalog->hardware;
-    m_serviceItems = catalog->service;
+    if (const std::optional<ServiceCatalog> catalog = readServiceCatalog(value))
+        applyServiceCatalog(*catalog);
+}
+
+void ServiceEntryScreen::applyServiceCatalog(const ServiceCatalog &catalog) {
+    m_hardwareItems = catalog.hardware;
+    m_serviceItems = catalog.service;
     render();
 }
 
@@ -471,17 +475,18 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     render();
 
     const QPointer<ServiceEntryScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     bool sent = false;
     bool signedOut = false;
     QString failure;
     try {
-        QCoro::Task<HttpResponse> creating = ApiService::createServiceEntry(
-            sending.express, sending.note, sending.serial, sending.taskId, sending.type);
+        QCoro::Task<> creating = api.createServiceEntry(sending.express, sending.note, sending.serial,
+                                                        sending.taskId, sending.type);
         co_await std::move(creating);
         sent = true;
     } catch (const std::exception &error) {
         failure = errorText(error);
-        signedOut = signedOutBy(error);
+        signedOut = api.signsOut(error);
     }
 
     if (sent) {

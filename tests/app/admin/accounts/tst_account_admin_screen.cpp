@@ -134,8 +134,8 @@ void TestAccountAdminScreen::init() {
     m_backend = std::make_unique<test::ApiBackend>();
     Platform::install(m_backend->hub.appSide());
     m_backend->signInAs(QString::fromLatin1(devserver::seed::kCompanyAdminId));
-    await(ApiService::fetchMe());
-    m_window = std::make_unique<test::ShellWindow>(QSize(1280, 900));
+    await(m_backend->api.fetchMe());
+    m_window = std::make_unique<test::ShellWindow>(QSize(1280, 900), m_backend->api);
     m_snackBars.clear();
     connect(m_window->navigator()->snackBars(), &toolkit::SnackBarHost::snackBarShown, this,
             [this](toolkit::SnackBar *bar) { m_snackBars.append(bar->text()); });
@@ -149,7 +149,7 @@ void TestAccountAdminScreen::cleanup() {
 
 AccountAdminScreen *TestAccountAdminScreen::openPage(AccountAdminScreen *page) {
     if (!page)
-        page = new AccountAdminScreen;
+        page = new AccountAdminScreen(m_backend->api);
     m_window->show(page);
     test::settle();
     return page;
@@ -204,7 +204,7 @@ AccountEditDialog *TestAccountAdminScreen::openEditor(AccountAdminScreen *page,
 }
 
 void TestAccountAdminScreen::loadsSortsAndFiltersThroughItsWidgets() {
-    const QList<Account> all = await(ApiService::fetchAccounts());
+    const QList<Account> all = await(m_backend->api.fetchAccounts());
     QVERIFY(all.size() > 10);
     AccountAdminScreen *page = openPage();
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
