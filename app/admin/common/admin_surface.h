@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRectF>
 #include <QWidget>
 
@@ -8,11 +9,14 @@ class QPainter;
 namespace quorvel::app::admin {
 
 // The tile of the kit's cards and of the table card: the theme's surface
-// colour with a fine outline, rounded. The one place that decides how a
-// card of the list pages looks, so a painted shadow can join it here.
+// colour with a fine outline, rounded, over the toolkit's painted shadow of
+// a card. `rect` is the widget's; the tile keeps adminCardShadowMargins()
+// free around it for the shadow.
 void paintAdminCard(QPainter &painter, const QRectF &rect, qreal radius = 12);
+QMargins adminCardShadowMargins();
 
-// A container painted as that card; its children are laid out inside.
+// A container painted as that card; its children are laid out inside it
+// (its contents margins keep them off the shadow).
 class AdminCard : public QWidget {
     Q_OBJECT
 public:

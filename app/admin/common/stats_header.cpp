@@ -25,6 +25,7 @@ constexpr int kIconGap = 12;
 StatsCard::StatsCard(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("statsCard"));
+    setContentsMargins(adminCardShadowMargins());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding + kIconBox + kIconGap, kPadding, kPadding, kPadding);
     column->setSpacing(2);
@@ -56,7 +57,8 @@ QColor StatsCard::accent() const {
 
 QSize StatsCard::sizeHint() const {
     const int height = std::max(kIconBox, m_label->sizeHint().height() + 2 + m_value->sizeHint().height());
-    return {200, height + 2 * kPadding};
+    const QMargins m = contentsMargins();
+    return {200, height + 2 * kPadding + m.top() + m.bottom()};
 }
 
 QSize StatsCard::minimumSizeHint() const {
@@ -68,7 +70,9 @@ void StatsCard::paintEvent(QPaintEvent *) {
     paintAdminCard(p, rect());
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = accent();
-    const QRectF box(kPadding, (height() - kIconBox) / 2.0, kIconBox, kIconBox);
+    const QRect inner = contentsRect();
+    const QRectF box(inner.left() + kPadding, inner.top() + (inner.height() - kIconBox) / 2.0, kIconBox,
+                     kIconBox);
     p.setPen(Qt::NoPen);
     p.setBrush(toolkit::withOpacity(color, 0.16));
     p.drawRoundedRect(box, 10, 10);
@@ -86,7 +90,7 @@ void StatsCard::resizeEvent(QResizeEvent *event) {
 
 void StatsCard::elideLabel() {
     // One line with an ellipsis: a QLabel has none of its own.
-    const int room = width() - (kPadding + kIconBox + kIconGap) - kPadding;
+    const int room = contentsRect().width() - (kPadding + kIconBox + kIconGap) - kPadding;
     m_label->setText(
         QFontMetrics(m_label->font()).elidedText(m_spec.label, Qt::ElideRight, std::max(room, 0)));
 }
@@ -117,9 +121,11 @@ int StatsHeader::columns() const {
 }
 
 int StatsHeader::cardHeight() const {
+    // The tiles' height: the cards' shadows lie outside it.
+    const QMargins m = adminCardShadowMargins();
     int height = 0;
     for (const StatsCard *card : m_cards)
-        height = std::max(height, card->sizeHint().height());
+        height = std::max(height, card->sizeHint().height() - m.top() - m.bottom());
     return height;
 }
 
@@ -151,8 +157,9 @@ void StatsHeader::relayout() {
         const int row = int(i / cols);
         const int col = int(i % cols);
         const qreal x = col * (cardWidth + kStatsGap);
-        m_cards.at(i)->setGeometry(int(std::lround(x)), row * (height + int(kStatsGap)),
-                                   int(std::lround(x + cardWidth)) - int(std::lround(x)), height);
+        const QRect tile(int(std::lround(x)), row * (height + int(kStatsGap)),
+                         int(std::lround(x + cardWidth)) - int(std::lround(x)), height);
+        m_cards.at(i)->setGeometry(tile.marginsAdded(adminCardShadowMargins()));
     }
     if (heightForWidth(width()) != this->height())
         updateGeometry();

@@ -30,6 +30,8 @@ public:
     void setSpec(const StatsCardSpec &spec);
     const StatsCardSpec &spec() const { return m_spec; }
     QColor accent() const;
+    // The painted tile, inside the margins its shadow takes.
+    QRect tileGeometry() const { return geometry().marginsRemoved(contentsMargins()); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -48,7 +50,8 @@ private:
 
 // The summary cards of a list page, laid out by the header's own width:
 // `wideColumns` columns from 920 px, two from 320 px, one below, 12 px apart
-// both ways; each card is as wide as the columns allow.
+// both ways; each card's tile is as wide as the columns allow (its shadow
+// lies beyond the tile).
 class StatsHeader : public QWidget {
     Q_OBJECT
 public:

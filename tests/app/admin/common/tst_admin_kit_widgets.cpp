@@ -178,12 +178,14 @@ private Q_SLOTS:
         QCOMPARE(header->columns(), columns);
         const QList<StatsCard *> cards = header->cards();
         const int rows = (4 + columns - 1) / columns;
-        QCOMPARE(cards.last()->y(), (rows - 1) * (cards.first()->height() + 12));
+        const QRect first = cards.first()->tileGeometry();
+        QCOMPARE(first.topLeft(), QPoint(0, 0));
+        QCOMPARE(cards.last()->tileGeometry().y(), (rows - 1) * (first.height() + 12));
         const qreal expected = (width - 12.0 * (columns - 1)) / columns;
-        QVERIFY(qAbs(cards.first()->width() - expected) <= 1);
+        QVERIFY(qAbs(first.width() - expected) <= 1);
         if (columns > 1)
-            QCOMPARE(cards.at(1)->x() - cards.at(0)->geometry().right() - 1, 12);
-        QCOMPARE(header->heightForWidth(width), rows * cards.first()->height() + (rows - 1) * 12);
+            QCOMPARE(cards.at(1)->tileGeometry().x() - first.right() - 1, 12);
+        QCOMPARE(header->heightForWidth(width), rows * first.height() + (rows - 1) * 12);
     }
 
     void filterPanelByItsOwnWidth_data() {
