@@ -1,5 +1,6 @@
 #include "app/root/app_screens.h"
 
+#include "app/admin/accounts/account_admin_screen.h"
 #include "app/employee/dashboard/dashboard_screen.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/payslips/payslip_screen.h"
@@ -51,7 +52,7 @@ void registerAppScreens(ApiService &api) {
     addPlaceholder(Screen::TeamOverview, QStringLiteral("Dashboard"), glyphs::insights);
     addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
     addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
-    addPlaceholder(Screen::AccountAdmin, QStringLiteral("Accounts"), glyphs::manageAccounts);
+    add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
     addPlaceholder(Screen::SickAdmin, QStringLiteral("Krankheitstage"), glyphs::medicalServices);
     addPlaceholder(Screen::ServiceAdmin, QStringLiteral("Services"), glyphs::miscellaneousServices);
     addPlaceholder(Screen::PayslipAdmin, QStringLiteral("Abrechnungen"), glyphs::receiptLong);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -103,6 +104,19 @@ QColor ModalOverlay::barrierColor() const {
 void ModalOverlay::open() {
     m_restoreFocus = QApplication::focusWidget();
     setGeometry(parentWidget()->rect());
+    if (m_geometry.endEdge && m_geometry.slideMs > 0) {
+        m_slideOffset = 1;
+        m_slide = new QVariantAnimation(this);
+        m_slide->setDuration(m_geometry.slideMs);
+        connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_slideOffset = value.toReal();
+            layoutPanel();
+        });
+        m_slide->setStartValue(qreal(1));
+        m_slide->setEndValue(qreal(0));
+        m_slide->setEasingCurve(m_geometry.slideIn);
+        m_slide->start();
+    }
     layoutPanel();
     show();
     raise();
@@ -114,6 +128,40 @@ bool ModalOverlay::close(const QVariant &result) {
     if (m_closing)
         return false;
     m_closing = true;
+    if (m_slide && isVisible()) {
+        // The panel leaves the way it came; the result follows once it is out.
+        m_slide->stop();
+        m_slide->disconnect(this);
+        connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_slideOffset = value.toReal();
+            layoutPanel();
+        });
+        connect(m_slide, &QVariantAnimation::finished, this, [this, result]() { finishClose(result); });
+        m_slide->setStartValue(m_slideOffset);
+        m_slide->setEndValue(qreal(1));
+        m_slide->setEasingCurve(m_geometry.slideOut);
+        m_slide->start();
+        return true;
+    }
+    finishClose(result);
+    return true;
+}
+
+void ModalOverlay::closeNow() {
+    if (m_slide)
+        m_slide->stop();
+    if (!m_closing) {
+        m_closing = true;
+        finishClose({});
+    } else if (!m_finished) {
+        finishClose({});
+    }
+}
+
+void ModalOverlay::finishClose(const QVariant &result) {
+    if (m_finished)
+        return;
+    m_finished = true;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
     hide();
     if (hadFocus && m_restoreFocus && m_restoreFocus->isVisible())
@@ -123,13 +171,18 @@ bool ModalOverlay::close(const QVariant &result) {
     m_result.complete(result);
     emit closed(result);
     deleteLater();
-    return true;
 }
 
 void ModalOverlay::layoutPanel() {
     if (!m_panel)
         return;
     const QRect area = rect();
+    if (m_kind == Kind::Dialog && m_geometry.endEdge) {
+        const int w = std::min(m_panel->sizeHint().width(), area.width());
+        const int shift = int(m_slideOffset * w + 0.5);
+        m_panel->setGeometry(area.right() + 1 - w + shift, area.y(), w, area.height());
+        return;
+    }
     if (m_kind == Kind::Dialog) {
         const DialogStyle &d = currentTheme().dialog;
         const QRect avail = area.marginsRemoved(d.insetPadding);
@@ -246,9 +299,14 @@ void OverlayHost::remove(ModalOverlay *overlay) {
 
 ModalOverlay *OverlayHost::openDialog(QWidget *content, const DialogOptions &options,
                                       ResultCallback onResult) {
-    auto *overlay =
-        new ModalOverlay(this, ModalOverlay::Kind::Dialog, content, options.surface, options.background,
-                         options.barrierColor, options.barrierDismissible, false, {}, options.accessibleName);
+    ModalOverlay::Geometry geometry;
+    geometry.endEdge = options.endEdge;
+    geometry.slideMs = options.endEdge ? options.slideMs : 0;
+    geometry.slideIn = options.slideIn;
+    geometry.slideOut = options.slideOut;
+    auto *overlay = new ModalOverlay(this, ModalOverlay::Kind::Dialog, content, options.surface,
+                                     options.background, options.barrierColor, options.barrierDismissible,
+                                     false, geometry, options.accessibleName);
     return add(overlay, std::move(onResult));
 }
 
@@ -305,7 +363,7 @@ bool OverlayHost::closeTop(const QVariant &result) {
 void OverlayHost::closeAll() {
     const auto all = overlays();
     for (auto it = all.crbegin(); it != all.crend(); ++it)
-        (*it)->close();
+        (*it)->closeNow();
 }
 
 } // namespace quorvel::toolkit

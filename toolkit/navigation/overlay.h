@@ -3,10 +3,13 @@
 #include "toolkit/navigation/result.h"
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
+
+class QVariantAnimation;
 
 namespace quorvel::toolkit {
 
@@ -18,6 +21,14 @@ struct DialogOptions {
     QColor background;              // invalid: the theme's dialog colour
     bool surface = true;            // false: the content draws its own shape
     QString accessibleName;
+    // A side panel: the content stands at the end edge, as tall as the
+    // window, instead of in the centre.
+    bool endEdge = false;
+    // With endEdge: the panel slides in from one full width beyond the edge
+    // over this many milliseconds, and back out when it closes (0: no slide).
+    int slideMs = 0;
+    QEasingCurve slideIn{QEasingCurve::OutCubic};
+    QEasingCurve slideOut{QEasingCurve::InCubic};
 };
 
 struct BottomSheetOptions {
@@ -75,11 +86,17 @@ private:
         std::optional<qreal> heightFactor;
         int maxWidth = -1;
         bool scrollControlled = false;
+        bool endEdge = false;
+        int slideMs = 0;
+        QEasingCurve slideIn;
+        QEasingCurve slideOut;
     };
     ModalOverlay(OverlayHost *host, Kind kind, QWidget *content, bool surface, const QColor &background,
                  const QColor &barrier, bool dismissible, bool dragHandle, Geometry geometry,
                  const QString &accessibleName);
     void open();
+    void finishClose(const QVariant &result);
+    void closeNow(); // without the slide: the navigator is being emptied
     void layoutPanel();
     QColor barrierColor() const;
 
@@ -90,6 +107,9 @@ private:
     bool m_dismissible = true;
     Geometry m_geometry;
     bool m_closing = false;
+    bool m_finished = false;
+    qreal m_slideOffset = 0; // 0: in place, 1: one full width beyond the edge
+    QVariantAnimation *m_slide = nullptr;
     QPointer<QWidget> m_restoreFocus;
     PendingResult m_result;
 };

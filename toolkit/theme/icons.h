@@ -103,6 +103,7 @@ inline constexpr char32_t payments = 0xef63;
 inline constexpr char32_t pending = 0xef64;
 inline constexpr char32_t people = 0xe7fb;
 inline constexpr char32_t person = 0xe7fd;
+inline constexpr char32_t personAdd = 0xe7fe;
 inline constexpr char32_t personOutline = 0xe7ff;
 inline constexpr char32_t phoneAndroid = 0xe324;
 inline constexpr char32_t photoCamera = 0xe412;

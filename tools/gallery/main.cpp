@@ -78,9 +78,10 @@ int main(int argc, char *argv[]) {
                 const QSize size(width, 900);
                 window.resize(size);
                 navigator->overlays()->closeAll();
-                navigator->snackBars()->clear();
                 navigator->replaceAll(new QWidget);
                 settle();
+                // After the settle: a page of the last picture may still have said something.
+                navigator->snackBars()->clear();
                 screen.setup(gallery::GalleryContext(api, navigator, dark, size));
                 settle();
                 const QString file = out.filePath(

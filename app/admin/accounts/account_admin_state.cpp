@@ -20,8 +20,20 @@ QCoro::Task<> AccountAdminState::loadAccounts() {
 
 void AccountAdminState::applyAccounts(QList<Account> accounts) {
     m_accounts = std::move(accounts);
-    sortAccounts(m_accounts, m_sort.column, m_sort.ascending);
+    ++m_generation;
+    m_searchTexts.clear();
+    m_searchTexts.reserve(m_accounts.size());
+    for (const Account &account : std::as_const(m_accounts))
+        m_searchTexts.append(accountSearchText(account));
+    resort();
     Q_EMIT changed();
+}
+
+void AccountAdminState::resort() {
+    // The search texts follow their accounts.
+    const std::vector<qsizetype> order = accountSortOrder(m_accounts, m_sort.column, m_sort.ascending);
+    m_accounts = inOrder(std::move(m_accounts), order);
+    m_searchTexts = inOrder(std::move(m_searchTexts), order);
 }
 
 void AccountAdminState::setSearch(const QString &search) {
@@ -55,7 +67,7 @@ void AccountAdminState::tapHeader(int column) {
     if (next == m_sort)
         return;
     m_sort = next;
-    sortAccounts(m_accounts, m_sort.column, m_sort.ascending);
+    resort();
     Q_EMIT changed();
 }
 

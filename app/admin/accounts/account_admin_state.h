@@ -33,8 +33,11 @@ public:
     bool isLoading() const { return m_load.isLoading(); }
     const AccountFilters &filters() const { return m_filters; }
     SortState sort() const { return m_sort; }
+    // Counts the loads that applied their accounts, so views can keep what
+    // they derive per account until the next one.
+    quint64 generation() const { return m_generation; }
 
-    QList<Account> filtered() const { return filteredAccounts(m_accounts, m_filters); }
+    QList<Account> filtered() const { return filteredAccounts(m_accounts, m_filters, m_searchTexts); }
     AccountSummary summary() const { return accountSummary(filtered()); }
     QStringList yearChips() const { return accountYearChips(m_accounts); }
     QList<UserScope> scopeChips() const { return accountScopeChipValues(m_accounts); }
@@ -53,12 +56,15 @@ Q_SIGNALS:
 
 private:
     void applyAccounts(QList<Account> accounts);
+    void resort();
 
     FetchAccounts m_fetchAccounts;
     ListLoadSequence m_load;
     QList<Account> m_accounts;
+    QList<QString> m_searchTexts; // accountSearchText of each account, same order
     AccountFilters m_filters;
     SortState m_sort{kAccountDefaultSortColumn, false};
+    quint64 m_generation = 0;
 };
 
 } // namespace quorvel::app::admin

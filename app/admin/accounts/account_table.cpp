@@ -4,6 +4,8 @@
 #include "app/core/vocabulary/account_text.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace quorvel::app::admin {
 
@@ -133,32 +135,139 @@ int compareAccounts(const Account &a, const Account &b, int column, bool ascendi
     return directed(compareAccountsNatural(a, b, column), ascending);
 }
 
+namespace {
+
+// The key of an account that compareAccountsNatural orders by, for the
+// columns that compare integers, flags or instants.
+qint64 numericSortKey(const Account &a, int column) {
+    switch (column) {
+    case kAccountStatusColumn:
+        return a.verified ? 1 : 0;
+    case kAccountBaeColumn:
+        return a.bae;
+    case kAccountWorkingDaysColumn:
+        return a.workingDays;
+    case kAccountHolidayDaysColumn:
+        return a.holidayDays;
+    case kAccountOnboardColumn:
+        return a.onboard ? a.onboard->toMSecsSinceEpoch() : 0;
+    default:
+        return a.created.toMSecsSinceEpoch();
+    }
+}
+
+bool hasTextSortKey(int column) {
+    return column == kAccountNameColumn || column == kAccountEmailColumn || column == kAccountScopesColumn;
+}
+
+QString textSortKey(const Account &a, int column) {
+    switch (column) {
+    case kAccountNameColumn:
+        return accountFullName(a);
+    case kAccountEmailColumn:
+        return a.email;
+    default:
+        return accountScopeText(a);
+    }
+}
+
+} // namespace
+
+std::vector<qsizetype> accountSortOrder(const QList<Account> &accounts, int column, bool ascending) {
+    // The same order as compareAccounts, with each account's key made once
+    // rather than twice per comparison: a long list sorts within a frame.
+    const qsizetype count = accounts.size();
+    std::vector<qsizetype> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    if (hasTextSortKey(column)) {
+        std::vector<QString> keys;
+        keys.reserve(std::size_t(count));
+        for (const Account &a : accounts)
+            keys.push_back(textSortKey(a, column));
+        std::sort(order.begin(), order.end(), [&keys, ascending](qsizetype a, qsizetype b) {
+            return directed(compareTexts(keys[std::size_t(a)], keys[std::size_t(b)]), ascending) < 0;
+        });
+    } else {
+        std::vector<qint64> keys;
+        keys.reserve(std::size_t(count));
+        for (const Account &a : accounts)
+            keys.push_back(numericSortKey(a, column));
+        std::sort(order.begin(), order.end(), [&keys, ascending](qsizetype a, qsizetype b) {
+            return directed(compareIntegers(keys[std::size_t(a)], keys[std::size_t(b)]), ascending) < 0;
+        });
+    }
+    return order;
+}
+
 void sortAccounts(QList<Account> &accounts, int column, bool ascending) {
-    std::sort(accounts.begin(), accounts.end(), [column, ascending](const Account &a, const Account &b) {
-        return compareAccounts(a, b, column, ascending) < 0;
-    });
+    const std::vector<qsizetype> order = accountSortOrder(accounts, column, ascending);
+    accounts = inOrder(std::move(accounts), order);
 }
 
 bool accountMatchesSearch(const Account &account, const QString &query) {
-    return anyTextMatches({accountFullName(account), account.email, accountScopeText(account),
-                           QString::number(account.bae), weekdayMaskText(account.workingDays)},
-                          query);
+    // Text by text, so the first match spares building the others.
+    const auto matches = [&query](const QString &text) {
+        return text.toLower().contains(query);
+    };
+    return matches(accountFullName(account)) || matches(account.email) ||
+           matches(accountScopeText(account)) || matches(QString::number(account.bae)) ||
+           matches(weekdayMaskText(account.workingDays));
 }
+
+namespace {
+
+// The tests of filteredAccounts but the search, in its order.
+bool passesChipFilters(const Account &account, const AccountFilters &filters) {
+    if (filters.selectedYear && !yearMatches(filters.selectedYear, {account.created.date()}))
+        return false;
+    if (filters.verifiedOnly != filters.unverifiedOnly && account.verified != filters.verifiedOnly)
+        return false;
+    if (!filters.selectedScopes.isEmpty() &&
+        std::none_of(filters.selectedScopes.begin(), filters.selectedScopes.end(),
+                     [&account](UserScope scope) { return account.scopes.contains(scope); }))
+        return false;
+    return true;
+}
+
+constexpr QChar kSearchTextSeparator = u'\n';
+
+} // namespace
 
 QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters) {
     const std::optional<QString> query = searchQuery(filters.search);
-    const bool verifiedFilter = filters.verifiedOnly != filters.unverifiedOnly;
     QList<Account> kept;
+    kept.reserve(accounts.size());
     for (const Account &account : accounts) {
-        if (!yearMatches(filters.selectedYear, {account.created.date()}))
-            continue;
-        if (verifiedFilter && account.verified != filters.verifiedOnly)
-            continue;
-        if (!filters.selectedScopes.isEmpty() &&
-            std::none_of(filters.selectedScopes.begin(), filters.selectedScopes.end(),
-                         [&account](UserScope scope) { return account.scopes.contains(scope); }))
+        if (!passesChipFilters(account, filters))
             continue;
         if (query && !accountMatchesSearch(account, *query))
+            continue;
+        kept.append(account);
+    }
+    return kept;
+}
+
+QString accountSearchText(const Account &account) {
+    const QString joined = accountFullName(account) + kSearchTextSeparator + account.email +
+                           kSearchTextSeparator + accountScopeText(account) + kSearchTextSeparator +
+                           QString::number(account.bae) + kSearchTextSeparator +
+                           weekdayMaskText(account.workingDays);
+    return joined.toLower();
+}
+
+QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters,
+                                const QList<QString> &searchTexts) {
+    const std::optional<QString> query = searchQuery(filters.search);
+    // A query with a line break could match across two texts: it takes the long way.
+    if (searchTexts.size() != accounts.size() || (query && query->contains(kSearchTextSeparator)))
+        return filteredAccounts(accounts, filters);
+    QList<Account> kept;
+    kept.reserve(accounts.size());
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        const Account &account = accounts.at(i);
+        if (!passesChipFilters(account, filters))
+            continue;
+        if (query && !searchTexts.at(i).contains(*query))
             continue;
         kept.append(account);
     }
@@ -226,40 +335,57 @@ qreal ColumnWidthPolicy::scopeChipsWidth(const Account &account) const {
     return width;
 }
 
-QList<qreal> ColumnWidthPolicy::naturalWidths(const QList<Account> &filtered) const {
-    QList<qreal> widths;
-    widths.reserve(kAccountColumnCount);
+ColumnWidthPolicy::Widths ColumnWidthPolicy::headerWidths() const {
+    Widths widths{};
+    for (int column = 0; column < kAccountColumnCount; ++column)
+        widths[column] = m_measure(accountColumnHeader(column), AccountTextStyle::Header);
+    widths[kAccountStatusColumn] =
+        std::max(widths[kAccountStatusColumn],
+                 std::max(m_measure(verificationText(true), AccountTextStyle::SmallStrong),
+                          m_measure(verificationText(false), AccountTextStyle::SmallStrong)) +
+                     kStatusExtra);
+    widths[kAccountActionsColumn] = std::max(widths[kAccountActionsColumn], 2 * m_iconButtonMinWidth);
+    return widths;
+}
+
+ColumnWidthPolicy::Widths ColumnWidthPolicy::rowWidths(const Account &account) const {
+    Widths widths{};
     for (int column = 0; column < kAccountColumnCount; ++column) {
-        qreal width = m_measure(accountColumnHeader(column), AccountTextStyle::Header);
         switch (column) {
         case kAccountStatusColumn:
-            width =
-                std::max(width, std::max(m_measure(verificationText(true), AccountTextStyle::SmallStrong),
-                                         m_measure(verificationText(false), AccountTextStyle::SmallStrong)) +
-                                    kStatusExtra);
-            break;
+        case kAccountActionsColumn:
+            break; // fixed parts, in headerWidths()
         case kAccountScopesColumn:
-            for (const Account &account : filtered)
-                width = std::max(width, scopeChipsWidth(account));
+            widths[column] = scopeChipsWidth(account);
             break;
         case kAccountCreatedColumn:
-            for (const Account &account : filtered) {
-                width =
-                    std::max({width, m_measure(accountCreatedDateText(account), AccountTextStyle::BodyStrong),
-                              m_measure(accountCreatedTimeText(account), AccountTextStyle::Small)});
-            }
-            break;
-        case kAccountActionsColumn:
-            width = std::max(width, 2 * m_iconButtonMinWidth);
+            widths[column] =
+                std::max(m_measure(accountCreatedDateText(account), AccountTextStyle::BodyStrong),
+                         m_measure(accountCreatedTimeText(account), AccountTextStyle::Small));
             break;
         default:
-            for (const Account &account : filtered)
-                width = std::max(width, m_measure(accountCellText(account, column), AccountTextStyle::Body));
+            widths[column] = m_measure(accountCellText(account, column), AccountTextStyle::Body);
             break;
         }
-        widths.append(width);
     }
     return widths;
+}
+
+QList<qreal> ColumnWidthPolicy::combine(const Widths &header, const QList<Widths> &rows) {
+    Widths widest = header;
+    for (const Widths &row : rows) {
+        for (int column = 0; column < kAccountColumnCount; ++column)
+            widest[column] = std::max(widest[column], row[column]);
+    }
+    return QList<qreal>(widest.begin(), widest.end());
+}
+
+QList<qreal> ColumnWidthPolicy::naturalWidths(const QList<Account> &filtered) const {
+    QList<Widths> rows;
+    rows.reserve(filtered.size());
+    for (const Account &account : filtered)
+        rows.append(rowWidths(account));
+    return combine(headerWidths(), rows);
 }
 
 ColumnLayout ColumnWidthPolicy::layout(const QList<Account> &filtered, qreal cardWidth) const {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <vector>
+
 #include <functional>
 #include <optional>
 
@@ -67,6 +70,16 @@ int compareAccountsNatural(const Account &a, const Account &b, int column);
 // The comparator: the natural comparison, negated when descending.
 int compareAccounts(const Account &a, const Account &b, int column, bool ascending);
 void sortAccounts(QList<Account> &accounts, int column, bool ascending);
+// The order sortAccounts gives, as positions into `accounts`.
+std::vector<qsizetype> accountSortOrder(const QList<Account> &accounts, int column, bool ascending);
+// `list` rearranged into `order` (positions into it).
+template <typename T> QList<T> inOrder(QList<T> list, const std::vector<qsizetype> &order) {
+    QList<T> arranged;
+    arranged.reserve(list.size());
+    for (const qsizetype index : order)
+        arranged.append(std::move(list[index]));
+    return arranged;
+}
 
 // The page's filters.
 struct AccountFilters {
@@ -83,6 +96,14 @@ bool accountMatchesSearch(const Account &account, const QString &query);
 // The accounts that pass every active filter, order kept. Scopes count only
 // as listed on the account; implied scopes do not.
 QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters);
+// What the search looks in, lower-cased once per load: the texts of
+// accountMatchesSearch joined by line breaks, which a query from the
+// one-line search field never holds.
+QString accountSearchText(const Account &account);
+// filteredAccounts with each account's accountSearchText at the same
+// position, so a keystroke lower-cases nothing but the query.
+QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters,
+                                const QList<QString> &searchTexts);
 
 // Chip values, from all loaded accounts: created years descending, and the
 // scopes held directly, ordered by their labels.
@@ -117,8 +138,19 @@ class ColumnWidthPolicy {
 public:
     explicit ColumnWidthPolicy(MeasureText measure, TableSpacing spacing = {}, qreal iconButtonMinWidth = 48);
 
+    using Widths = std::array<qreal, kAccountColumnCount>;
+    // What the columns need whatever the rows: the header texts, the status
+    // texts with their icon and the two action buttons.
+    Widths headerWidths() const;
+    // What one account's cells need in each column; a page that keeps these
+    // per account takes the widest over the filtered ones without measuring again.
+    Widths rowWidths(const Account &account) const;
+    // Per column the larger of the header's and the widest row's width.
+    static QList<qreal> combine(const Widths &header, const QList<Widths> &rows);
+
     QList<qreal> naturalWidths(const QList<Account> &filtered) const;
     ColumnLayout layout(const QList<Account> &filtered, qreal cardWidth) const;
+    TableSpacing spacing() const { return m_spacing; }
 
 private:
     qreal scopeChipsWidth(const Account &account) const;

@@ -1,6 +1,7 @@
 // The admin shell: its entries by account, the wide and the narrow layout,
 // page building, the menu sheet and its panel.
 
+#include "app/admin/common/admin_list_page.h"
 #include "app/core/api/api_service.h"
 #include "app/shells/admin_shell.h"
 #include "app/shells/quick_access_panel.h"
@@ -46,13 +47,21 @@ QStringList othersLabels() {
     return labels;
 }
 
-// The label a page shows: placeholders name their entry, the settings page its title.
+// The label a page shows: placeholders name their entry, a built list page its title.
 QString pageLabel(const QWidget *page) {
     if (!page)
         return {};
     if (const auto *title = page->findChild<QLabel *>(QStringLiteral("placeholderTitle")))
         return title->text();
+    if (const auto *list = qobject_cast<const app::admin::AdminListPage *>(page))
+        return list->title();
     return {};
+}
+
+// What the page of an entry shows as its label.
+QString expectedPageLabel(int index) {
+    return kSuperAdminLabels[index] == QStringLiteral("Accounts") ? QStringLiteral("Account Verwaltung")
+                                                                  : kSuperAdminLabels[index];
 }
 
 QList<int> builtSlots(const AdminShell &shell) {
@@ -175,7 +184,7 @@ void TestAdminShell::wideBuildsEveryPageAtOnce() {
     QVERIFY(shell->isWide());
     QCOMPARE(builtSlots(*shell), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(pageLabel(shell->pageAt(i)), kSuperAdminLabels[i]);
+        QCOMPARE(pageLabel(shell->pageAt(i)), expectedPageLabel(i));
 
     // Choosing by the rail shows the page kept since the start.
     const QPointer<QWidget> calendar = shell->pageAt(2);

@@ -144,6 +144,9 @@ private Q_SLOTS:
         AccountFilters days;
         days.search = QStringLiteral("sa-so");
         QTest::newRow("search working days") << days << QStringList{u"dora"_s};
+        AccountFilters acrossTexts;
+        acrossTexts.search = QStringLiteral("lovelace\nada");
+        QTest::newRow("a line break never joins two texts") << acrossTexts << QStringList{};
         AccountFilters combined;
         combined.unverifiedOnly = true;
         combined.selectedYear = QStringLiteral("2023");
@@ -166,7 +169,39 @@ private Q_SLOTS:
         Account dora = account(QStringLiteral("dora"), QStringLiteral("Dora"), QStringLiteral("Ek"),
                                QDateTime(QDate(2025, 1, 1), QTime(0, 30)));
         dora.workingDays = 96;
-        QCOMPARE(ids(filteredAccounts({ada, ben, cem, dora}, filters)), kept);
+        const QList<Account> all{ada, ben, cem, dora};
+        QCOMPARE(ids(filteredAccounts(all, filters)), kept);
+        // The page's form, over texts lower-cased once per load, keeps the same.
+        QList<QString> texts;
+        for (const Account &a : all)
+            texts.append(accountSearchText(a));
+        QCOMPARE(ids(filteredAccounts(all, filters, texts)), kept);
+    }
+
+    void sortFollowsTheComparator() {
+        QList<Account> accounts;
+        for (int i = 0; i < 40; ++i) {
+            Account a = account(u"id%1"_s.arg(i), u"N%1"_s.arg((i * 7) % 11), u"L%1"_s.arg(i % 3),
+                                QDateTime(QDate(2020 + i % 5, 1 + i % 12, 1 + i % 27), QTime(i % 24, 0)));
+            a.verified = i % 3 == 0;
+            a.bae = (i * 13) % 17;
+            a.holidayDays = 20 + i % 4;
+            a.workingDays = (i * 5) % 128;
+            if (i % 4 != 0)
+                a.onboard = QDateTime(QDate(2024, 1 + i % 12, 1), QTime(0, 0));
+            a.scopes = i % 2 ? QList<UserScope>{UserScope::TECHNICIAN} : QList<UserScope>{UserScope::SICK};
+            accounts.append(a);
+        }
+        for (int column = 0; column < kAccountColumnCount; ++column) {
+            for (const bool ascending : {true, false}) {
+                QList<Account> sorted = accounts;
+                sortAccounts(sorted, column, ascending);
+                QCOMPARE(sorted.size(), accounts.size());
+                for (qsizetype i = 1; i < sorted.size(); ++i)
+                    QVERIFY2(compareAccounts(sorted.at(i - 1), sorted.at(i), column, ascending) <= 0,
+                             qPrintable(u"column %1 at %2"_s.arg(column).arg(i)));
+            }
+        }
     }
 
     void scopeTexts() {

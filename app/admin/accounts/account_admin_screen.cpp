@@ -1,0 +1,326 @@
+#include "app/admin/accounts/account_admin_screen.h"
+
+#include "app/admin/accounts/account_admin_state.h"
+#include "app/admin/accounts/account_details_panel.h"
+#include "app/admin/accounts/account_edit_dialog.h"
+#include "app/admin/accounts/account_status_dialog.h"
+#include "app/admin/accounts/account_status_rules.h"
+#include "app/admin/accounts/account_table_model.h"
+#include "app/admin/common/admin_filter_panel.h"
+#include "app/admin/common/admin_layout.h"
+#include "app/admin/common/admin_surface.h"
+#include "app/admin/common/admin_table.h"
+#include "app/admin/common/stats_header.h"
+#include "app/core/model/errors.h"
+#include "toolkit/core/breakpoints.h"
+#include "toolkit/navigation/navigator.h"
+#include "toolkit/theme/icons.h"
+#include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/chip.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace quorvel::app::admin {
+
+namespace glyphs = toolkit::glyphs;
+
+namespace {
+
+constexpr int kStatusMessageMs = 4000;
+
+TableText tableTextOf(AccountTextStyle style) {
+    switch (style) {
+    case AccountTextStyle::Header:
+        return TableText::Header;
+    case AccountTextStyle::Body:
+        return TableText::Body;
+    case AccountTextStyle::BodyStrong:
+        return TableText::BodyStrong;
+    case AccountTextStyle::Small:
+        return TableText::Small;
+    case AccountTextStyle::SmallStrong:
+        return TableText::SmallStrong;
+    }
+    return TableText::Body;
+}
+
+TableSpacing themeSpacing() {
+    const toolkit::DataTableStyle &d = toolkit::currentTheme().dataTable;
+    return {qreal(d.horizontalMargin), qreal(d.columnSpacing)};
+}
+
+qreal iconButtonMinWidth() {
+    const int size = toolkit::currentTheme().iconButton.size;
+    return size > 0 ? std::max(size, 48) : 48;
+}
+
+QList<StatsCardSpec> summaryCards(const AccountSummary &s) {
+    return {
+        {glyphs::people, QStringLiteral("Accounts"), QString::number(s.accounts), QColor(0x19, 0x76, 0xD2),
+         QColor(0x64, 0xB5, 0xF6)},
+        {glyphs::verifiedUser, QStringLiteral("Verifiziert"), QString::number(s.verified),
+         QColor(0x2E, 0x7D, 0x32), QColor(0x81, 0xC7, 0x84)},
+        {glyphs::errorOutline, QStringLiteral("Unverifiziert"), QString::number(s.unverified),
+         QColor(0xF5, 0x7C, 0x00), QColor(0xFF, 0xB7, 0x4D)},
+        {glyphs::work, QStringLiteral("BAE"), QString::number(s.baeSum), QColor(0x15, 0x65, 0xC0),
+         QColor(0x90, 0xCA, 0xF9)},
+    };
+}
+
+toolkit::Chip *filterChip(const QString &label, const QString &name) {
+    auto *chip = new toolkit::Chip(label);
+    chip->setObjectName(name);
+    chip->setSelectable(true);
+    chip->setShowCheckmark(true);
+    return chip;
+}
+
+QEasingCurve cubic(qreal x1, qreal y1, qreal x2, qreal y2) {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return curve;
+}
+
+toolkit::Navigator *topNavigator(const QWidget *context) {
+    toolkit::Navigator *root = toolkit::Navigator::root();
+    return root ? root : toolkit::Navigator::of(context);
+}
+
+} // namespace
+
+AccountAdminScreen::AccountAdminScreen(ApiService &api, QWidget *parent)
+    : AccountAdminScreen(apiAccountServices(api), parent) {}
+
+AccountAdminScreen::AccountAdminScreen(AccountServices services, QWidget *parent)
+    : AdminListPage(QStringLiteral("Account Verwaltung"), parent)
+    , m_services(std::move(services)) {
+    setObjectName(QStringLiteral("accountAdminScreen"));
+    m_state = new AccountAdminState(m_services.fetchAccounts, this);
+    m_model = new AccountTableModel(this);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("accountAdminContent"));
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(0);
+    m_stats = new StatsHeader(4, content);
+    m_column->addWidget(m_stats);
+    m_column->addSpacing(12);
+    m_filters = new AdminFilterPanel(
+        QStringLiteral("Suche nach Name, E-Mail, Rolle, BAE oder Arbeitstagen ..."), content);
+    m_column->addWidget(m_filters);
+    m_column->addSpacing(16);
+    auto *card = new AdminCard(content);
+    card->setObjectName(QStringLiteral("accountTableCard"));
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(1, 1, 1, 1);
+    m_table = new AdminTableView(card);
+    m_table->setObjectName(QStringLiteral("accountTable"));
+    m_table->setModel(m_model);
+    m_table->setAccessibleName(QStringLiteral("Accounts"));
+    cardLayout->addWidget(m_table);
+    m_column->addWidget(card, 1);
+    setContent(content);
+    m_table->viewport()->installEventFilter(this);
+
+    m_verifiedChip = filterChip(QStringLiteral("Verifiziert"), QStringLiteral("verifiedChip"));
+    m_unverifiedChip = filterChip(QStringLiteral("Unverifiziert"), QStringLiteral("unverifiedChip"));
+    connect(m_verifiedChip, &QAbstractButton::clicked, m_state, &AccountAdminState::toggleVerifiedOnly);
+    connect(m_unverifiedChip, &QAbstractButton::clicked, m_state, &AccountAdminState::toggleUnverifiedOnly);
+
+    connect(m_filters, &AdminFilterPanel::searchChanged, m_state, &AccountAdminState::setSearch);
+    connect(m_filters, &AdminFilterPanel::yearTapped, m_state, &AccountAdminState::tapYearChip);
+    connect(m_table->header(), &AdminHeaderView::sortTapped, m_state, &AccountAdminState::tapHeader);
+    connect(m_table, &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
+        if (row < 0 || row >= m_model->rowCount())
+            return;
+        const Account account = m_model->accountAt(row);
+        if (button == AccountTableModel::DetailsButton) {
+            QCoro::Task<> details = showAccountDetails(account);
+        } else if (button == AccountTableModel::EditButton) {
+            QCoro::Task<> edit = editAccount(account);
+        }
+    });
+    connect(m_state, &AccountAdminState::changed, this, [this]() { render(); });
+    connect(m_state, &AccountAdminState::loadFailed, this,
+            [this](const QString &message) { showLoadFailure(message); });
+
+    setCreateAction(QStringLiteral("Account hinzufügen"), glyphs::personAdd,
+                    [this]() { QCoro::Task<> create = editAccount(std::nullopt); });
+    setOnRefresh([this]() { QCoro::Task<> load = loadAccounts(); });
+
+    m_window = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {int(kWideWindowWidth)});
+    connect(m_window, &toolkit::BreakpointWatcher::bandChanged, this, [this]() { render(); });
+    toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) {
+        m_policy.reset(); // fonts changed: measure again
+        render();
+    });
+
+    render();
+    QCoro::Task<> load = loadAccounts();
+}
+
+QCoro::Task<> AccountAdminScreen::loadAccounts() {
+    return m_state->loadAccounts();
+}
+
+void AccountAdminScreen::render() {
+    setLoading(m_state->isLoading());
+    const qreal side = pageSideMargin(m_window ? m_window->width() : 0);
+    m_column->setContentsMargins(int(side), 24, int(side), 24);
+
+    const QList<Account> filtered = m_state->filtered();
+    m_stats->setCards(summaryCards(accountSummary(filtered)));
+    if (m_chipsGeneration != m_state->generation()) {
+        // Chip values come from all accounts: they change only with a load.
+        m_yearChipValues = m_state->yearChips();
+        m_scopeChipsOfLoad = m_state->scopeChips();
+        m_chipsGeneration = m_state->generation();
+    }
+    m_filters->setYears(m_yearChipValues, m_state->filters().selectedYear);
+    renderChips();
+    m_table->header()->setSortState(m_state->sort());
+    m_natural = naturalWidths(filtered);
+    m_model->setAccounts(filtered);
+    fitColumns();
+}
+
+void AccountAdminScreen::renderChips() {
+    const QList<UserScope> &scopes = m_scopeChipsOfLoad;
+    if (scopes != m_scopeChipValues || m_scopeChips.size() != scopes.size()) {
+        m_scopeChipValues = scopes;
+        m_scopeChips.clear();
+        for (UserScope scope : scopes) {
+            toolkit::Chip *chip = filterChip(scopeLabel(scope), QStringLiteral("scopeChip"));
+            chip->setProperty("scope", int(scope));
+            connect(chip, &QAbstractButton::clicked, m_state,
+                    [this, scope]() { m_state->toggleScope(scope); });
+            m_scopeChips.append(chip);
+        }
+        QList<toolkit::Chip *> all{m_verifiedChip, m_unverifiedChip};
+        all.append(m_scopeChips);
+        m_filters->setChips(all);
+    }
+    const AccountFilters &f = m_state->filters();
+    m_verifiedChip->setSelected(f.verifiedOnly);
+    m_unverifiedChip->setSelected(f.unverifiedOnly);
+    for (qsizetype i = 0; i < m_scopeChips.size(); ++i)
+        m_scopeChips.at(i)->setSelected(f.selectedScopes.contains(m_scopeChipValues.at(i)));
+}
+
+void AccountAdminScreen::measureAccounts() {
+    // One set of metrics per style for the whole pass.
+    std::array<QFontMetricsF, 5> metrics{
+        QFontMetricsF(tableFont(TableText::Header)), QFontMetricsF(tableFont(TableText::Body)),
+        QFontMetricsF(tableFont(TableText::BodyStrong)), QFontMetricsF(tableFont(TableText::Small)),
+        QFontMetricsF(tableFont(TableText::SmallStrong))};
+    const ColumnWidthPolicy policy(
+        [metrics](const QString &text, AccountTextStyle style) {
+            if (style == AccountTextStyle::Header)
+                return measureHeaderLabel(text);
+            return metrics.at(std::size_t(tableTextOf(style))).horizontalAdvance(text);
+        },
+        themeSpacing(), iconButtonMinWidth());
+    m_headerWidths = policy.headerWidths();
+    m_rowWidths.clear();
+    m_rowWidths.reserve(m_state->accounts().size());
+    for (const Account &account : m_state->accounts())
+        m_rowWidths.insert(account.id, policy.rowWidths(account));
+    m_measuredGeneration = m_state->generation();
+    m_policy = policy;
+}
+
+QList<qreal> AccountAdminScreen::naturalWidths(const QList<Account> &filtered) {
+    if (!m_policy || m_measuredGeneration != m_state->generation())
+        measureAccounts();
+    // The widest per column, taken as the rows go by: nothing is measured or kept per keystroke.
+    ColumnWidthPolicy::Widths widest = m_headerWidths;
+    for (const Account &account : filtered) {
+        const auto it = m_rowWidths.constFind(account.id);
+        const ColumnWidthPolicy::Widths row = it != m_rowWidths.cend() ? *it : m_policy->rowWidths(account);
+        for (std::size_t column = 0; column < widest.size(); ++column)
+            widest[column] = std::max(widest[column], row[column]);
+    }
+    return QList<qreal>(widest.begin(), widest.end());
+}
+
+void AccountAdminScreen::fitColumns() {
+    if (!m_policy)
+        return;
+    const ColumnLayout layout =
+        admin::fitColumns(m_natural, m_table->viewport()->width(), m_policy->spacing());
+    m_table->setColumnLayout(layout.widths, m_policy->spacing());
+}
+
+bool AccountAdminScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return AdminListPage::eventFilter(watched, event);
+}
+
+QCoro::Task<> AccountAdminScreen::editAccount(std::optional<Account> account) {
+    const QPointer<AccountAdminScreen> self(this);
+    QCoro::Task<bool> dialog = AccountEditDialog::open(this, m_services, std::move(account));
+    const bool saved = co_await std::move(dialog);
+    if (!self || !saved)
+        co_return;
+    QCoro::Task<> load = loadAccounts();
+}
+
+QCoro::Task<> AccountAdminScreen::showAccountDetails(Account account) {
+    const QPointer<AccountAdminScreen> self(this);
+    toolkit::Navigator *navigator = topNavigator(this);
+    if (!navigator)
+        co_return;
+    const std::optional<Account> signedIn =
+        m_services.signedInAccount ? m_services.signedInAccount() : std::optional<Account>();
+    auto *panel =
+        new AccountDetailsPanel(account, accountScopeLabels(account), statusActionOffered(signedIn));
+    toolkit::DialogOptions options;
+    options.surface = false;
+    options.endEdge = true;
+    options.slideMs = 240;
+    options.slideIn = cubic(0.215, 0.61, 0.355, 1.0);
+    options.slideOut = cubic(0.55, 0.055, 0.675, 0.19);
+    options.accessibleName = QStringLiteral("Account Details");
+    QCoro::Task<QVariant> shown = navigator->showDialog(panel, options);
+    const QVariant choice = co_await std::move(shown);
+    if (!self)
+        co_return;
+    // The panel is gone by now: the next dialog opens over the page.
+    if (choice == AccountDetailsPanel::kEditChoice) {
+        QCoro::Task<> edit = editAccount(account);
+        co_await std::move(edit);
+    } else if (choice == AccountDetailsPanel::kStatusChoice) {
+        QCoro::Task<> status = changeAccountStatus(account);
+        co_await std::move(status);
+    }
+}
+
+QCoro::Task<> AccountAdminScreen::changeAccountStatus(Account account) {
+    const QPointer<AccountAdminScreen> self(this);
+    QCoro::Task<std::optional<QString>> choosing = AccountStatusDialog::open(this);
+    const std::optional<QString> status = co_await std::move(choosing);
+    if (!self || !status)
+        co_return;
+    toolkit::SnackBarOptions options;
+    options.durationMs = kStatusMessageMs;
+    try {
+        QCoro::Task<> saving = m_services.setAccountStatus(account.id, *status);
+        co_await std::move(saving);
+        if (self)
+            toolkit::showSnackBar(self, QStringLiteral("Status aktualisiert"), options);
+    } catch (const std::exception &error) {
+        if (self)
+            toolkit::showSnackBar(self, u"Fehler beim Status-Update: " % errorText(error), options);
+    }
+    // The table shows no status: nothing to reload.
+}
+
+} // namespace quorvel::app::admin

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/admin/accounts/account_services.h"
+#include "app/admin/accounts/account_table.h"
+#include "app/admin/common/admin_list_page.h"
+
+#include <QHash>
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace quorvel::toolkit {
+class BreakpointWatcher;
+class Chip;
+} // namespace quorvel::toolkit
+
+namespace quorvel::app::admin {
+
+class AccountAdminState;
+class AccountTableModel;
+class AdminFilterPanel;
+class AdminTableView;
+class StatsHeader;
+
+// "Account Verwaltung": every account of the backend in a sortable table
+// under the summary cards and the filters; from there accounts are created,
+// edited, shown in the details panel and given a status. All that is shown
+// is derived from the page's state on each redraw.
+class AccountAdminScreen : public AdminListPage {
+    Q_OBJECT
+public:
+    explicit AccountAdminScreen(ApiService &api, QWidget *parent = nullptr);
+    explicit AccountAdminScreen(AccountServices services, QWidget *parent = nullptr);
+
+    AccountAdminState *state() const { return m_state; }
+    AccountTableModel *model() const { return m_model; }
+    AdminTableView *table() const { return m_table; }
+    AdminFilterPanel *filterPanel() const { return m_filters; }
+    StatsHeader *statsHeader() const { return m_stats; }
+
+    QCoro::Task<> loadAccounts();
+    // The dialog for the account or a new one; reloads after a save.
+    QCoro::Task<> editAccount(std::optional<Account> account);
+    QCoro::Task<> showAccountDetails(Account account);
+    QCoro::Task<> changeAccountStatus(Account account);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void render();
+    void renderChips();
+    void fitColumns();
+    // The measured widths of every loaded account, kept until the next load
+    // or theme change, so a keystroke only takes maxima.
+    void measureAccounts();
+    QList<qreal> naturalWidths(const QList<Account> &filtered);
+
+    AccountServices m_services;
+    AccountAdminState *m_state = nullptr;
+    AccountTableModel *m_model = nullptr;
+    AdminTableView *m_table = nullptr;
+    AdminFilterPanel *m_filters = nullptr;
+    StatsHeader *m_stats = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    toolkit::BreakpointWatcher *m_window = nullptr;
+    toolkit::Chip *m_verifiedChip = nullptr;
+    toolkit::Chip *m_unverifiedChip = nullptr;
+    quint64 m_chipsGeneration = ~quint64(0);
+    QStringList m_yearChipValues;
+    QList<UserScope> m_scopeChipsOfLoad;
+    QList<UserScope> m_scopeChipValues;
+    QList<toolkit::Chip *> m_scopeChips;
+
+    std::optional<ColumnWidthPolicy> m_policy;
+    ColumnWidthPolicy::Widths m_headerWidths{};
+    QHash<QString, ColumnWidthPolicy::Widths> m_rowWidths;
+    quint64 m_measuredGeneration = ~quint64(0);
+    QList<qreal> m_natural;
+};
+
+} // namespace quorvel::app::admin

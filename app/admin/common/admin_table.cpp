@@ -1,0 +1,582 @@
+#include "app/admin/common/admin_table.h"
+
+#include "toolkit/theme/color_scheme.h"
+#include "toolkit/theme/icons.h"
+#include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/data_table.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel::app::admin {
+
+using toolkit::currentTheme;
+using toolkit::ThemeData;
+
+namespace {
+
+constexpr int kArrowSize = 18;
+constexpr int kArrowGap = 4;
+constexpr int kStatusGlyph = 16;
+constexpr int kStatusGap = 6;
+constexpr int kDot = 8;
+constexpr int kDotGap = 8;
+constexpr int kChipGap = 6;
+constexpr int kChipPadX = 8;
+constexpr int kChipPadY = 4;
+constexpr int kChipRadius = 10;
+constexpr int kButtonSlot = 48;
+constexpr int kButtonDiameter = 40;
+constexpr int kButtonGlyph = 20;
+
+CellKind kindOf(const QModelIndex &index) {
+    const QVariant kind = index.data(roles::CellKind);
+    return kind.isValid() ? CellKind(kind.toInt()) : CellKind::Text;
+}
+
+QColor mutedText(const ThemeData &t) {
+    return t.colors.onSurfaceVariant;
+}
+
+QColor cellText(const ThemeData &t) {
+    return t.dataTable.cellText.color.isValid() ? t.dataTable.cellText.color : t.colors.onSurface;
+}
+
+qreal textWidth(const QString &text, const QFont &font) {
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+void drawElided(QPainter *p, const QRect &rect, const QString &text, const QFont &font, const QColor &color,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    p->setFont(font);
+    p->setPen(color);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
+    p->drawText(rect, int(alignment | Qt::TextSingleLine), shown);
+}
+
+QStringList buttonLabels(const QModelIndex &index) {
+    return index.data(roles::ButtonLabels).toStringList();
+}
+
+// Chips laid out from the content's left edge; the last rect is the "+N" chip when there is one.
+QList<QRect> chipRects(const QRect &content, const QModelIndex &index) {
+    const QFont font = tableFont(TableText::SmallStrong);
+    const QFontMetrics metrics(font);
+    QStringList labels = index.data(roles::Chips).toStringList();
+    const QString more = index.data(roles::MoreChip).toString();
+    if (!more.isEmpty())
+        labels.append(more);
+    const int height = metrics.height() + 2 * kChipPadY;
+    const int top = content.top() + (content.height() - height) / 2;
+    QList<QRect> rects;
+    int x = content.left();
+    for (const QString &label : labels) {
+        const int width = int(std::ceil(metrics.horizontalAdvance(label))) + 2 * kChipPadX;
+        rects.append(QRect(x, top, width, height));
+        x += width + kChipGap;
+    }
+    return rects;
+}
+
+} // namespace
+
+QFont tableFont(TableText style) {
+    const ThemeData &t = currentTheme();
+    switch (style) {
+    case TableText::Header:
+        return t.dataTable.headingText.font(t.fontFamily);
+    case TableText::Body:
+        return t.textTheme.bodyMedium.font(t.fontFamily);
+    case TableText::BodyStrong:
+        return t.textTheme.bodyMedium.withWeight(QFont::DemiBold).font(t.fontFamily);
+    case TableText::Small:
+        return t.textTheme.bodySmall.font(t.fontFamily);
+    case TableText::SmallStrong:
+        return t.textTheme.bodySmall.withWeight(QFont::DemiBold).font(t.fontFamily);
+    }
+    return {};
+}
+
+qreal measureTableText(const QString &text, TableText style) {
+    return textWidth(text, tableFont(style));
+}
+
+qreal measureHeaderLabel(const QString &text) {
+    return measureTableText(text, TableText::Header) + kArrowGap + kArrowSize;
+}
+
+QPair<int, int> tableColumnInsets(int column, int columnCount, TableSpacing spacing) {
+    const int half = int(std::lround(spacing.columnSpacing / 2));
+    const int margin = int(std::lround(spacing.margin));
+    return {column == 0 ? margin : half, column == columnCount - 1 ? margin : half};
+}
+
+// --- Header ---
+
+AdminHeaderView::AdminHeaderView(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent) {
+    setObjectName(QStringLiteral("adminTableHeader"));
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setStretchLastSection(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QHeaderView::sectionClicked, this, [this](int section) {
+        m_keyboardSection = section;
+        tap(section);
+    });
+}
+
+void AdminHeaderView::setSortState(SortState sort) {
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    viewport()->update();
+}
+
+void AdminHeaderView::setSpacing(TableSpacing spacing) {
+    m_spacing = spacing;
+    viewport()->update();
+}
+
+bool AdminHeaderView::isSortable(int section) const {
+    return model() && model()->headerData(section, Qt::Horizontal, roles::Sortable).toBool();
+}
+
+void AdminHeaderView::tap(int section) {
+    if (isSortable(section))
+        Q_EMIT sortTapped(section);
+}
+
+void AdminHeaderView::moveKeyboardSection(int step) {
+    const int sections = count();
+    if (sections == 0)
+        return;
+    m_keyboardSection = std::clamp(m_keyboardSection + step, 0, sections - 1);
+    if (model())
+        setAccessibleName(model()->headerData(m_keyboardSection, Qt::Horizontal).toString());
+    viewport()->update();
+}
+
+void AdminHeaderView::focusInEvent(QFocusEvent *event) {
+    QHeaderView::focusInEvent(event);
+    moveKeyboardSection(0);
+}
+
+void AdminHeaderView::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveKeyboardSection(-1);
+        return;
+    case Qt::Key_Right:
+        moveKeyboardSection(1);
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        tap(m_keyboardSection);
+        return;
+    default:
+        QHeaderView::keyPressEvent(event);
+    }
+}
+
+QSize AdminHeaderView::sectionSizeFromContents(int logicalIndex) const {
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    size.setHeight(currentTheme().dataTable.headingHeight);
+    return size;
+}
+
+void AdminHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
+    if (!rect.isValid() || !model())
+        return;
+    const ThemeData &t = currentTheme();
+    painter->save();
+    const QColor background = t.dataTable.headingBackground;
+    painter->fillRect(rect, background.isValid() ? background : t.colors.surface);
+    const QColor color =
+        t.dataTable.headingText.color.isValid() ? t.dataTable.headingText.color : t.colors.onSurface;
+    const auto [left, right] = tableColumnInsets(logicalIndex, count(), m_spacing);
+    QRect content = rect.adjusted(left, 0, -right, 0);
+    const QString label = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+    const QFont font = tableFont(TableText::Header);
+    const bool sorted = logicalIndex == m_sort.column && isSortable(logicalIndex);
+    const int textRoom = sorted ? std::max(0, content.width() - kArrowSize - kArrowGap) : content.width();
+    const QString shown = QFontMetrics(font).elidedText(label, Qt::ElideRight, textRoom);
+    painter->setFont(font);
+    painter->setPen(color);
+    const QRect textRect(content.left(), content.top(), textRoom, content.height());
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    if (sorted) {
+        const int x =
+            content.left() + int(std::ceil(QFontMetricsF(font).horizontalAdvance(shown))) + kArrowGap;
+        const QPixmap arrow = toolkit::glyphPixmap(m_sort.ascending ? toolkit::glyphs::arrowUpward
+                                                                    : toolkit::glyphs::arrowDownward,
+                                                   color, kArrowSize, painter->device()->devicePixelRatioF());
+        painter->drawPixmap(x, content.top() + (content.height() - kArrowSize) / 2, arrow);
+    }
+    if (hasFocus() && logicalIndex == m_keyboardSection) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(t.focusRing.isValid() ? t.focusRing : t.colors.primary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(rect).adjusted(2, 4, -2, -4), 6, 6);
+    }
+    painter->restore();
+}
+
+// --- Cells ---
+
+AdminCellDelegate::AdminCellDelegate(AdminTableView *view)
+    : QStyledItemDelegate(view)
+    , m_view(view) {}
+
+QRect AdminCellDelegate::contentRect(const QRect &cell, int column) const {
+    const auto [left, right] = m_view->columnInsets(column);
+    return cell.adjusted(left, 0, -right, 0);
+}
+
+QList<QRect> AdminCellDelegate::buttonRects(const QRect &cell, const QModelIndex &index) const {
+    const QRect content = contentRect(cell, index.column());
+    const qsizetype count = index.data(roles::ButtonGlyphs).toList().size();
+    QList<QRect> rects;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int slot = content.left() + int(i) * kButtonSlot;
+        rects.append(QRect(slot + (kButtonSlot - kButtonDiameter) / 2,
+                           content.top() + (content.height() - kButtonDiameter) / 2, kButtonDiameter,
+                           kButtonDiameter));
+    }
+    return rects;
+}
+
+QRect AdminCellDelegate::moreChipRect(const QRect &cell, const QModelIndex &index) const {
+    if (index.data(roles::MoreChip).toString().isEmpty())
+        return {};
+    const QList<QRect> rects = chipRects(contentRect(cell, index.column()), index);
+    return rects.isEmpty() ? QRect() : rects.last();
+}
+
+QSize AdminCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), currentTheme().dataTable.rowMinHeight));
+    return size;
+}
+
+void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const {
+    const ThemeData &t = currentTheme();
+    painter->save();
+    // The row's background (hover, selection) as the style draws it, without text.
+    QStyleOptionViewItem base = option;
+    initStyleOption(&base, index);
+    base.text.clear();
+    base.icon = QIcon();
+    base.state &= ~QStyle::State_HasFocus;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &base, painter, widget);
+
+    const QRect content = contentRect(option.rect, index.column());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QVariant accentValue = index.data(roles::Accent);
+    const QColor accent = accentValue.isValid() ? accentValue.value<QColor>() : QColor();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    switch (kindOf(index)) {
+    case CellKind::Text: {
+        const QVariant align = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment alignment =
+            align.isValid() ? Qt::Alignment(align.toInt()) : (Qt::AlignLeft | Qt::AlignVCenter);
+        drawElided(painter, content, text, tableFont(TableText::Body), cellText(t), alignment);
+        break;
+    }
+    case CellKind::TwoLine: {
+        const QFont first = tableFont(TableText::BodyStrong);
+        const QFont second = tableFont(TableText::Small);
+        const int h1 = QFontMetrics(first).height();
+        const int h2 = QFontMetrics(second).height();
+        const int top = content.top() + (content.height() - (h1 + 2 + h2)) / 2;
+        drawElided(painter, QRect(content.left(), top, content.width(), h1), text, first, cellText(t));
+        drawElided(painter, QRect(content.left(), top + h1 + 2, content.width(), h2),
+                   index.data(roles::SecondLine).toString(), second, mutedText(t));
+        break;
+    }
+    case CellKind::Status: {
+        const QColor color = accent.isValid() ? accent : mutedText(t);
+        const char32_t glyph = char32_t(index.data(roles::Glyph).toUInt());
+        int x = content.left();
+        if (glyph != 0) {
+            painter->drawPixmap(
+                x, content.top() + (content.height() - kStatusGlyph) / 2,
+                toolkit::glyphPixmap(glyph, color, kStatusGlyph, painter->device()->devicePixelRatioF()));
+            x += kStatusGlyph + kStatusGap;
+        }
+        drawElided(painter, QRect(x, content.top(), std::max(0, content.right() + 1 - x), content.height()),
+                   text, tableFont(TableText::SmallStrong), color);
+        break;
+    }
+    case CellKind::Dot: {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(accent.isValid() ? accent : mutedText(t));
+        painter->drawEllipse(QRectF(content.left(), content.center().y() - kDot / 2.0 + 0.5, kDot, kDot));
+        const int x = content.left() + kDot + kDotGap;
+        drawElided(painter, QRect(x, content.top(), std::max(0, content.right() + 1 - x), content.height()),
+                   text, tableFont(TableText::Body), cellText(t));
+        break;
+    }
+    case CellKind::Chips: {
+        const QList<QRect> rects = chipRects(content, index);
+        if (rects.isEmpty()) {
+            drawElided(painter, content, QStringLiteral("—"), tableFont(TableText::Small), mutedText(t));
+            break;
+        }
+        QStringList labels = index.data(roles::Chips).toStringList();
+        const QString more = index.data(roles::MoreChip).toString();
+        if (!more.isEmpty())
+            labels.append(more);
+        painter->setClipRect(content);
+        for (qsizetype i = 0; i < rects.size(); ++i) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(t.colors.surfaceContainerHighest);
+            painter->drawRoundedRect(rects.at(i), kChipRadius, kChipRadius);
+            drawElided(painter, rects.at(i), labels.at(i), tableFont(TableText::SmallStrong), mutedText(t),
+                       Qt::AlignCenter);
+        }
+        break;
+    }
+    case CellKind::IconButtons: {
+        const QVariantList glyphList = index.data(roles::ButtonGlyphs).toList();
+        const QList<QRect> rects = buttonRects(option.rect, index);
+        const QPoint mouse = m_view->viewport()->mapFromGlobal(QCursor::pos());
+        const bool keyboardHere = m_view->hasFocus() && m_view->currentIndex() == index;
+        for (qsizetype i = 0; i < rects.size(); ++i) {
+            const QRect r = rects.at(i);
+            const QColor iconColor =
+                t.iconButton.color.isValid() ? t.iconButton.color : t.colors.onSurfaceVariant;
+            if ((option.state & QStyle::State_MouseOver) && r.contains(mouse)) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(toolkit::withOpacity(iconColor, t.iconButton.states.hover));
+                painter->drawEllipse(r);
+            }
+            if (keyboardHere && i == m_view->focusedButton()) {
+                painter->setPen(QPen(t.focusRing.isValid() ? t.focusRing : t.colors.primary, 2));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawEllipse(QRectF(r).adjusted(1, 1, -1, -1));
+            }
+            painter->drawPixmap(r.left() + (r.width() - kButtonGlyph) / 2,
+                                r.top() + (r.height() - kButtonGlyph) / 2,
+                                toolkit::glyphPixmap(char32_t(glyphList.at(i).toUInt()), iconColor,
+                                                     kButtonGlyph, painter->device()->devicePixelRatioF()));
+        }
+        break;
+    }
+    }
+
+    // Keyboard focus on a cell other than buttons: a ring around the cell.
+    if ((option.state & QStyle::State_HasFocus) && m_view->hasFocus() &&
+        kindOf(index) != CellKind::IconButtons) {
+        painter->setClipping(false);
+        painter->setPen(QPen(t.focusRing.isValid() ? t.focusRing : t.colors.primary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 4, -2, -4), 6, 6);
+    }
+    painter->restore();
+}
+
+bool AdminCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                    const QStyleOptionViewItem &option, const QModelIndex &index) {
+    if (kindOf(index) == CellKind::IconButtons) {
+        if (event->type() == QEvent::MouseMove) {
+            m_view->viewport()->update(option.rect);
+            return false;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            const QList<QRect> rects = buttonRects(option.rect, index);
+            for (qsizetype i = 0; i < rects.size(); ++i) {
+                if (rects.at(i).contains(mouse->position().toPoint())) {
+                    m_view->pressButton(index, int(i));
+                    return true;
+                }
+            }
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool AdminCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                  const QStyleOptionViewItem &option, const QModelIndex &index) {
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (kindOf(index) == CellKind::IconButtons) {
+        const QList<QRect> rects = buttonRects(option.rect, index);
+        const QStringList labels = buttonLabels(index);
+        for (qsizetype i = 0; i < rects.size() && i < labels.size(); ++i) {
+            if (rects.at(i).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), labels.at(i), view, rects.at(i));
+                return true;
+            }
+        }
+    }
+    if (kindOf(index) == CellKind::Chips && moreChipRect(option.rect, index).contains(event->pos()))
+        return true; // the view shows this one after its own delay
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
+// --- View ---
+
+AdminTableView::AdminTableView(QWidget *parent)
+    : QTableView(parent) {
+    setObjectName(QStringLiteral("adminTable"));
+    m_header = new AdminHeaderView(this);
+    setHorizontalHeader(m_header);
+    m_delegate = new AdminCellDelegate(this);
+    setItemDelegate(m_delegate);
+    toolkit::styleDataTable(this);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    m_moreTooltip.setSingleShot(true);
+    m_moreTooltip.setInterval(300);
+    connect(&m_moreTooltip, &QTimer::timeout, this, [this]() {
+        if (!m_moreIndex.isValid())
+            return;
+        const QRect chip = m_delegate->moreChipRect(visualRect(m_moreIndex), m_moreIndex);
+        if (chip.contains(m_morePos))
+            QToolTip::showText(viewport()->mapToGlobal(m_morePos),
+                               m_moreIndex.data(roles::MoreChipTooltip).toString(), viewport(), chip);
+    });
+}
+
+QPair<int, int> AdminTableView::columnInsets(int column) const {
+    return tableColumnInsets(column, model() ? model()->columnCount() : int(m_widths.size()), m_spacing);
+}
+
+void AdminTableView::setColumnLayout(const QList<qreal> &contentWidths, TableSpacing spacing) {
+    m_widths = contentWidths;
+    m_spacing = spacing;
+    m_header->setSpacing(spacing);
+    // Section edges are rounded where they fall, so columns that fill the
+    // view add up to its width exactly; a wider table rounds each up instead,
+    // so no measured text loses a pixel.
+    qreal total = 0;
+    for (int column = 0; column < int(contentWidths.size()); ++column) {
+        const auto [left, right] = columnInsets(column);
+        total += contentWidths.at(column) + left + right;
+    }
+    const bool fills = total <= viewport()->width() + 0.5;
+    qreal edge = 0;
+    int placed = 0;
+    for (int column = 0; column < int(contentWidths.size()); ++column) {
+        const auto [left, right] = columnInsets(column);
+        const qreal width = contentWidths.at(column) + left + right;
+        if (fills) {
+            edge += width;
+            const int next = int(std::lround(edge));
+            setColumnWidth(column, next - placed);
+            placed = next;
+        } else {
+            setColumnWidth(column, int(std::ceil(width)));
+        }
+    }
+}
+
+int AdminTableView::buttonCount(const QModelIndex &index) const {
+    if (!index.isValid() || kindOf(index) != CellKind::IconButtons)
+        return 0;
+    return int(index.data(roles::ButtonGlyphs).toList().size());
+}
+
+void AdminTableView::pressButton(const QModelIndex &index, int button) {
+    if (button < 0 || button >= buttonCount(index))
+        return;
+    Q_EMIT buttonPressed(index.row(), index.column(), button);
+}
+
+void AdminTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QTableView::currentChanged(current, previous);
+    // Coming from the right, the keyboard lands on a cell's last button.
+    const bool fromRight = previous.isValid() && current.isValid() && previous.row() == current.row() &&
+                           previous.column() > current.column();
+    m_focusedButton = fromRight ? std::max(0, buttonCount(current) - 1) : 0;
+    if (current.isValid())
+        viewport()->update(visualRect(current));
+}
+
+void AdminTableView::keyPressEvent(QKeyEvent *event) {
+    const QModelIndex current = currentIndex();
+    const int buttons = buttonCount(current);
+    if (buttons > 0) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+            if (m_focusedButton > 0) {
+                --m_focusedButton;
+                viewport()->update(visualRect(current));
+                return;
+            }
+            break;
+        case Qt::Key_Right:
+            if (m_focusedButton < buttons - 1) {
+                ++m_focusedButton;
+                viewport()->update(visualRect(current));
+                return;
+            }
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            pressButton(current, m_focusedButton);
+            return;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool AdminTableView::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = indexAt(pos);
+        if (index.isValid() && kindOf(index) == CellKind::Chips &&
+            m_delegate->moreChipRect(visualRect(index), index).contains(pos)) {
+            if (m_moreIndex != index || !m_moreTooltip.isActive()) {
+                m_moreIndex = index;
+                m_morePos = pos;
+                if (!QToolTip::isVisible())
+                    m_moreTooltip.start();
+            }
+            m_morePos = pos;
+        } else {
+            m_moreTooltip.stop();
+            m_moreIndex = QPersistentModelIndex();
+        }
+    } else if (event->type() == QEvent::Leave) {
+        m_moreTooltip.stop();
+    }
+    return QTableView::viewportEvent(event);
+}
+
+} // namespace quorvel::app::admin

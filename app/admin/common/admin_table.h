@@ -1,0 +1,171 @@
+#pragma once
+
+#include "app/admin/common/admin_layout.h"
+#include "app/admin/common/admin_rules.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+
+namespace quorvel::app::admin {
+
+// What a list page's table model tells the kit's view, header and delegate.
+// A page configures its table only through these roles: no widget per cell.
+namespace roles {
+enum : int {
+    // CellKind of the cell (int); absent means Text.
+    CellKind = Qt::UserRole + 100,
+    // Two-line cells: the second, smaller line.
+    SecondLine,
+    // Status and dot cells: the accent colour (QColor) and the glyph (uint, 0 for none).
+    Accent,
+    Glyph,
+    // Chip cells: the chips' labels (QStringList), an optional "+N" chip and its tooltip.
+    Chips,
+    MoreChip,
+    MoreChipTooltip,
+    // Icon-button cells: one glyph (uint) per button and its label, which is
+    // the tooltip and the accessible name (QStringList).
+    ButtonGlyphs,
+    ButtonLabels,
+    // Header sections: whether a tap sorts by the column (bool).
+    Sortable,
+};
+} // namespace roles
+
+// The text styles of a list table, from the theme's data-table settings and
+// its body styles; the measured column widths use the same fonts.
+enum class TableText { Header, Body, BodyStrong, Small, SmallStrong };
+QFont tableFont(TableText style);
+// Width of the text on one line in the style.
+qreal measureTableText(const QString &text, TableText style);
+// Width a header label needs: its text and room for the sort arrow, so that
+// sorting by a column never cuts its label.
+qreal measureHeaderLabel(const QString &text);
+// Left and right inset of a column's content in its section: the table's
+// margin at the outer ends, half the column spacing between columns.
+QPair<int, int> tableColumnInsets(int column, int columnCount, TableSpacing spacing);
+
+enum class CellKind {
+    Text,        // one line with an ellipsis; numbers right-aligned through Qt::TextAlignmentRole
+    TwoLine,     // a stronger first line above a smaller muted second line
+    Status,      // a 16 px glyph, 6 px, and the text, both in the accent colour (muted when none)
+    Dot,         // an 8 px dot in the accent colour, 8 px, and the text
+    Chips,       // rounded chips, 6 px apart, "—" when there are none
+    IconButtons, // icon buttons with tooltips
+};
+
+// Header of a list table: paints each label on one line with an ellipsis and,
+// on the sorted column, an 18 px arrow (down while descending). Taps and, with
+// the keyboard focus, Left/Right and Space/Enter report sortable columns only.
+class AdminHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit AdminHeaderView(QWidget *parent = nullptr);
+
+    void setSortState(SortState sort);
+    SortState sortState() const { return m_sort; }
+    // The section the keyboard is on (drawn with a focus ring while focused).
+    int keyboardSection() const { return m_keyboardSection; }
+    void setSpacing(TableSpacing spacing);
+    bool isSortable(int section) const;
+
+Q_SIGNALS:
+    void sortTapped(int column);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    void tap(int section);
+    void moveKeyboardSection(int step);
+
+    SortState m_sort;
+    TableSpacing m_spacing;
+    int m_keyboardSection = 0;
+};
+
+class AdminTableView;
+
+// Paints the kit's cell kinds and answers taps and tooltips of the icon
+// buttons and of the "+N" chip.
+class AdminCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit AdminCellDelegate(AdminTableView *view);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    // Where the buttons of an icon-button cell lie, and the "+N" chip of a chip cell.
+    QList<QRect> buttonRects(const QRect &cell, const QModelIndex &index) const;
+    QRect moreChipRect(const QRect &cell, const QModelIndex &index) const;
+
+private:
+    QRect contentRect(const QRect &cell, int column) const;
+
+    AdminTableView *m_view;
+};
+
+// The table of a list page: one model, the kit's header and delegate, rows
+// without selection boxes, column widths that the page fits to its card.
+// Keyboard: arrows move between cells; on an icon-button cell Left/Right step
+// through its buttons first, Space/Enter presses the one in focus; Tab leaves
+// for the header and the other controls.
+class AdminTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit AdminTableView(QWidget *parent = nullptr);
+
+    AdminHeaderView *header() const { return m_header; }
+    AdminCellDelegate *cellDelegate() const { return m_delegate; }
+
+    // Each column's content width; the table adds the margin at both ends and
+    // the spacing between columns around them.
+    void setColumnLayout(const QList<qreal> &contentWidths, TableSpacing spacing);
+    const QList<qreal> &contentWidths() const { return m_widths; }
+    TableSpacing spacing() const { return m_spacing; }
+    // Insets of a column's content inside its section: left and right.
+    QPair<int, int> columnInsets(int column) const;
+
+    // The button of an icon-button cell that the keyboard is on.
+    int focusedButton() const { return m_focusedButton; }
+    // Presses a button of a cell, as a tap or the keyboard does.
+    void pressButton(const QModelIndex &index, int button);
+    // Hover time before the "+N" chip's tooltip (300 ms).
+    void setMoreTooltipDelay(int milliseconds) { m_moreTooltip.setInterval(milliseconds); }
+
+Q_SIGNALS:
+    void buttonPressed(int row, int column, int button);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    int buttonCount(const QModelIndex &index) const;
+
+    AdminHeaderView *m_header = nullptr;
+    AdminCellDelegate *m_delegate = nullptr;
+    QList<qreal> m_widths;
+    TableSpacing m_spacing;
+    int m_focusedButton = 0;
+    // The "+N" chip's tooltip shows after a short hover of its own.
+    QTimer m_moreTooltip;
+    QPersistentModelIndex m_moreIndex;
+    QPoint m_morePos;
+};
+
+} // namespace quorvel::app::admin

@@ -1,0 +1,341 @@
+// The administration kit's widgets: the table's header and icon-button
+// cells by mouse and keyboard, the summary cards and the filter panel by
+// their own width, the list page's controls by the window's width.
+
+#include "app/admin/common/admin_filter_panel.h"
+#include "app/admin/common/admin_list_page.h"
+#include "app/admin/common/admin_table.h"
+#include "app/admin/common/detail_row.h"
+#include "app/admin/common/stats_header.h"
+#include "toolkit/navigation/navigator.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/chip.h"
+
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+using namespace quorvel::app::admin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Three columns: two that sort, then one of icon buttons that does not.
+std::unique_ptr<QStandardItemModel> tableModel(int rows) {
+    auto model = std::make_unique<QStandardItemModel>(rows, 3);
+    const QStringList headers{u"Name"_s, u"BAE"_s, u"Aktionen"_s};
+    for (int column = 0; column < 3; ++column) {
+        model->setHeaderData(column, Qt::Horizontal, headers.at(column));
+        model->setHeaderData(column, Qt::Horizontal, column < 2, roles::Sortable);
+    }
+    for (int row = 0; row < rows; ++row) {
+        model->setData(model->index(row, 0), u"Person %1"_s.arg(row));
+        model->setData(model->index(row, 1), row * 10);
+        const QModelIndex buttons = model->index(row, 2);
+        model->setData(buttons, int(CellKind::IconButtons), roles::CellKind);
+        model->setData(buttons, QVariantList{uint(0xe88e), uint(0xe3c9)}, roles::ButtonGlyphs);
+        model->setData(buttons, QStringList{u"Details"_s, u"Bearbeiten"_s}, roles::ButtonLabels);
+    }
+    return model;
+}
+
+struct ShownTable {
+    std::unique_ptr<QStandardItemModel> model = tableModel(4);
+    std::unique_ptr<AdminTableView> view = std::make_unique<AdminTableView>();
+    ShownTable() {
+        view->setModel(model.get());
+        view->setColumnLayout({160, 60, 96}, TableSpacing{});
+        view->resize(600, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+    QPoint headerPoint(int column) const {
+        AdminHeaderView *header = view->header();
+        return {header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                header->height() / 2};
+    }
+    QRect buttonRect(int row, int button) const {
+        const QModelIndex index = model->index(row, 2);
+        return view->cellDelegate()->buttonRects(view->visualRect(index), index).at(button);
+    }
+};
+
+} // namespace
+
+class TestAdminKitWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void headerReportsSortableColumnsOnly() {
+        ShownTable t;
+        QSignalSpy taps(t.view->header(), &AdminHeaderView::sortTapped);
+        QTest::mouseClick(t.view->header()->viewport(), Qt::LeftButton, {}, t.headerPoint(1));
+        QTest::mouseClick(t.view->header()->viewport(), Qt::LeftButton, {}, t.headerPoint(2));
+        QTest::mouseClick(t.view->header()->viewport(), Qt::LeftButton, {}, t.headerPoint(0));
+        QCOMPARE(taps.size(), 2);
+        QCOMPARE(taps.at(0).at(0).toInt(), 1);
+        QCOMPARE(taps.at(1).at(0).toInt(), 0);
+
+        // By keyboard: Right walks the sections, Space taps; the last column stays silent.
+        t.view->header()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t.view->header(), Qt::Key_Right);
+        QTest::keyClick(t.view->header(), Qt::Key_Space);
+        QTest::keyClick(t.view->header(), Qt::Key_Right);
+        QTest::keyClick(t.view->header(), Qt::Key_Return);
+        QCOMPARE(taps.size(), 3);
+        QCOMPARE(taps.at(2).at(0).toInt(), 1);
+        QCOMPARE(t.view->header()->keyboardSection(), 2);
+        QCOMPARE(t.view->header()->accessibleName(), u"Aktionen"_s);
+    }
+
+    void iconButtonsByMouseKeyboardAndTooltip() {
+        ShownTable t;
+        QSignalSpy pressed(t.view.get(), &AdminTableView::buttonPressed);
+        QTest::mouseClick(t.view->viewport(), Qt::LeftButton, {}, t.buttonRect(2, 1).center());
+        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(pressed.at(0), (QVariantList{2, 2, 1}));
+        // A click beside the buttons presses nothing.
+        const QRect second = t.buttonRect(2, 1);
+        QTest::mouseClick(t.view->viewport(), Qt::LeftButton, {},
+                          QPoint(second.right() + 3, second.center().y()));
+        QCOMPARE(pressed.size(), 1);
+
+        // The keyboard lands on the first button; Right moves to the second, Enter presses it.
+        t.view->setFocus(Qt::TabFocusReason);
+        t.view->setCurrentIndex(t.model->index(1, 2));
+        QCOMPARE(t.view->focusedButton(), 0);
+        QTest::keyClick(t.view.get(), Qt::Key_Space);
+        QTest::keyClick(t.view.get(), Qt::Key_Right);
+        QCOMPARE(t.view->focusedButton(), 1);
+        QTest::keyClick(t.view.get(), Qt::Key_Enter);
+        QCOMPARE(pressed.size(), 3);
+        QCOMPARE(pressed.at(1), (QVariantList{1, 2, 0}));
+        QCOMPARE(pressed.at(2), (QVariantList{1, 2, 1}));
+        // Left from the first button leaves the cell for the column before.
+        QTest::keyClick(t.view.get(), Qt::Key_Left);
+        QTest::keyClick(t.view.get(), Qt::Key_Left);
+        QCOMPARE(t.view->currentIndex(), t.model->index(1, 1));
+
+        // Each button's tooltip is its label.
+        const QRect first = t.buttonRect(0, 0);
+        QHelpEvent help(QEvent::ToolTip, first.center(), t.view->viewport()->mapToGlobal(first.center()));
+        QCoreApplication::sendEvent(t.view->viewport(), &help);
+        QCOMPARE(QToolTip::text(), u"Details"_s);
+        QToolTip::hideText();
+    }
+
+    void moreChipShowsTheOtherLabelsOnHover() {
+        QStandardItemModel model(1, 1);
+        const QModelIndex cell = model.index(0, 0);
+        model.setData(cell, int(CellKind::Chips), roles::CellKind);
+        model.setData(cell, QStringList{u"Techniker"_s, u"Admin"_s}, roles::Chips);
+        model.setData(cell, u"+2"_s, roles::MoreChip);
+        model.setData(cell, u"Desktop, Accounts"_s, roles::MoreChipTooltip);
+        AdminTableView view;
+        view.setModel(&model);
+        view.setColumnLayout({320}, TableSpacing{});
+        view.setMoreTooltipDelay(1);
+        view.resize(500, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect more = view.cellDelegate()->moreChipRect(view.visualRect(cell), cell);
+        QVERIFY(more.isValid());
+        // Hovering "+2" shows the rest of the labels.
+        QTest::mouseMove(view.viewport(), more.center());
+        QTRY_COMPARE(QToolTip::text(), u"Desktop, Accounts"_s);
+        QToolTip::hideText();
+    }
+
+    void statsColumnsByTheHeadersOwnWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("319") << 319 << 1;
+        QTest::newRow("320") << 320 << 2;
+        QTest::newRow("919") << 919 << 2;
+        QTest::newRow("920") << 920 << 4;
+    }
+    void statsColumnsByTheHeadersOwnWidth() {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        // The window is wide in every row: only the header's own width counts.
+        QWidget window;
+        window.resize(1400, 600);
+        auto *header = new StatsHeader(4, &window);
+        header->setCards({{0, u"A"_s, u"1"_s, Qt::blue, Qt::cyan},
+                          {0, u"B"_s, u"2"_s, Qt::blue, Qt::cyan},
+                          {0, u"C"_s, u"3"_s, Qt::blue, Qt::cyan},
+                          {0, u"D"_s, u"4"_s, Qt::blue, Qt::cyan}});
+        header->setGeometry(0, 0, width, header->heightForWidth(width));
+        window.show();
+        QCOMPARE(header->columns(), columns);
+        const QList<StatsCard *> cards = header->cards();
+        const int rows = (4 + columns - 1) / columns;
+        const QRect first = cards.first()->tileGeometry();
+        QCOMPARE(first.topLeft(), QPoint(0, 0));
+        QCOMPARE(cards.last()->tileGeometry().y(), (rows - 1) * (first.height() + 12));
+        const qreal expected = (width - 12.0 * (columns - 1)) / columns;
+        QVERIFY(qAbs(first.width() - expected) <= 1);
+        if (columns > 1)
+            QCOMPARE(cards.at(1)->tileGeometry().x() - first.right() - 1, 12);
+        QCOMPARE(header->heightForWidth(width), rows * first.height() + (rows - 1) * 12);
+    }
+
+    void filterPanelByItsOwnWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("599") << 599 << false;
+        QTest::newRow("600") << 600 << true;
+    }
+    void filterPanelByItsOwnWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        QWidget window;
+        window.resize(1400, 400);
+        auto *panel = new AdminFilterPanel(u"Suche"_s, &window);
+        auto *chip = new quorvel::toolkit::Chip(u"Verifiziert"_s);
+        panel->setChips({chip});
+        panel->setYears({u"2025"_s, u"2024"_s}, u"2024"_s);
+        panel->setGeometry(0, 0, width, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(panel->isOneLine(), oneLine);
+        QTRY_VERIFY(panel->yearRow()->isVisible());
+        const QRect search = panel->searchField()->geometry();
+        const QRect years = panel->yearRow()->geometry();
+        if (oneLine) {
+            QCOMPARE(years.width(), 260);
+            QCOMPARE(years.left(), search.right() + 1 + 12);
+        } else {
+            QCOMPARE(years.width(), width);
+            QCOMPARE(years.top(), search.bottom() + 1 + 12);
+        }
+        // The page's chips wrap in a flow on a wide panel and scroll in one row on a narrow one.
+        const QWidget *holder = chip->parentWidget();
+        QCOMPARE(holder->objectName() == u"adminChipSet"_s, oneLine);
+        QVERIFY(chip->isVisible());
+
+        // Only the selected year is on; a tap reports its year.
+        QSignalSpy taps(panel, &AdminFilterPanel::yearTapped);
+        const QList<quorvel::toolkit::Chip *> chips = panel->yearChips();
+        QCOMPARE(chips.size(), 2);
+        QVERIFY(!chips.at(0)->isSelected());
+        QVERIFY(chips.at(1)->isSelected());
+        chips.at(0)->click();
+        QCOMPARE(taps.size(), 1);
+        QCOMPARE(taps.at(0).at(0).toString(), u"2025"_s);
+        // With no years the row goes; the search field alone remains.
+        panel->setYears({}, std::nullopt);
+        QVERIFY(!panel->yearRow()->isVisible());
+        QVERIFY(panel->searchField()->isVisible());
+    }
+
+    void listPageControlsByWindowWidth_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("899") << 899 << true;
+        QTest::newRow("900") << 900 << false;
+    }
+    void listPageControlsByWindowWidth() {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, menu);
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        // The page is narrower than the window: the window's width decides.
+        layout->addSpacing(300);
+        auto *page = new AdminListPage(u"Liste"_s);
+        int created = 0;
+        page->setCreateAction(u"Eintrag hinzufügen"_s, 0xe145, [&created]() { ++created; });
+        layout->addWidget(page, 1);
+        window.resize(windowWidth, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(page->menuButton()->isVisible(), menu);
+        QCOMPARE(page->createAction()->isVisible(), menu);
+        QCOMPARE(page->createButton()->isVisible(), !menu);
+        QVERIFY(page->refreshButton()->isVisible());
+        QCOMPARE(page->createAction()->toolTip(), u"Eintrag hinzufügen"_s);
+        QCOMPARE(page->createButton()->text(), u"Eintrag hinzufügen"_s);
+        if (menu)
+            page->createAction()->click();
+        else
+            page->createButton()->click();
+        QCOMPARE(created, 1);
+        if (!menu) {
+            // The floating button stands at the bottom end of the body.
+            const QWidget *body = page->createButton()->parentWidget();
+            QCOMPARE(page->createButton()->geometry().right(), body->width() - 1 - 16);
+            QCOMPARE(page->createButton()->geometry().bottom(), body->height() - 1 - 16);
+        }
+    }
+
+    void detailsDialogRowsAndClose() {
+        quorvel::toolkit::Navigator navigator;
+        navigator.resize(1280, 900);
+        auto *page = new QWidget;
+        navigator.push(page, quorvel::toolkit::ResultCallback());
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        bool closed = false;
+        [](QWidget *context, bool &done) -> QCoro::Task<> {
+            QCoro::Task<> shown =
+                showDetailsDialog(context, u"Krankmeldung"_s,
+                                  {{u"Mitarbeiter"_s, u"Lukas Hoffmann"_s, std::nullopt, false},
+                                   {u"Status"_s, u"Genehmigt"_s, QColor(0x4C, 0xAF, 0x50), false},
+                                   {u"Notiz"_s, QString(u"lang "_s).repeated(60), std::nullopt, true}});
+            co_await std::move(shown);
+            done = true;
+        }(page, closed);
+        QTRY_COMPARE(navigator.overlays()->count(), 1);
+        QWidget *dialog = navigator.overlays()->top()->content();
+        const QList<DetailRow *> rows = dialog->findChildren<DetailRow *>();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.first()->parentWidget()->width(), 480);
+        for (DetailRow *row : rows)
+            QCOMPARE(row->labelLabel()->width(), 110);
+        // Only the status row has its dot; a long value wraps instead of widening the dialog.
+        QCOMPARE(rows.at(0)->findChildren<QWidget *>(u"detailStatusDot"_s).size(), 0);
+        QCOMPARE(rows.at(1)->findChildren<QWidget *>(u"detailStatusDot"_s).size(), 1);
+        QVERIFY(rows.at(2)->valueLabel()->wordWrap());
+        QVERIFY(rows.at(2)->valueLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QPushButton *close = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == u"Schließen"_s)
+                close = button;
+        }
+        QVERIFY(close);
+        QVERIFY(!closed);
+        close->click();
+        QTRY_VERIFY(closed);
+        QCOMPARE(navigator.overlays()->count(), 0);
+    }
+
+    void loadingKeepsTheContentAndItsSearchText() {
+        AdminListPage page(u"Liste"_s);
+        auto *content = new QWidget;
+        auto *field = new QLineEdit(content);
+        page.setContent(content);
+        page.resize(800, 600);
+        page.show();
+        QVERIFY(page.isLoading()); // nothing loaded yet
+        page.setLoading(false);
+        QCOMPARE(page.stack()->currentWidget(), content);
+        QTest::keyClicks(field, u"ab"_s);
+        page.setLoading(true);
+        QVERIFY(!content->isVisible());
+        page.setLoading(false);
+        QCOMPARE(page.stack()->currentWidget(), content);
+        QCOMPARE(field->text(), u"ab"_s);
+    }
+};
+
+QTEST_MAIN(TestAdminKitWidgets)
+#include "tst_admin_kit_widgets.moc"
