@@ -216,6 +216,39 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FormatError, await(ApiService::fetchAdminCompanies()));
     }
 
+    // Records are read from the body where the HTTP layer holds it: a body
+    // that is no JSON still fails the call as a malformed response, and one
+    // that is not declared JSON as a value of the wrong kind.
+    void recordsOfABodyThatIsNoJson_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<EndpointCall>("call");
+        QTest::newRow("admin services")
+            << QStringLiteral("/services/admin")
+            << EndpointCall([] { return dropResult(ApiService::fetchAdminServices()); });
+        QTest::newRow("accounts") << QStringLiteral("/account")
+                                  << EndpointCall([] { return dropResult(ApiService::fetchAccounts()); });
+        QTest::newRow("admin companies")
+            << QStringLiteral("/admin/company")
+            << EndpointCall([] { return dropResult(ApiService::fetchAdminCompanies()); });
+        QTest::newRow("own company") << QStringLiteral("/company")
+                                     << EndpointCall([] { return dropResult(ApiService::fetchMyCompany()); });
+        QTest::newRow("signed-in account")
+            << QStringLiteral("/auth/me") << EndpointCall([] { return dropResult(ApiService::fetchMe()); });
+    }
+
+    void recordsOfABodyThatIsNoJson() {
+        QFETCH(QString, path);
+        QFETCH(EndpointCall, call);
+        server().answerWith(path, 200, "[{\"id\":\"x\"},", kJson);
+        const HttpClientError error = expectFailure<HttpClientError>(call());
+        QCOMPARE(error.kind(), HttpClientError::Kind::MalformedResponse);
+        QCOMPARE(error.statusCode(), std::optional(200));
+        QCOMPARE(error.body(), QByteArray("[{\"id\":\"x\"},"));
+
+        server().answerWith(path, 200, "[]", kPlain);
+        QVERIFY_THROWS_EXCEPTION(TypeError, await(call()));
+    }
+
     // --- The sample of the development backend ---
 
     void ownRecordsOfTheSample() {

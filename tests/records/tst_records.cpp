@@ -16,31 +16,28 @@ using namespace quorvel::app;
 
 namespace {
 
-// Records are read from JSON text through the application's own parser, as
-// the service layer does with a response body. Test texts write ' for ".
-QByteArray jsonText(const char *text)
-{
+// Records are read from JSON text as the service layer reads a response
+// body: straight from its bytes, and through the application's own parser and
+// the tree (as the offline copies are read), which must agree. Test texts
+// write ' for ".
+QByteArray jsonText(const char *text) {
     return QByteArray(text).replace('\'', '"');
 }
 
-QCborValue parsed(const char *text)
-{
+QCborValue parsed(const char *text) {
     return json::parse(jsonText(text));
 }
 
-QCborMap object(const char *text)
-{
+QCborMap object(const char *text) {
     return parsed(text).toMap();
 }
 
-QCborArray list(const char *text)
-{
+QCborArray list(const char *text) {
     return parsed(text).toArray();
 }
 
 // "type", "range" or "" for no failure.
-QString failureOf(const std::function<void()> &read)
-{
+QString failureOf(const std::function<void()> &read) {
     try {
         read();
     } catch (const TypeError &) {
@@ -51,8 +48,7 @@ QString failureOf(const std::function<void()> &read)
     return QString();
 }
 
-QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
+QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
 }
 
@@ -63,6 +59,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 using ListReader = std::function<void(const QCborArray &)>;
 Q_DECLARE_METATYPE(ListReader)
+using BodyReader = std::function<void(const QByteArray &)>;
+Q_DECLARE_METATYPE(BodyReader)
 
 class TestRecords : public QObject {
     Q_OBJECT
@@ -72,8 +70,7 @@ private Q_SLOTS:
 
     // --- Instants ------------------------------------------------------
 
-    void instantIsShownInLocalTimeAcrossDaylightSaving_data()
-    {
+    void instantIsShownInLocalTimeAcrossDaylightSaving_data() {
         QTest::addColumn<qint64>("msecs");
         QTest::addColumn<QDateTime>("shown");
         QTest::addColumn<int>("offsetSeconds");
@@ -88,8 +85,7 @@ private Q_SLOTS:
         QTest::newRow("epoch") << qint64(0) << local(1970, 1, 1, 1, 0) << 3600;
     }
 
-    void instantIsShownInLocalTimeAcrossDaylightSaving()
-    {
+    void instantIsShownInLocalTimeAcrossDaylightSaving() {
         QFETCH(qint64, msecs);
         QFETCH(QDateTime, shown);
         QFETCH(int, offsetSeconds);
@@ -105,8 +101,7 @@ private Q_SLOTS:
         QCOMPARE(note.start.toMSecsSinceEpoch(), msecs);
     }
 
-    void localIsoTextHasMillisecondsAndNoZone_data()
-    {
+    void localIsoTextHasMillisecondsAndNoZone_data() {
         QTest::addColumn<QDateTime>("dateTime");
         QTest::addColumn<QString>("text");
         QTest::newRow("milliseconds") << QDateTime(QDate(2025, 3, 4), QTime(9, 5, 7, 123), Qt::LocalTime)
@@ -117,8 +112,7 @@ private Q_SLOTS:
                                                         << QStringLiteral("2024-07-01T12:00:00.000");
     }
 
-    void localIsoTextHasMillisecondsAndNoZone()
-    {
+    void localIsoTextHasMillisecondsAndNoZone() {
         QFETCH(QDateTime, dateTime);
         QFETCH(QString, text);
         QCOMPARE(localIsoText(dateTime), text);
@@ -126,8 +120,7 @@ private Q_SLOTS:
 
     // --- Sick notes ----------------------------------------------------
 
-    void sickNoteReads_data()
-    {
+    void sickNoteReads_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<std::optional<QString>>("accountId");
         QTest::addColumn<std::optional<QString>>("image");
@@ -153,14 +146,14 @@ private Q_SLOTS:
             << true;
     }
 
-    void sickNoteReads()
-    {
+    void sickNoteReads() {
         QFETCH(QByteArray, json);
         QFETCH(std::optional<QString>, accountId);
         QFETCH(std::optional<QString>, image);
         QFETCH(QString, status);
         QFETCH(bool, certificate);
-        const SickNote note = sickNoteFromJson(object(json.constData()));
+        const SickNote note = sickNoteFromJsonBody(jsonText(json.constData()));
+        QCOMPARE(note, sickNoteFromJson(object(json.constData())));
         QCOMPARE(note.id, QStringLiteral("s1"));
         QCOMPARE(note.start.toMSecsSinceEpoch(), qint64(1709251200000));
         QCOMPARE(note.end.toMSecsSinceEpoch(), qint64(1709337600000));
@@ -170,8 +163,7 @@ private Q_SLOTS:
         QCOMPARE(hasCertificate(note), certificate);
     }
 
-    void sickNoteFails_data()
-    {
+    void sickNoteFails_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure");
         QTest::newRow("start as text") << QByteArray("{'id':'s','start':'1709251200000','end':0}") << "type";
@@ -193,16 +185,15 @@ private Q_SLOTS:
             << QByteArray("{'id':'s','start':-8640000000000000,'end':8640000000000000}") << "";
     }
 
-    void sickNoteFails()
-    {
+    void sickNoteFails() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { sickNoteFromJson(map); }), failure);
+        QCOMPARE(failureOf([&json] { sickNoteFromJsonBody(jsonText(json.constData())); }), failure);
     }
 
-    void sickNoteCacheFormKeepsIdTimesAndStatusInOrder()
-    {
+    void sickNoteCacheFormKeepsIdTimesAndStatusInOrder() {
         const SickNote note = sickNoteFromJson(
             object("{'status':'APPROVED','image':'data:image/"
                    "png;base64,AAAA','accountId':'a7','end':1711848600000,'start':1711845000000,'id':'s1'}"));
@@ -223,8 +214,7 @@ private Q_SLOTS:
 
     // --- Lists ---------------------------------------------------------
 
-    void listReadsInOrderAndOneBadElementFailsIt_data()
-    {
+    void listReadsInOrderAndOneBadElementFailsIt_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure");
         QTest::newRow("all good") << QByteArray("[{'id':'a','start':1,'end':2},{'id':'b','start':3,'end':4}]")
@@ -239,13 +229,15 @@ private Q_SLOTS:
             << "range";
     }
 
-    void listReadsInOrderAndOneBadElementFailsIt()
-    {
+    void listReadsInOrderAndOneBadElementFailsIt() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         const QCborArray array = list(json.constData());
         QList<SickNote> notes;
         QCOMPARE(failureOf([&] { notes = sickNotesFromJson(array); }), failure);
+        QList<SickNote> fromBody;
+        QCOMPARE(failureOf([&] { fromBody = sickNotesFromJsonBody(jsonText(json.constData())); }), failure);
+        QCOMPARE(fromBody, notes);
         if (failure.isEmpty()) {
             QCOMPARE(notes.size(), 2);
             QCOMPARE(notes.at(0).id, QStringLiteral("a"));
@@ -253,47 +245,59 @@ private Q_SLOTS:
         }
     }
 
-    void everyListReaderFailsOnOneBadElement_data()
-    {
+    void everyListReaderFailsOnOneBadElement_data() {
         QTest::addColumn<ListReader>("read");
-        QTest::newRow("sick notes") << ListReader(sickNotesFromJson);
-        QTest::newRow("vacation requests") << ListReader(vacationRequestsFromJson);
-        QTest::newRow("service entries") << ListReader(serviceEntriesFromJson);
-        QTest::newRow("companies") << ListReader(companiesFromJson);
-        QTest::newRow("payslips") << ListReader(payslipsFromJson);
-        QTest::newRow("calendar entries") << ListReader(calendarEntriesFromJson);
+        QTest::addColumn<BodyReader>("readBody");
+        QTest::newRow("sick notes") << ListReader(sickNotesFromJson) << BodyReader(sickNotesFromJsonBody);
+        QTest::newRow("vacation requests")
+            << ListReader(vacationRequestsFromJson) << BodyReader(vacationRequestsFromJsonBody);
+        QTest::newRow("service entries")
+            << ListReader(serviceEntriesFromJson) << BodyReader(serviceEntriesFromJsonBody);
+        QTest::newRow("companies") << ListReader(companiesFromJson) << BodyReader(companiesFromJsonBody);
+        QTest::newRow("companies or their texts")
+            << ListReader(companiesOrTextsFromJson) << BodyReader(companiesOrTextsFromJsonBody);
+        QTest::newRow("payslips") << ListReader(payslipsFromJson) << BodyReader(payslipsFromJsonBody);
+        QTest::newRow("calendar entries")
+            << ListReader(calendarEntriesFromJson) << BodyReader(calendarEntriesFromJsonBody);
     }
 
-    void everyListReaderFailsOnOneBadElement()
-    {
+    void everyListReaderFailsOnOneBadElement() {
         QFETCH(ListReader, read);
+        QFETCH(BodyReader, readBody);
         const QCborArray good = list("[{'id':'x','start':1,'end':2}]");
         QCOMPARE(failureOf([&] { read(good); }), QString());
+        QCOMPARE(failureOf([&] { readBody(jsonText("[{'id':'x','start':1,'end':2}]")); }), QString());
         const QCborArray bad = list("[{'id':'x','start':1,'end':2},7]");
         QCOMPARE(failureOf([&] { read(bad); }), QStringLiteral("type"));
+        QCOMPARE(failureOf([&] { readBody(jsonText("[{'id':'x','start':1,'end':2},7]")); }),
+                 QStringLiteral("type"));
+        // A whole body of the wrong kind fails the same way.
+        QCOMPARE(failureOf([&] { readBody(jsonText("{'id':'x','start':1,'end':2}")); }),
+                 QStringLiteral("type"));
     }
 
     // --- Vacation requests ---------------------------------------------
 
-    void vacationRequestReads()
-    {
-        const VacationRequest minimal = vacationRequestFromJson(object("{'id':'v1','start':1,'end':2}"));
+    void vacationRequestReads() {
+        const VacationRequest minimal =
+            vacationRequestFromJsonBody(jsonText("{'id':'v1','start':1,'end':2}"));
+        QCOMPARE(minimal, vacationRequestFromJson(object("{'id':'v1','start':1,'end':2}")));
         QCOMPARE(minimal.type, QStringLiteral("Urlaub"));
         QCOMPARE(minimal.status, QStringLiteral("PENDING"));
         QCOMPARE(minimal.duration, qint64(0));
         QCOMPARE(minimal.accountId, std::nullopt);
 
-        const VacationRequest full = vacationRequestFromJson(
-            object("{'id':'v1','accountId':'a1','start':1,'end':2,'duration':3,'type':'SPECIAL','status':'"
-                   "APPROVED','firstname':'Anna','lastname':'Berg'}"));
+        const char *fullText = "{'id':'v1','accountId':'a1','start':1,'end':2,'duration':3,'type':'SPECIAL',"
+                               "'status':'APPROVED','firstname':'Anna','lastname':'Berg'}";
+        const VacationRequest full = vacationRequestFromJsonBody(jsonText(fullText));
+        QCOMPARE(full, vacationRequestFromJson(object(fullText)));
         QCOMPARE(full.accountId, std::optional(QStringLiteral("a1")));
         QCOMPARE(full.duration, qint64(3));
         QCOMPARE(full.type, QStringLiteral("SPECIAL"));
         QCOMPARE(full.status, QStringLiteral("APPROVED"));
     }
 
-    void vacationRequestFails_data()
-    {
+    void vacationRequestFails_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("firstname a number") << QByteArray("{'id':'v','start':1,'end':2,'firstname':7}");
         QTest::newRow("lastname a list") << QByteArray("{'id':'v','start':1,'end':2,'lastname':[]}");
@@ -305,15 +309,15 @@ private Q_SLOTS:
         QTest::newRow("type a number") << QByteArray("{'id':'v','start':1,'end':2,'type':1}");
     }
 
-    void vacationRequestFails()
-    {
+    void vacationRequestFails() {
         QFETCH(QByteArray, json);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { vacationRequestFromJson(map); }), QStringLiteral("type"));
+        QCOMPARE(failureOf([&json] { vacationRequestFromJsonBody(jsonText(json.constData())); }),
+                 QStringLiteral("type"));
     }
 
-    void vacationCacheFormReadsBack()
-    {
+    void vacationCacheFormReadsBack() {
         const VacationRequest request = vacationRequestFromJson(
             object("{'status':'NEW','type':'UNPAID','duration':5,'end':1729992600000,'start':1729989000000,'"
                    "accountId':'a1','id':'v1','firstname':'Anna'}"));
@@ -328,9 +332,9 @@ private Q_SLOTS:
 
     // --- Service entries -----------------------------------------------
 
-    void serviceEntryWithOnlyIdReadsDefaults()
-    {
-        const ServiceEntry entry = serviceEntryFromJson(object("{'id':'e1'}"));
+    void serviceEntryWithOnlyIdReadsDefaults() {
+        const ServiceEntry entry = serviceEntryFromJsonBody(jsonText("{'id':'e1'}"));
+        QCOMPARE(entry, serviceEntryFromJson(object("{'id':'e1'}")));
         QCOMPARE(entry.id, QStringLiteral("e1"));
         QCOMPARE(entry.taskId, QString());
         QCOMPARE(entry.note, QString());
@@ -343,14 +347,14 @@ private Q_SLOTS:
         QCOMPARE(entry.status, QStringLiteral("PENDING"));
         QCOMPARE(entry.amount, std::nullopt);
 
-        const ServiceEntry nulls =
-            serviceEntryFromJson(object("{'id':'e1','taskId':null,'type':null,'serial':null,'note':null,'"
-                                        "express':null,'accountId':null,'created':null,'status':null}"));
-        QCOMPARE(nulls, entry);
+        const char *nullsText =
+            "{'id':'e1','taskId':null,'type':null,'serial':null,'note':null,'express':null,"
+            "'accountId':null,'created':null,'status':null}";
+        QCOMPARE(serviceEntryFromJsonBody(jsonText(nullsText)), entry);
+        QCOMPARE(serviceEntryFromJson(object(nullsText)), entry);
     }
 
-    void serviceEntryAmount_data()
-    {
+    void serviceEntryAmount_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<std::optional<double>>("amount");
         const std::optional<double> none;
@@ -375,15 +379,14 @@ private Q_SLOTS:
         QTest::newRow("all absent") << QByteArray("{'id':'e'}") << none;
     }
 
-    void serviceEntryAmount()
-    {
+    void serviceEntryAmount() {
         QFETCH(QByteArray, json);
         QFETCH(std::optional<double>, amount);
+        QCOMPARE(serviceEntryFromJsonBody(jsonText(json.constData())).amount, amount);
         QCOMPARE(serviceEntryFromJson(object(json.constData())).amount, amount);
     }
 
-    void serviceEntryFails_data()
-    {
+    void serviceEntryFails_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure");
         QTest::newRow("express as text") << QByteArray("{'id':'e','express':'true'}") << "type";
@@ -395,19 +398,27 @@ private Q_SLOTS:
         QTest::newRow("id missing") << QByteArray("{'taskId':'1'}") << "type";
     }
 
-    void serviceEntryFails()
-    {
+    void serviceEntryFails() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { serviceEntryFromJson(map); }), failure);
+        QCOMPARE(failureOf([&json] { serviceEntryFromJsonBody(jsonText(json.constData())); }), failure);
     }
 
-    void serviceEntriesOfOneListShareRepeatedTexts()
-    {
-        const QList<ServiceEntry> entries = serviceEntriesFromJson(
-            list("[{'id':'e1','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S1'},"
-                 "{'id':'e2','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S2'}]"));
+    void serviceEntriesOfOneListShareRepeatedTexts_data() {
+        QTest::addColumn<bool>("fromBody");
+        QTest::newRow("from the bytes") << true;
+        QTest::newRow("from the tree") << false;
+    }
+
+    void serviceEntriesOfOneListShareRepeatedTexts() {
+        const char *text =
+            "[{'id':'e1','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S1'},"
+            "{'id':'e2','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S2'}]";
+        QFETCH(bool, fromBody);
+        const QList<ServiceEntry> entries =
+            fromBody ? serviceEntriesFromJsonBody(jsonText(text)) : serviceEntriesFromJson(list(text));
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(1).type, QStringLiteral("ROUTER_X"));
         QCOMPARE(entries.at(1).accountId, QStringLiteral("acc-1"));
@@ -419,8 +430,7 @@ private Q_SLOTS:
 
     // --- Companies -----------------------------------------------------
 
-    void companyReads_data()
-    {
+    void companyReads_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure");
         QTest::newRow("only id") << QByteArray("{'id':'c1'}") << "";
@@ -432,13 +442,15 @@ private Q_SLOTS:
         QTest::newRow("id a number") << QByteArray("{'id':1}") << "type";
     }
 
-    void companyReads()
-    {
+    void companyReads() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         const QCborMap map = object(json.constData());
         Company company;
         QCOMPARE(failureOf([&] { company = companyFromJson(map); }), failure);
+        Company fromBody;
+        QCOMPARE(failureOf([&] { fromBody = companyFromJsonBody(jsonText(json.constData())); }), failure);
+        QCOMPARE(fromBody, company);
         if (!failure.isEmpty())
             return;
         QCOMPARE(company.id, QStringLiteral("c1"));
@@ -449,12 +461,12 @@ private Q_SLOTS:
         QCOMPARE(company.created, std::nullopt);
     }
 
-    void companyWithEveryKey()
-    {
-        const Company company = companyFromJson(
-            object("{'id':'c2','name':'Netz "
-                   "GmbH','type':'SUB_HOLDER','subActive':true,'subCompanyFrom':'c1','provision':true,'"
-                   "ranking':false,'payslip':true,'created':1709251200000,'sub':['c3']}"));
+    void companyWithEveryKey() {
+        const char *text =
+            "{'id':'c2','name':'Netz GmbH','type':'SUB_HOLDER','subActive':true,'subCompanyFrom':"
+            "'c1','provision':true,'ranking':false,'payslip':true,'created':1709251200000,'sub':['c3']}";
+        const Company company = companyFromJsonBody(jsonText(text));
+        QCOMPARE(company, companyFromJson(object(text)));
         QCOMPARE(company.name, QStringLiteral("Netz GmbH"));
         QCOMPARE(company.type, QStringLiteral("SUB_HOLDER"));
         QCOMPARE(company.subCompanyFrom, QStringLiteral("c1"));
@@ -464,8 +476,7 @@ private Q_SLOTS:
 
     // --- Payslips ------------------------------------------------------
 
-    void payslipReads_data()
-    {
+    void payslipReads_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("accountId");
@@ -483,27 +494,27 @@ private Q_SLOTS:
             << "" << 1000.0;
     }
 
-    void payslipReads()
-    {
+    void payslipReads() {
         QFETCH(QByteArray, json);
         QFETCH(QString, id);
         QFETCH(QString, accountId);
         QFETCH(double, netAmount);
-        const Payslip payslip = payslipFromJson(object(json.constData()));
+        const Payslip payslip = payslipFromJsonBody(jsonText(json.constData()));
+        QCOMPARE(payslip, payslipFromJson(object(json.constData())));
         QCOMPARE(payslip.id, id);
         QCOMPARE(payslip.accountId, accountId);
         QCOMPARE(payslip.netAmount, netAmount);
         QCOMPARE(payslip.date, QDateTime::fromMSecsSinceEpoch(0));
     }
 
-    void payslipNetAmountMustBeANumber()
-    {
+    void payslipNetAmountMustBeANumber() {
         const QCborMap map = object("{'id':'p','netAmount':'12,5'}");
         QCOMPARE(failureOf([&map] { payslipFromJson(map); }), QStringLiteral("type"));
+        QCOMPARE(failureOf([] { payslipFromJsonBody(jsonText("{'id':'p','netAmount':'12,5'}")); }),
+                 QStringLiteral("type"));
     }
 
-    void parsePayslipDate_data()
-    {
+    void parsePayslipDate_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<qint64>("msecs");
         QTest::addColumn<int>("timeSpec");
@@ -533,8 +544,7 @@ private Q_SLOTS:
         QTest::newRow("list") << QByteArray("{'date':[1709251200000]}") << qint64(0) << localSpec;
     }
 
-    void parsePayslipDate()
-    {
+    void parsePayslipDate() {
         QFETCH(QByteArray, json);
         QFETCH(qint64, msecs);
         QFETCH(int, timeSpec);
@@ -543,17 +553,18 @@ private Q_SLOTS:
         QCOMPARE(date.toMSecsSinceEpoch(), msecs);
         QCOMPARE(int(date.timeSpec()), timeSpec);
         QCOMPARE(payslipFromJson(object(json.constData())).date.toMSecsSinceEpoch(), msecs);
+        const QDateTime fromBody = payslipFromJsonBody(jsonText(json.constData())).date;
+        QCOMPARE(fromBody.toMSecsSinceEpoch(), msecs);
+        QCOMPARE(int(fromBody.timeSpec()), timeSpec);
     }
 
-    void parsePayslipDateOfIsoDateIsThatDayAtMidnight()
-    {
+    void parsePayslipDateOfIsoDateIsThatDayAtMidnight() {
         const QDateTime date = quorvel::app::parsePayslipDate(QCborValue(QStringLiteral("2024-03-01")));
         QCOMPARE(date.date(), QDate(2024, 3, 1));
         QCOMPARE(date.time(), QTime(0, 0));
     }
 
-    void parsePayslipDateOutOfRange()
-    {
+    void parsePayslipDateOutOfRange() {
         QCOMPARE(failureOf([] { quorvel::app::parsePayslipDate(QCborValue(qint64(8640000000000001))); }),
                  QStringLiteral("range"));
         QCOMPARE(failureOf([] { quorvel::app::parsePayslipDate(QCborValue(-1e300)); }),
@@ -562,8 +573,7 @@ private Q_SLOTS:
 
     // --- Calendar entries ----------------------------------------------
 
-    void calendarEntryReads_data()
-    {
+    void calendarEntryReads_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("title");
@@ -587,13 +597,13 @@ private Q_SLOTS:
             << "Unbenannter Termin" << std::optional<qint64>(std::numeric_limits<qint64>::max());
     }
 
-    void calendarEntryReads()
-    {
+    void calendarEntryReads() {
         QFETCH(QByteArray, json);
         QFETCH(QString, type);
         QFETCH(QString, title);
         QFETCH(std::optional<qint64>, bae);
-        const CalendarEntry entry = calendarEntryFromJson(object(json.constData()));
+        const CalendarEntry entry = calendarEntryFromJsonBody(jsonText(json.constData()));
+        QCOMPARE(entry, calendarEntryFromJson(object(json.constData())));
         QCOMPARE(entry.start.toMSecsSinceEpoch(), qint64(1));
         QCOMPARE(entry.end.toMSecsSinceEpoch(), qint64(2));
         QCOMPARE(entry.type, type);
@@ -601,8 +611,7 @@ private Q_SLOTS:
         QCOMPARE(entry.bae, bae);
     }
 
-    void calendarEntryFails_data()
-    {
+    void calendarEntryFails_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("id a number") << QByteArray("{'id':3,'start':1,'end':2}");
         QTest::newRow("id missing") << QByteArray("{'start':1,'end':2}");
@@ -610,11 +619,12 @@ private Q_SLOTS:
         QTest::newRow("end missing") << QByteArray("{'id':'k','start':1}");
     }
 
-    void calendarEntryFails()
-    {
+    void calendarEntryFails() {
         QFETCH(QByteArray, json);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { calendarEntryFromJson(map); }), QStringLiteral("type"));
+        QCOMPARE(failureOf([&json] { calendarEntryFromJsonBody(jsonText(json.constData())); }),
+                 QStringLiteral("type"));
     }
 };
 

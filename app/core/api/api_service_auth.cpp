@@ -1,5 +1,6 @@
 #include "app/core/api/api_service.h"
 
+#include "app/core/api/endpoint_support.h"
 #include "app/core/model/json_read.h"
 
 namespace quorvel::app {
@@ -23,9 +24,8 @@ QCoro::Task<QCborMap> ApiService::completeLoginPin(QString token, QString pin) {
 }
 
 QCoro::Task<Account> ApiService::fetchMe() {
-    QCoro::Task<HttpResponse> call = httpClient().get(QStringLiteral("/auth/me"));
-    const HttpResponse response = co_await std::move(call);
-    Account account = accountFromJson(json::requireMap(response.data, QStringLiteral("response")));
+    QCoro::Task<Account> call = endpoint::getObject(QStringLiteral("/auth/me"), accountFromJsonBody);
+    Account account = co_await std::move(call);
     currentAccount().set(account);
     co_return account;
 }

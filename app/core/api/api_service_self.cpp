@@ -13,9 +13,9 @@ using endpoint::get;
 using endpoint::post;
 
 QCoro::Task<QList<SickNote>> ApiService::fetchMySickNotes() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/sick"));
-    const HttpResponse response = co_await std::move(call);
-    co_return sickNotesFromJson(endpoint::requireList(response));
+    QCoro::Task<QList<SickNote>> loading = endpoint::getList(QStringLiteral("/sick"), sickNotesFromJsonBody);
+    QList<SickNote> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<HttpResponse> ApiService::createSickNote(QDateTime start, QDateTime end) {
@@ -46,15 +46,17 @@ QCoro::Task<> ApiService::uploadSickNoteImage(QByteArray bytes, QString contentT
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchMyVacations() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/holiday"));
-    const HttpResponse response = co_await std::move(call);
-    co_return vacationRequestsFromJson(endpoint::requireList(response));
+    QCoro::Task<QList<VacationRequest>> loading =
+        endpoint::getList(QStringLiteral("/holiday"), vacationRequestsFromJsonBody);
+    QList<VacationRequest> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchVacationsOfYear(int year) {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/holiday/year/") + QString::number(year));
-    const HttpResponse response = co_await std::move(call);
-    co_return vacationRequestsFromJson(endpoint::requireList(response));
+    QCoro::Task<QList<VacationRequest>> loading = endpoint::getList(
+        QStringLiteral("/holiday/year/") + QString::number(year), vacationRequestsFromJsonBody);
+    QList<VacationRequest> requests = co_await std::move(loading);
+    co_return requests;
 }
 
 QCoro::Task<HttpResponse> ApiService::createVacationRequest(QDateTime start, QDateTime end, QString type) {
@@ -83,9 +85,10 @@ QCoro::Task<QString> ApiService::fetchPayslipFileUrl(QString payslipId) {
 }
 
 QCoro::Task<QList<ServiceEntry>> ApiService::fetchMyServices() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/services"));
-    const HttpResponse response = co_await std::move(call);
-    co_return serviceEntriesFromJson(endpoint::requireList(response));
+    QCoro::Task<QList<ServiceEntry>> loading =
+        endpoint::getList(QStringLiteral("/services"), serviceEntriesFromJsonBody);
+    QList<ServiceEntry> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<HttpResponse> ApiService::createServiceEntry(bool express, std::optional<QString> note,
@@ -109,9 +112,9 @@ QCoro::Task<QCborMap> ApiService::fetchServiceCatalog() {
 }
 
 QCoro::Task<Company> ApiService::fetchMyCompany() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/company"));
-    const HttpResponse response = co_await std::move(call);
-    co_return companyFromJson(json::requireMap(response.data, QStringLiteral("response")));
+    QCoro::Task<Company> loading = endpoint::getObject(QStringLiteral("/company"), companyFromJsonBody);
+    Company company = co_await std::move(loading);
+    co_return company;
 }
 
 QCoro::Task<Company> ApiService::saveCompanySettings(bool payslip, bool provision, bool ranking) {
@@ -119,9 +122,10 @@ QCoro::Task<Company> ApiService::saveCompanySettings(bool payslip, bool provisio
     body.insert(QStringLiteral("provision"), provision);
     body.insert(QStringLiteral("ranking"), ranking);
     body.insert(QStringLiteral("payslip"), payslip);
-    QCoro::Task<HttpResponse> call = post(QStringLiteral("/company"), body);
-    const HttpResponse response = co_await std::move(call);
-    co_return companyFromJson(json::requireMap(response.data, QStringLiteral("response")));
+    QCoro::Task<Company> call =
+        endpoint::postForObject(QStringLiteral("/company"), body, companyFromJsonBody);
+    Company company = co_await std::move(call);
+    co_return company;
 }
 
 } // namespace quorvel::app

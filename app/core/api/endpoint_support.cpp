@@ -28,6 +28,23 @@ QCoro::Task<HttpResponse> post(const QString &path, const QCborMap &body) {
     return ApiService::httpClient().post(path, RequestBody(body));
 }
 
+QCoro::Task<HttpResponse> get(const QString &path, RequestOptions options) {
+    return ApiService::httpClient().get(path, std::move(options));
+}
+
+QCoro::Task<HttpResponse> post(const QString &path, const QCborMap &body, RequestOptions options) {
+    return ApiService::httpClient().post(path, RequestBody(body), std::move(options));
+}
+
+bool isJsonText(const QByteArray &body) {
+    try {
+        json::parse(body);
+        return true;
+    } catch (const FormatError &) {
+        return false;
+    }
+}
+
 QString segment(const QString &id, const QString &name) {
     if (id.isEmpty())
         throw ArgumentError(name, QStringLiteral("Must not be empty"), id);

@@ -9,6 +9,7 @@
 
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
+#include "app/core/model/json_field.h"
 #include "app/core/model/json_read.h"
 #include "app/core/records/instant.h"
 
@@ -16,7 +17,6 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -31,9 +31,7 @@ namespace quorvel::app::records {
 class Fields {
 public:
     explicit Fields(const QCborMap &map)
-        : m_map(map)
-    {
-    }
+        : m_map(map) {}
 
     // The value, or none when the key is absent or null.
     std::optional<QCborValue> value(QLatin1String key) const;
@@ -69,23 +67,20 @@ Instant instantFromMillis(qint64 milliseconds, const QString &name);
 // Toward zero, held at the ends of the 64-bit range (NaN gives 0).
 qint64 truncateTowardZero(double value);
 
-// Shares the data of repeated texts (status, type codes, account ids) between
-// the records of one list, so that a long list holds each such text once.
-// Bounded, so that a list of unique texts costs no more than the lookups.
-class TextPool {
-public:
-    QString intern(QString text);
+// The instants of the record rules (app/core/model/json_field.h).
+Instant requiredInstant(const json::Field &field, QLatin1String key);
+std::optional<Instant> optionalInstant(const json::Field &field, QLatin1String key);
 
-private:
-    static constexpr qsizetype kCapacity = 4096;
-    QSet<QString> m_texts;
+// Fills the fields of a record's keys from a tree object.
+template <std::size_t N> struct TreeFields {
+    json::Field fields[N];
+    TreeFields(const QCborMap &map, const json::KeyTable &table) { json::fieldsFromTree(map, table, fields); }
 };
 
 // Reads every element of a list, each of which must be an object, with
 // `read`; the first bad element fails the whole list.
 template <typename Read>
-auto readList(const QCborArray &list, Read &&read) -> QList<std::invoke_result_t<Read &, const QCborMap &>>
-{
+auto readList(const QCborArray &list, Read &&read) -> QList<std::invoke_result_t<Read &, const QCborMap &>> {
     QList<std::invoke_result_t<Read &, const QCborMap &>> records;
     records.reserve(list.size());
     for (const QCborValue &element : list) {
