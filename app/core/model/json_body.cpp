@@ -80,10 +80,6 @@ std::string_view stringToken(od::value &value) {
     return token;
 }
 
-bool isWord(std::string_view token, std::string_view word) {
-    return token == word;
-}
-
 class Reader {
 public:
     Reader(const KeyTable &table, BodySink &sink)
@@ -92,7 +88,7 @@ public:
         , m_fields(table.keys.size()) {}
 
     void run(const QByteArray &body, BodyShape shape) {
-        // The general parser refuses a byte order mark; simdjson may skip it.
+        // The tree drops a byte order mark as QString::fromUtf8 does; left to it.
         if (body.startsWith("\xEF\xBB\xBF"))
             giveUp();
         std::unique_ptr<simdjson::padded_string> copy;
@@ -237,16 +233,16 @@ private:
         }
         case od::json_type::boolean: {
             const std::string_view token = trimmedToken(value);
-            if (isWord(token, "true"))
+            if (token == "true")
                 field.setBool(true);
-            else if (isWord(token, "false"))
+            else if (token == "false")
                 field.setBool(false);
             else
                 giveUp();
             return;
         }
         case od::json_type::null:
-            if (!isWord(trimmedToken(value), "null"))
+            if (trimmedToken(value) != "null")
                 giveUp();
             field.reset();
             return;
@@ -319,11 +315,11 @@ private:
             return;
         }
         case od::json_type::boolean:
-            if (!isWord(token, "true") && !isWord(token, "false"))
+            if (token != "true" && token != "false")
                 giveUp();
             return;
         case od::json_type::null:
-            if (!isWord(token, "null"))
+            if (token != "null")
                 giveUp();
             return;
         default:
