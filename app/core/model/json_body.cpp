@@ -44,26 +44,18 @@ std::string_view trimmedToken(od::value &value) {
 }
 
 // The bytes between the quotes of a string token, checked as the general
-// parser checks them (escapes, control characters); `escaped` when they hold
-// a backslash.
+// parser checks them; `escaped` when they hold a backslash. simdjson has
+// refused control characters already, and a token ends at its closing quote:
+// only escapes are left to check.
 std::string_view checkedText(std::string_view token, bool &escaped, QByteArray &scratch) {
     if (token.size() < 2 || token.front() != '"' || token.back() != '"')
         giveUp();
     const std::string_view raw = token.substr(1, token.size() - 2);
-    const char *p = raw.data();
-    const char *const end = p + raw.size();
-    while (p < end) {
-        const auto c = uchar(*p);
-        if (c == '"' || c == '\\' || c < 0x20)
-            break;
-        ++p;
-    }
-    escaped = p < end;
+    escaped = std::memchr(raw.data(), '\\', raw.size()) != nullptr;
     if (!escaped)
         return raw;
-    if (*p != '\\')
-        giveUp();
     scratch.clear();
+    const char *const end = raw.data() + raw.size();
     const lexis::StringScan scan = lexis::unescape(raw.data(), end, scratch);
     // Decoding must run to the end of the token without stopping early.
     if (scan.error != lexis::StringError::Unterminated || scan.end != end)
