@@ -8,6 +8,7 @@
 #include "app/core/model/account.h"
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
+#include "app/core/model/json_read.h"
 #include "app/core/records/calendar_entry.h"
 #include "app/core/records/company.h"
 #include "app/core/records/payslip.h"
