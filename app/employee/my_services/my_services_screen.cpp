@@ -1,9 +1,9 @@
 #include "app/employee/my_services/my_services_screen.h"
 
 #include "app/core/platform/push_messaging.h"
-#include "app/core/shells/app_bar_title.h"
 #include "app/employee/my_services/my_services_state.h"
 #include "app/employee/my_services/service_entry_card.h"
+#include "app/ui/app_bar_title.h"
 
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"

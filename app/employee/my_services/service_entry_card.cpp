@@ -1,7 +1,7 @@
 #include "app/employee/my_services/service_entry_card.h"
 
+#include "app/core/vocabulary/service_status.h"
 #include "app/employee/my_services/my_services_rules.h"
-#include "app/shared/service_status.h"
 
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
