@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/model/instant.h"
 #include "app/core/model/user_scope.h"
-#include "app/core/records/instant.h"
 
 #include <QByteArray>
 #include <QCborArray>

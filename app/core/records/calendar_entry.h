@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/records/instant.h"
+#include "app/core/model/instant.h"
 
 #include <QByteArray>
 #include <QCborArray>

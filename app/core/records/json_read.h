@@ -8,10 +8,10 @@
 // (both app/core/model/errors.h).
 
 #include "app/core/model/errors.h"
+#include "app/core/model/instant.h"
 #include "app/core/model/json.h"
 #include "app/core/model/json_field.h"
 #include "app/core/model/json_read.h"
-#include "app/core/records/instant.h"
 
 #include <QCborArray>
 #include <QCborMap>
