@@ -96,6 +96,29 @@ bool Navigator::pop(const QVariant &result) {
     return true;
 }
 
+bool Navigator::close(const QWidget *widget, const QVariant &result) {
+    if (!widget)
+        return false;
+    if (ModalOverlay *overlay = ModalOverlay::of(widget)) {
+        const QList<ModalOverlay *> open = m_overlays->overlays();
+        const qsizetype at = open.indexOf(overlay);
+        if (at < 0)
+            return false; // another navigator's, or closing already
+        for (qsizetype i = open.size() - 1; i > at; --i)
+            open[i]->close();
+        return overlay->close(result);
+    }
+    const int index = indexOf(widget);
+    if (index <= 0)
+        return false;
+    m_overlays->closeAll();
+    for (int i = int(m_pages.size()) - 1; i > index; --i)
+        removePage(i, QVariant());
+    removePage(index, result);
+    emit stackChanged();
+    return true;
+}
+
 void Navigator::removePage(int index, const QVariant &result) {
     Entry entry = m_pages.takeAt(index);
     if (entry.page) {

@@ -3,15 +3,13 @@
 
 #include "app/core/api/api_service.h"
 
+#include "app/core/api/api_service_impl.h"
 #include "app/core/api/endpoint_support.h"
 #include "app/core/model/json.h"
 #include "app/core/model/json_read.h"
 #include "app/core/records/json_read.h"
 
 namespace quorvel::app {
-
-using endpoint::get;
-using endpoint::post;
 
 namespace {
 
@@ -32,8 +30,8 @@ QCborMap accountBody(const QString &firstname, const QString &lastname, const QS
     return body;
 }
 
-QCoro::Task<> postOnly(const QString &path, const QCborMap &body) {
-    QCoro::Task<HttpResponse> call = post(path, body);
+QCoro::Task<> postOnly(HttpClient &client, const QString &path, const QCborMap &body) {
+    QCoro::Task<HttpResponse> call = endpoint::post(client, path, body);
     co_await std::move(call);
 }
 
@@ -42,7 +40,8 @@ QCoro::Task<> postOnly(const QString &path, const QCborMap &body) {
 // --- Accounts and companies ---
 
 QCoro::Task<QList<Account>> ApiService::fetchAccounts() {
-    QCoro::Task<QList<Account>> loading = endpoint::getList(QStringLiteral("/account"), accountsFromJsonBody);
+    QCoro::Task<QList<Account>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/account"), accountsFromJsonBody);
     QList<Account> accounts = co_await std::move(loading);
     co_return accounts;
 }
@@ -51,7 +50,7 @@ QCoro::Task<> ApiService::createAccount(QString firstname, QString lastname, QSt
                                         std::optional<qint64> holidayDays, std::optional<qint64> bae,
                                         qint64 workingDays, std::optional<QDateTime> onboard) {
     const QCborMap body = accountBody(firstname, lastname, email, holidayDays, bae, workingDays, onboard);
-    QCoro::Task<> call = postOnly(QStringLiteral("/account"), body);
+    QCoro::Task<> call = postOnly(httpClient(), QStringLiteral("/account"), body);
     co_await std::move(call);
 }
 
@@ -61,7 +60,7 @@ QCoro::Task<> ApiService::updateAccount(QString accountId, QString firstname, QS
     const QString path =
         QStringLiteral("/account/") + endpoint::segment(accountId, QStringLiteral("accountId"));
     const QCborMap body = accountBody(firstname, lastname, email, holidayDays, bae, workingDays, onboard);
-    QCoro::Task<> call = postOnly(path, body);
+    QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
 
@@ -69,14 +68,14 @@ QCoro::Task<> ApiService::setAccountStatus(QString accountId, QString status) {
     QCborMap body;
     body.insert(QStringLiteral("accountId"), accountId);
     body.insert(QStringLiteral("status"), status);
-    QCoro::Task<> call = postOnly(QStringLiteral("/account/status"), body);
+    QCoro::Task<> call = postOnly(httpClient(), QStringLiteral("/account/status"), body);
     co_await std::move(call);
 }
 
 QCoro::Task<QList<Company>> ApiService::fetchAdminCompanies() {
     // Some backends deliver a company as the JSON text of its object.
     QCoro::Task<QList<Company>> loading =
-        endpoint::getList(QStringLiteral("/admin/company"), companiesOrTextsFromJsonBody);
+        endpoint::getList(httpClient(), QStringLiteral("/admin/company"), companiesOrTextsFromJsonBody);
     QList<Company> companies = co_await std::move(loading);
     co_return companies;
 }
@@ -85,14 +84,14 @@ QCoro::Task<Company> ApiService::createCompany(QString name) {
     QCborMap body;
     body.insert(QStringLiteral("name"), name);
     QCoro::Task<Company> call =
-        endpoint::postForObject(QStringLiteral("/admin/company"), body, companyFromJsonBody);
+        endpoint::postForObject(httpClient(), QStringLiteral("/admin/company"), body, companyFromJsonBody);
     Company company = co_await std::move(call);
     co_return company;
 }
 
 QCoro::Task<QList<Company>> ApiService::fetchSubCompanies() {
     QCoro::Task<QList<Company>> loading =
-        endpoint::getList(QStringLiteral("/company/sub/list"), companiesFromJsonBody);
+        endpoint::getList(httpClient(), QStringLiteral("/company/sub/list"), companiesFromJsonBody);
     QList<Company> records = co_await std::move(loading);
     co_return records;
 }
@@ -106,7 +105,7 @@ QCoro::Task<> ApiService::approveSubCompany() {
 QCoro::Task<> ApiService::requestSubCompanyLink(QString companyId) {
     QCborMap body;
     body.insert(QStringLiteral("id"), companyId);
-    QCoro::Task<> call = postOnly(QStringLiteral("/company/sub/request"), body);
+    QCoro::Task<> call = postOnly(httpClient(), QStringLiteral("/company/sub/request"), body);
     co_await std::move(call);
 }
 
@@ -114,7 +113,7 @@ QCoro::Task<> ApiService::requestSubCompanyLink(QString companyId) {
 
 QCoro::Task<QList<SickNote>> ApiService::fetchAdminSickNotes() {
     QCoro::Task<QList<SickNote>> loading =
-        endpoint::getList(QStringLiteral("/sick/admin"), sickNotesFromJsonBody);
+        endpoint::getList(httpClient(), QStringLiteral("/sick/admin"), sickNotesFromJsonBody);
     QList<SickNote> records = co_await std::move(loading);
     co_return records;
 }
@@ -127,13 +126,13 @@ QCoro::Task<> ApiService::updateAdminSickNote(QString sickNoteId, QString status
     body.insert(QStringLiteral("status"), status);
     body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
     body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
-    QCoro::Task<> call = postOnly(path, body);
+    QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchAdminVacations() {
     QCoro::Task<QList<VacationRequest>> loading =
-        endpoint::getList(QStringLiteral("/holiday/admin"), vacationRequestsFromJsonBody);
+        endpoint::getList(httpClient(), QStringLiteral("/holiday/admin"), vacationRequestsFromJsonBody);
     QList<VacationRequest> records = co_await std::move(loading);
     co_return records;
 }
@@ -147,13 +146,13 @@ QCoro::Task<> ApiService::updateAdminVacation(QString requestId, QString status,
     body.insert(QStringLiteral("type"), type);
     body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
     body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
-    QCoro::Task<> call = postOnly(path, body);
+    QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
 
 QCoro::Task<QList<Payslip>> ApiService::fetchAdminPayslips() {
     QCoro::Task<QList<Payslip>> loading =
-        endpoint::getList(QStringLiteral("/payslip/admin"), payslipsFromJsonBody);
+        endpoint::getList(httpClient(), QStringLiteral("/payslip/admin"), payslipsFromJsonBody);
     QList<Payslip> records = co_await std::move(loading);
     co_return records;
 }
@@ -163,7 +162,7 @@ QCoro::Task<QString> ApiService::createPayslip(QString accountId, QDateTime date
     body.insert(QStringLiteral("accountId"), accountId);
     body.insert(QStringLiteral("netAmount"), netAmount);
     body.insert(QStringLiteral("date"), endpoint::millis(date, QStringLiteral("date")));
-    QCoro::Task<HttpResponse> call = post(QStringLiteral("/payslip/admin"), body);
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/payslip/admin"), body);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireCreatedId(response);
 }
@@ -171,7 +170,7 @@ QCoro::Task<QString> ApiService::createPayslip(QString accountId, QDateTime date
 QCoro::Task<QString> ApiService::fetchAdminPayslipFileUrl(QString payslipId) {
     const QString path = QStringLiteral("/payslip/admin/") +
                          endpoint::segment(payslipId, QStringLiteral("payslipId")) + u"/file";
-    QCoro::Task<HttpResponse> call = get(path);
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), path);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireUrl(response);
 }
@@ -181,21 +180,22 @@ QCoro::Task<QString> ApiService::requestPayslipUploadUrl(QString payslipId, QStr
                          endpoint::segment(payslipId, QStringLiteral("payslipId")) + u"/image";
     QCborMap body;
     body.insert(QStringLiteral("suffix"), suffix);
-    QCoro::Task<HttpResponse> call = post(path, body);
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), path, body);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireUrl(response);
 }
 
 QCoro::Task<> ApiService::uploadPayslipPdf(QByteArray bytes, QString payslipId, QString suffix) {
+    const QString base = apiBaseUrl().value(); // read now: the service may be gone after the await
     QCoro::Task<QString> asking = requestPayslipUploadUrl(payslipId, suffix);
     const QString url = co_await std::move(asking);
-    QCoro::Task<> upload = uploadToUrl(std::move(bytes), QStringLiteral("application/pdf"), url);
+    QCoro::Task<> upload = transfer::upload(std::move(bytes), QStringLiteral("application/pdf"), url, base);
     co_await std::move(upload);
 }
 
 QCoro::Task<QList<ServiceEntry>> ApiService::fetchAdminServices() {
     QCoro::Task<QList<ServiceEntry>> loading =
-        endpoint::getList(QStringLiteral("/services/admin"), serviceEntriesFromJsonBody);
+        endpoint::getList(httpClient(), QStringLiteral("/services/admin"), serviceEntriesFromJsonBody);
     QList<ServiceEntry> records = co_await std::move(loading);
     co_return records;
 }
@@ -205,7 +205,7 @@ QCoro::Task<> ApiService::updateServiceStatus(QString entryId, QString status) {
         QStringLiteral("/services/admin/") + endpoint::segment(entryId, QStringLiteral("entryId"));
     QCborMap body;
     body.insert(QStringLiteral("status"), status);
-    QCoro::Task<> call = postOnly(path, body);
+    QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
 
@@ -213,7 +213,7 @@ QCoro::Task<> ApiService::updateServiceStatus(QString entryId, QString status) {
 
 QCoro::Task<QList<CalendarEntry>> ApiService::fetchCalendar() {
     QCoro::Task<QList<CalendarEntry>> loading =
-        endpoint::getList(QStringLiteral("/calendar"), calendarEntriesFromJsonBody);
+        endpoint::getList(httpClient(), QStringLiteral("/calendar"), calendarEntriesFromJsonBody);
     QList<CalendarEntry> records = co_await std::move(loading);
     co_return records;
 }

@@ -3,6 +3,7 @@
 // What the endpoint methods of ApiService share: path segments, instants,
 // the URL and id rules, list reading. Internal to the service layer.
 
+#include "app/core/api/http_client.h"
 #include "app/core/api/http_types.h"
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
@@ -20,11 +21,12 @@
 
 namespace quorvel::app::endpoint {
 
-// Requests on ApiService::httpClient().
-QCoro::Task<HttpResponse> get(const QString &path);
-QCoro::Task<HttpResponse> post(const QString &path, const QCborMap &body);
-QCoro::Task<HttpResponse> get(const QString &path, RequestOptions options);
-QCoro::Task<HttpResponse> post(const QString &path, const QCborMap &body, RequestOptions options);
+// Requests on the service's client.
+QCoro::Task<HttpResponse> get(HttpClient &client, const QString &path);
+QCoro::Task<HttpResponse> post(HttpClient &client, const QString &path, const QCborMap &body);
+QCoro::Task<HttpResponse> get(HttpClient &client, const QString &path, RequestOptions options);
+QCoro::Task<HttpResponse> post(HttpClient &client, const QString &path, const QCborMap &body,
+                               RequestOptions options);
 
 // Whether the bytes are one JSON text.
 bool isJsonText(const QByteArray &body);
@@ -78,26 +80,28 @@ private:
 };
 
 // GET of a list of records, read with `read` (see BodyRead).
-template <typename T> QCoro::Task<T> getList(QString path, T (*read)(const QByteArray &)) {
+template <typename T>
+QCoro::Task<T> getList(HttpClient &client, QString path, T (*read)(const QByteArray &)) {
     const BodyRead<T> reading(read, "List");
-    QCoro::Task<HttpResponse> call = get(path, reading.options());
+    QCoro::Task<HttpResponse> call = get(client, path, reading.options());
     const HttpResponse response = co_await std::move(call);
     co_return reading.take(response);
 }
 
 // GET of one record, read with `read` (see BodyRead).
-template <typename T> QCoro::Task<T> getObject(QString path, T (*read)(const QByteArray &)) {
+template <typename T>
+QCoro::Task<T> getObject(HttpClient &client, QString path, T (*read)(const QByteArray &)) {
     const BodyRead<T> reading(read, "Map");
-    QCoro::Task<HttpResponse> call = get(path, reading.options());
+    QCoro::Task<HttpResponse> call = get(client, path, reading.options());
     const HttpResponse response = co_await std::move(call);
     co_return reading.take(response);
 }
 
 // POST whose answer is one record, read with `read` (see BodyRead).
 template <typename T>
-QCoro::Task<T> postForObject(QString path, QCborMap body, T (*read)(const QByteArray &)) {
+QCoro::Task<T> postForObject(HttpClient &client, QString path, QCborMap body, T (*read)(const QByteArray &)) {
     const BodyRead<T> reading(read, "Map");
-    QCoro::Task<HttpResponse> call = post(path, body, reading.options());
+    QCoro::Task<HttpResponse> call = post(client, path, body, reading.options());
     const HttpResponse response = co_await std::move(call);
     co_return reading.take(response);
 }

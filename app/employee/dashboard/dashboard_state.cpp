@@ -15,19 +15,20 @@ namespace quorvel::app {
 
 namespace {
 
-QCoro::Task<> sendQueuedEntry(QueuedServiceEntry entry) {
-    QCoro::Task<HttpResponse> sending =
-        ApiService::createServiceEntry(entry.express, entry.note, entry.serial, entry.taskId, entry.type);
-    co_await std::move(sending);
+SendServiceEntry sendingOn(ApiService &api) {
+    return [&api](QueuedServiceEntry entry) {
+        return api.createServiceEntry(entry.express, entry.note, entry.serial, entry.taskId, entry.type);
+    };
 }
 
 } // namespace
 
-DashboardState::DashboardState(QObject *parent)
-    : QObject(parent) {}
+DashboardState::DashboardState(ApiService &api, QObject *parent)
+    : QObject(parent)
+    , m_api(api) {}
 
-DashboardState *DashboardState::fixed(const DashboardData &data, QObject *parent) {
-    auto *state = new DashboardState(parent);
+DashboardState *DashboardState::fixed(ApiService &api, const DashboardData &data, QObject *parent) {
+    auto *state = new DashboardState(api, parent);
     state->m_data = data;
     state->m_fixed = true;
     return state;
@@ -167,7 +168,7 @@ QCoro::Task<> DashboardState::refreshCompanyFlags() {
         co_return;
     const QPointer<DashboardState> self(this);
     try {
-        QCoro::Task<QCborMap> reading = readDashboardCompany();
+        QCoro::Task<QCborMap> reading = readDashboardCompany(m_api);
         const QCborMap company = co_await std::move(reading);
         if (!self)
             co_return;
@@ -203,7 +204,7 @@ QCoro::Task<> DashboardState::fetchProvision() {
         co_return;
     const QPointer<DashboardState> self(this);
     try {
-        QCoro::Task<std::optional<QCborMap>> reading = readDashboardFigures();
+        QCoro::Task<std::optional<QCborMap>> reading = readDashboardFigures(m_api);
         const std::optional<QCborMap> body = co_await std::move(reading);
         if (!body || !self)
             co_return;
@@ -221,7 +222,7 @@ QCoro::Task<> DashboardState::fetchRanking() {
         co_return;
     const QPointer<DashboardState> self(this);
     try {
-        QCoro::Task<std::optional<QCborArray>> reading = readDashboardRanking();
+        QCoro::Task<std::optional<QCborArray>> reading = readDashboardRanking(m_api);
         const std::optional<QCborArray> ranks = co_await std::move(reading);
         if (!ranks || !self)
             co_return;
@@ -268,7 +269,8 @@ QCoro::Task<> DashboardState::flushSyncQueue() {
     if (m_fixed)
         co_return;
     try {
-        QCoro::Task<> run = SyncQueue().flushSyncQueue(this, *this, &sendQueuedEntry);
+        QCoro::Task<> run =
+            SyncQueue().flushSyncQueue(this, *this, sendingOn(m_api), m_api.settings().queuePause);
         co_await std::move(run);
     } catch (const std::exception &error) {
         qCWarning(lcDashboard).noquote() << u"Warteschlange nicht lesbar: " % errorText(error);

@@ -24,10 +24,10 @@ constexpr int kPageSpinner = 0;
 constexpr int kPageList = 1;
 } // namespace
 
-MyServicesScreen::MyServicesScreen(QWidget *parent)
+MyServicesScreen::MyServicesScreen(ApiService &api, QWidget *parent)
     : MyServicesScreen(
-          new MyServicesState(MyServicesSource::backend(), &toolkit::Clock::now, new PushMessaging), parent) {
-}
+          new MyServicesState(MyServicesSource::backend(api), &toolkit::Clock::now, new PushMessaging),
+          parent) {}
 
 MyServicesScreen::MyServicesScreen(MyServicesState *state, QWidget *parent)
     : QWidget(parent)
@@ -109,7 +109,7 @@ void MyServicesScreen::showMessage(const QString &text) {
 void MyServicesScreen::closeList() {
     // Back to the service entry form that opened the list.
     if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-        navigator->pop();
+        navigator->close(this);
 }
 
 } // namespace quorvel::app

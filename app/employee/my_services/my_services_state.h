@@ -17,6 +17,7 @@
 
 namespace quorvel::app {
 
+class ApiService;
 class PushMessaging;
 
 // Where the own services list gets its data.
@@ -27,8 +28,8 @@ struct MyServicesSource {
     std::function<QCoro::Task<QCborValue>()> fetchCatalog;
     std::function<QCoro::Task<>(QCborValue)> saveCatalog;
 
-    // The backend through ApiService and the copy in the secure store.
-    static MyServicesSource backend();
+    // The backend through `api` and the copy in the secure store.
+    static MyServicesSource backend(ApiService &api);
 };
 
 // The state of the employee's own services list: the entries as the backend

@@ -61,20 +61,21 @@ QWidget *buildProgressCard() {
 
 } // namespace
 
-PayslipScreen::PayslipScreen(QWidget *parent)
-    : PayslipScreen(NoLoad{}, parent) {
+PayslipScreen::PayslipScreen(ApiService &api, QWidget *parent)
+    : PayslipScreen(api, NoLoad{}, parent) {
     QCoro::Task<> init = initPayslips();
 }
 
-PayslipScreen *PayslipScreen::withState(PayslipScreenState state, QWidget *parent) {
-    auto *screen = new PayslipScreen(NoLoad{}, parent);
+PayslipScreen *PayslipScreen::withState(ApiService &api, PayslipScreenState state, QWidget *parent) {
+    auto *screen = new PayslipScreen(api, NoLoad{}, parent);
     screen->m_state = std::move(state);
     screen->render();
     return screen;
 }
 
-PayslipScreen::PayslipScreen(NoLoad, QWidget *parent)
-    : QWidget(parent) {
+PayslipScreen::PayslipScreen(ApiService &api, NoLoad, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("payslipScreen"));
     setAccessibleName(QStringLiteral("Lohnabrechnungen"));
 
@@ -191,20 +192,16 @@ QCoro::Task<> PayslipScreen::loadPayslips() {
             m_state.loading = true;
             render();
         }
-        QCoro::Task<QList<QCborMap>> fetching = ApiService::fetchMyPayslips();
-        const QList<QCborMap> received = co_await std::move(fetching);
-        QList<EmployeePayslip> payslips = readEmployeePayslips(received);
+        QCoro::Task<EmployeePayslips> fetching = m_api.fetchMyPayslips();
+        const EmployeePayslips received = co_await std::move(fetching);
         if (!self)
             co_return;
-        m_state.allPayslips = payslips;
-        m_state.shownPayslips = payslipsOfYear(payslips, m_state.selectedYear);
+        m_state.allPayslips = received.payslips;
+        m_state.shownPayslips = payslipsOfYear(received.payslips, m_state.selectedYear);
         m_state.loading = false;
         render();
 
-        QCborArray cache;
-        for (const EmployeePayslip &payslip : std::as_const(payslips))
-            cache.append(employeePayslipToJson(payslip));
-        QCoro::Task<> saving = OfflineCache().savePayslipCache(cache);
+        QCoro::Task<> saving = OfflineCache().savePayslipCache(received.cacheForm);
         co_await std::move(saving);
     } catch (const std::exception &error) {
         qCDebug(lcPayslips).noquote() << u"Fehler Payslip-Load: " % errorText(error);
@@ -238,6 +235,7 @@ toolkit::ModalOverlay *PayslipScreen::openProgressDialog() {
 
 QCoro::Task<> PayslipScreen::openMyPayslipPdf(EmployeePayslip payslip) {
     const QPointer<PayslipScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     QPointer<toolkit::ModalOverlay> progress = openProgressDialog();
     // Closed exactly once, whichever way the call ends.
     const auto closeProgress = [&progress]() {
@@ -248,9 +246,9 @@ QCoro::Task<> PayslipScreen::openMyPayslipPdf(EmployeePayslip payslip) {
     try {
         const QString directory = downloadDirectory();
         const QString name = payslipDownloadName(payslip.fileName, defaultPayslipFileName(payslip.date));
-        QCoro::Task<QString> asking = ApiService::fetchPayslipFileUrl(payslip.id);
+        QCoro::Task<QString> asking = api.fetchPayslipFileUrl(payslip.id);
         const QString url = co_await std::move(asking);
-        QCoro::Task<QString> downloading = downloadIntoDirectory(directory, name, url);
+        QCoro::Task<QString> downloading = downloadIntoDirectory(api, directory, name, url);
         const QString path = co_await std::move(downloading);
         if (!self) {
             closeProgress();

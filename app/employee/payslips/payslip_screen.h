@@ -20,6 +20,8 @@ class PullToRefreshArea;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // What the payslip screen shows.
 struct PayslipScreenState {
     bool loading = true;
@@ -35,9 +37,9 @@ struct PayslipScreenState {
 class PayslipScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PayslipScreen(QWidget *parent = nullptr); // starts initPayslips
+    explicit PayslipScreen(ApiService &api, QWidget *parent = nullptr); // starts initPayslips
     // Shows `state` as it is and loads nothing (the gallery's pictures).
-    static PayslipScreen *withState(PayslipScreenState state, QWidget *parent = nullptr);
+    static PayslipScreen *withState(ApiService &api, PayslipScreenState state, QWidget *parent = nullptr);
 
     QCoro::Task<> initPayslips();
     QCoro::Task<> loadPayslips();
@@ -55,7 +57,7 @@ public:
 
 private:
     struct NoLoad {};
-    PayslipScreen(NoLoad, QWidget *parent);
+    PayslipScreen(ApiService &api, NoLoad, QWidget *parent);
 
     void render();
     void renderYears();
@@ -63,6 +65,7 @@ private:
     QWidget *buildPayslipCard(const EmployeePayslip &payslip);
     void showPayslipError(const QString &text);
 
+    ApiService &m_api;
     PayslipScreenState m_state;
     QStringList m_shownYears;
 

@@ -94,11 +94,12 @@ public:
 
 } // namespace
 
-ServiceEntryScreen::ServiceEntryScreen(QWidget *parent)
-    : ServiceEntryScreen(Options{}, parent) {}
+ServiceEntryScreen::ServiceEntryScreen(ApiService &api, QWidget *parent)
+    : ServiceEntryScreen(api, Options{}, parent) {}
 
-ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
-    : QWidget(parent) {
+ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("serviceEntryScreen"));
     setAccessibleName(QStringLiteral("Leistung erfassen"));
 
@@ -114,8 +115,6 @@ ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
     toolkit::IconButton *myServices = bar->addIconAction(glyphs::viewList, QStringLiteral("Meine Services"));
     myServices->setObjectName(QStringLiteral("myServicesAction"));
     connect(myServices, &QAbstractButton::clicked, this, [this]() {
-        if (m_submitting)
-            return; // the submit's result closes this page: nothing may lie above it
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
             navigator->push(createScreen(Screen::MyServices), toolkit::ResultCallback());
     });
@@ -279,6 +278,7 @@ QString ServiceEntryScreen::note() const {
 
 QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
     const QPointer<ServiceEntryScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     if (m_hardwareItems.isEmpty() && m_serviceItems.isEmpty()) {
         m_loadingCatalog = true;
         render();
@@ -296,14 +296,14 @@ QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
     if (!self)
         co_return;
     try {
-        QCoro::Task<QCborMap> fetching = ApiService::fetchServiceCatalog();
-        const QCborMap fresh = co_await std::move(fetching);
+        QCoro::Task<ServiceCatalogData> fetching = api.fetchServiceCatalog();
+        const ServiceCatalogData fresh = co_await std::move(fetching);
         if (!self)
             co_return;
-        applyServiceCatalog(QCborValue(fresh));
+        applyServiceCatalog(fresh.lists());
         m_loadingCatalog = false;
         render();
-        QCoro::Task<> saving = cache.saveServiceCatalogCache(QCborValue(fresh));
+        QCoro::Task<> saving = cache.saveServiceCatalogCache(fresh.copy());
         co_await std::move(saving);
     } catch (const std::exception &error) {
         qCDebug(lcServiceEntry).noquote() << u"Service Load Error: " % errorText(error);
@@ -315,11 +315,13 @@ QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
 }
 
 void ServiceEntryScreen::applyServiceCatalog(const QCborValue &value) {
-    const std::optional<ServiceCatalog> catalog = readServiceCatalog(value);
-    if (!catalog)
-        return;
-    m_hardwareItems = catalog->hardware;
-    m_serviceItems = catalog->service;
+    if (const std::optional<ServiceCatalog> catalog = readServiceCatalog(value))
+        applyServiceCatalog(*catalog);
+}
+
+void ServiceEntryScreen::applyServiceCatalog(const ServiceCatalog &catalog) {
+    m_hardwareItems = catalog.hardware;
+    m_serviceItems = catalog.service;
     render();
 }
 
@@ -360,9 +362,6 @@ void ServiceEntryScreen::switchEntryType(EntryType type) {
 }
 
 void ServiceEntryScreen::openCatalogPicker() {
-    // A running submit closes the form with its result; a sheet above it would be closed instead.
-    if (m_submitting)
-        return;
     const bool hardware = m_entryType == EntryType::Hardware;
     const QList<CatalogItem> &items = hardware ? m_hardwareItems : m_serviceItems;
     if (items.isEmpty()) {
@@ -401,8 +400,6 @@ void ServiceEntryScreen::onSerialTextChanged(const QString &text) {
 }
 
 QCoro::Task<> ServiceEntryScreen::scanSerialNumber() {
-    if (m_submitting)
-        co_return;
     const QPointer<ServiceEntryScreen> self(this);
     const PermissionService permissions;
     PermissionStatus status = PermissionStatus::Denied;
@@ -471,17 +468,18 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     render();
 
     const QPointer<ServiceEntryScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     bool sent = false;
     bool signedOut = false;
     QString failure;
     try {
-        QCoro::Task<HttpResponse> creating = ApiService::createServiceEntry(
-            sending.express, sending.note, sending.serial, sending.taskId, sending.type);
+        QCoro::Task<> creating = api.createServiceEntry(sending.express, sending.note, sending.serial,
+                                                        sending.taskId, sending.type);
         co_await std::move(creating);
         sent = true;
     } catch (const std::exception &error) {
         failure = errorText(error);
-        signedOut = signedOutBy(error);
+        signedOut = api.signsOut(error);
     }
 
     if (sent) {
@@ -490,7 +488,7 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
             render();
             showSnack(QStringLiteral("Leistung erfolgreich erfasst!"), kSuccessGreen, kSnackBarMs);
             if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-                navigator->pop(QVariant(true));
+                navigator->close(this, QVariant(true));
         }
         co_return;
     }
@@ -528,7 +526,7 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     showSnack(QStringLiteral("Kein Internet. Leistung wurde lokal gespeichert und wird später gesendet."),
               kQueuedOrange, kQueuedSnackBarMs);
     if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-        navigator->pop(QVariant(false));
+        navigator->close(this, QVariant(false));
 }
 
 void ServiceEntryScreen::showSnack(const QString &text, const QColor &background, int durationMs) {

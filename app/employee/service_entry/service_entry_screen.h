@@ -22,6 +22,7 @@ class IconButton;
 
 namespace quorvel::app {
 
+class ApiService;
 class CatalogField;
 class EntryTypeSwitch;
 class ToggleSwitch;
@@ -49,8 +50,8 @@ public:
         bool busyPreview = false;
     };
 
-    explicit ServiceEntryScreen(QWidget *parent = nullptr);
-    explicit ServiceEntryScreen(Options options, QWidget *parent = nullptr);
+    explicit ServiceEntryScreen(ApiService &api, QWidget *parent = nullptr);
+    ServiceEntryScreen(ApiService &api, Options options, QWidget *parent = nullptr);
     ~ServiceEntryScreen() override;
 
     // --- Operations of the form (each redraws what it changed) ---
@@ -58,13 +59,12 @@ public:
     // Replaces both item lists; a value that is no object changes nothing.
     // Throws TypeError for a list element that is not an object.
     void applyServiceCatalog(const QCborValue &value);
+    void applyServiceCatalog(const ServiceCatalog &catalog);
     // Takes a trimmed order number from the clipboard; silent: no message.
     void pasteOrderNumber(bool silent = false);
     QCoro::Task<> autoPasteOrderNumber();
     void switchEntryType(EntryType type);
     // Opens the picker of the current type, or says that the list is empty.
-    // While a submit runs, this, the scanner and the own services list open
-    // nothing: the submit's result closes the form, which must then be on top.
     void openCatalogPicker();
     void selectCatalogItem(const QString &name);
     QCoro::Task<> scanSerialNumber();
@@ -90,6 +90,8 @@ private:
     ServiceEntryDraft draft() const;
     void showSnack(const QString &text, const QColor &background, int durationMs);
     void onSerialTextChanged(const QString &text);
+
+    ApiService &m_api;
 
     // State of the form.
     EntryType m_entryType = EntryType::Hardware;

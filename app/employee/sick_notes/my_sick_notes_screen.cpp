@@ -64,20 +64,21 @@ void showFailure(QWidget *context, const QString &text) {
 
 } // namespace
 
-MySickNotesScreen::MySickNotesScreen(QWidget *parent)
-    : MySickNotesScreen(NoLoad{}, parent) {
+MySickNotesScreen::MySickNotesScreen(ApiService &api, QWidget *parent)
+    : MySickNotesScreen(api, NoLoad{}, parent) {
     QCoro::Task<> init = initMySickNotes();
 }
 
-MySickNotesScreen *MySickNotesScreen::withState(MySickNotesState state, QWidget *parent) {
-    auto *screen = new MySickNotesScreen(NoLoad{}, parent);
+MySickNotesScreen *MySickNotesScreen::withState(ApiService &api, MySickNotesState state, QWidget *parent) {
+    auto *screen = new MySickNotesScreen(api, NoLoad{}, parent);
     screen->m_state = std::move(state);
     screen->render();
     return screen;
 }
 
-MySickNotesScreen::MySickNotesScreen(NoLoad, QWidget *parent)
-    : QWidget(parent) {
+MySickNotesScreen::MySickNotesScreen(ApiService &api, NoLoad, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("mySickNotesScreen"));
     setAccessibleName(QStringLiteral("Meine Abwesenheiten"));
 
@@ -167,7 +168,7 @@ QCoro::Task<> MySickNotesScreen::loadMySickNotes() {
         render();
     }
     try {
-        QCoro::Task<QList<SickNote>> fetching = ApiService::fetchMySickNotes();
+        QCoro::Task<QList<SickNote>> fetching = m_api.fetchMySickNotes();
         const QList<SickNote> notes = co_await std::move(fetching);
         if (!self)
             co_return;
@@ -196,7 +197,7 @@ QCoro::Task<> MySickNotesScreen::openSickNoteSubmit() {
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)
         co_return;
-    QCoro::Task<QVariant> pushed = navigator->push(new SickNoteSubmitScreen);
+    QCoro::Task<QVariant> pushed = navigator->push(new SickNoteSubmitScreen(m_api));
     co_await std::move(pushed);
     if (!self)
         co_return;

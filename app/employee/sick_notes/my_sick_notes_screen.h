@@ -15,6 +15,8 @@ class PullToRefreshArea;
 
 namespace quorvel::app {
 
+class ApiService;
+
 struct MySickNotesState {
     QList<SickNote> sickNotes; // as received, in received order
     bool loading = true;       // with no notes, a progress indicator is shown
@@ -26,9 +28,9 @@ struct MySickNotesState {
 class MySickNotesScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit MySickNotesScreen(QWidget *parent = nullptr); // starts initMySickNotes
+    explicit MySickNotesScreen(ApiService &api, QWidget *parent = nullptr); // starts initMySickNotes
     // Shows `state` as it is and loads nothing (the gallery's pictures).
-    static MySickNotesScreen *withState(MySickNotesState state, QWidget *parent = nullptr);
+    static MySickNotesScreen *withState(ApiService &api, MySickNotesState state, QWidget *parent = nullptr);
 
     QCoro::Task<> initMySickNotes();
     QCoro::Task<> loadMySickNotes();
@@ -39,11 +41,12 @@ public:
 
 private:
     struct NoLoad {};
-    MySickNotesScreen(NoLoad, QWidget *parent);
+    MySickNotesScreen(ApiService &api, NoLoad, QWidget *parent);
 
     void render();
     QWidget *buildMySickNoteTile(const SickNote &note, QWidget *parent);
 
+    ApiService &m_api;
     MySickNotesState m_state;
     toolkit::PullToRefreshArea *m_scroll = nullptr;
     QVBoxLayout *m_listLayout = nullptr;

@@ -145,8 +145,9 @@ QWidget *emptyState() {
 
 } // namespace
 
-VacationPlannerScreen::VacationPlannerScreen(QWidget *parent)
-    : QWidget(parent) {
+VacationPlannerScreen::VacationPlannerScreen(ApiService &api, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("vacationPlannerScreen"));
     const RefreshableFrame frame = buildRefreshableFrame(
         this, QStringLiteral("Urlaubsplaner"), [this]() { QCoro::Task<> loading = loadVacationPlanner(); });
@@ -250,9 +251,9 @@ QCoro::Task<> VacationPlannerScreen::loadVacationPlanner() {
     try {
         const int year = toolkit::Clock::today().year();
         // All three run side by side; any failure applies nothing of the others.
-        QCoro::Task<Account> me = ApiService::fetchMe();
-        QCoro::Task<QList<VacationRequest>> ofYear = ApiService::fetchVacationsOfYear(year);
-        QCoro::Task<QList<VacationRequest>> own = ApiService::fetchMyVacations();
+        QCoro::Task<Account> me = m_api.fetchMe();
+        QCoro::Task<QList<VacationRequest>> ofYear = m_api.fetchVacationsOfYear(year);
+        QCoro::Task<QList<VacationRequest>> own = m_api.fetchMyVacations();
         const Account account = co_await std::move(me);
         const QList<VacationRequest> yearList = co_await std::move(ofYear);
         QList<VacationRequest> ownList = co_await std::move(own);
@@ -290,7 +291,7 @@ QCoro::Task<> VacationPlannerScreen::openVacationRequest() {
     if (!navigator)
         co_return;
     const QPointer<VacationPlannerScreen> self(this);
-    QCoro::Task<QVariant> pushed = navigator->push(new VacationRequestScreen);
+    QCoro::Task<QVariant> pushed = navigator->push(new VacationRequestScreen(m_api));
     co_await std::move(pushed);
     if (self) {
         QCoro::Task<> loading = loadVacationPlanner();

@@ -17,6 +17,8 @@ class PullToRefreshArea;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The employee's vacation entitlement of the current year (total, planned,
 // remaining) and the list of the own requests. Shows the stored copy first,
 // then the account, this year's requests and the own requests from the
@@ -24,7 +26,7 @@ namespace quorvel::app {
 class VacationPlannerScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit VacationPlannerScreen(QWidget *parent = nullptr);
+    explicit VacationPlannerScreen(ApiService &api, QWidget *parent = nullptr);
 
     const QList<VacationRequest> &requests() const { return m_requests; }
     bool isLoading() const { return m_loading; }
@@ -54,6 +56,7 @@ private:
 
     enum class ListMode { None, Progress, Empty, Rows };
 
+    ApiService &m_api;
     QList<VacationRequest> m_requests;
     bool m_loading = true;
     int m_totalDays = 0;

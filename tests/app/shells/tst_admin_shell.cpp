@@ -8,17 +8,19 @@
 #include "devserver/dev_data.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/shell_fixture.h"
 #include "toolkit/navigation/navigator.h"
+#include "toolkit/widgets/card.h"
 #include "toolkit/widgets/navigation_rail.h"
 
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace quorvel;
 using app::AdminShell;
-using app::ApiService;
 namespace seed = devserver::seed;
 
 namespace {
@@ -79,6 +81,7 @@ private slots:
     void entryCountChangeRebuildsPages();
     void wideBuildsEveryPageAtOnce();
     void narrowBuildsPagesOnFirstChoice();
+    void narrowLayoutPaintsItsCards();
     void wideSelectBeyondEntriesShowsLastThenFirst();
     void selectPageBounds_data();
     void selectPageBounds();
@@ -107,7 +110,7 @@ void TestAdminShell::cleanup() {
 
 void TestAdminShell::signIn(const char *accountId) {
     m_backend->signInAs(QString::fromLatin1(accountId));
-    test::await(ApiService::fetchMe());
+    test::await(m_backend->api.fetchMe());
 }
 
 void TestAdminShell::entries_data() {
@@ -124,10 +127,10 @@ void TestAdminShell::entries() {
     QFETCH(QStringList, labels);
     if (!account.isEmpty())
         signIn(account.constData());
-    QCOMPARE(labelsOf(app::adminNavItems(app::isSuperAdmin())), labels);
+    QCOMPARE(labelsOf(app::adminNavItems(app::isSuperAdmin(m_backend->api))), labels);
 
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QCOMPARE(labelsOf(shell->entries()), labels);
     const auto *rail = shell->findChild<toolkit::NavigationRail *>(QStringLiteral("adminRail"));
@@ -143,17 +146,17 @@ void TestAdminShell::entries() {
 
 void TestAdminShell::entryCountChangeRebuildsPages() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(7);
     QCOMPARE(pageLabel(shell->currentPage()), QStringLiteral("Firmen"));
     const QPointer<QWidget> companies = shell->currentPage();
 
     // The account is read at each build: without SUPER_ADMIN index 7 is the settings.
-    std::optional<app::Account> account = ApiService::currentAccount().value();
+    std::optional<app::Account> account = m_backend->api.currentAccount().value();
     account->scopes = {app::UserScope::COMPANY_ADMIN, app::UserScope::DESKTOP};
-    ApiService::currentAccount().set(account);
+    m_backend->api.currentAccount().set(account);
     QCOMPARE(shell->entries().size(), 9); // not watched
     shell->selectPage(7);
     test::settle();
@@ -166,8 +169,8 @@ void TestAdminShell::entryCountChangeRebuildsPages() {
 
 void TestAdminShell::wideBuildsEveryPageAtOnce() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QVERIFY(shell->isWide());
     QCOMPARE(builtSlots(*shell), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -188,8 +191,8 @@ void TestAdminShell::wideBuildsEveryPageAtOnce() {
 
 void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kNarrow);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kNarrow, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QVERIFY(!shell->isWide());
     QCOMPARE(builtSlots(*shell), QList<int>{0});
@@ -232,10 +235,39 @@ void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
     QCOMPARE(builtSlots(*shell), (QList<int>{0, 4}));
 }
 
+// Below 900 the page's cards paint themselves: no graphics effect lies on
+// the page or on a card, so none of them is painted by two painters at once.
+void TestAdminShell::narrowLayoutPaintsItsCards() {
+    signIn(seed::kSuperAdminId);
+    test::ShellWindow window(kNarrow);
+    auto *shell = new AdminShell;
+    window.show(shell);
+    test::LogCapture logs;
+    shell->selectPage(int(shell->entries().size()) - 1); // the settings, which show cards
+    test::settle();
+    QWidget *page = shell->currentPage();
+    QVERIFY(page);
+    const auto *card = page->findChild<toolkit::Card *>(QStringLiteral("settingsAccountCard"));
+    QVERIFY(card);
+    QTRY_VERIFY(card->isVisible());
+    for (const QWidget *widget : window.window()->findChildren<QWidget *>())
+        QVERIFY2(!widget->graphicsEffect(), widget->metaObject()->className());
+
+    const QImage picture = window.window()->grab().toImage();
+    const QRect area(card->mapTo(window.window(), QPoint(0, 0)), card->size());
+    const QColor fill = card->color();
+    int drawn = 0; // pixels of text, icons and dividers on the card
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            drawn += qAbs(qGray(picture.pixel(x, y)) - qGray(fill.rgb())) > 60 ? 1 : 0;
+    QVERIFY2(drawn > 100, qPrintable(QString::number(drawn)));
+    QVERIFY(!logs.anyContains(QStringLiteral("painted by one painter at a time")));
+}
+
 void TestAdminShell::wideSelectBeyondEntriesShowsLastThenFirst() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(9);
     // Until the next turn of the event loop the last page stands in.
@@ -267,8 +299,8 @@ void TestAdminShell::selectPageBounds() {
     QFETCH(int, index);
     QFETCH(int, selected);
     signIn(seed::kCompanyAdminId); // eight entries
-    test::ShellWindow window(size);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(size, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(2);
     shell->selectPage(index);
@@ -280,8 +312,8 @@ void TestAdminShell::selectPageBounds() {
 
 void TestAdminShell::menuScopeFollowsLayout() {
     signIn(seed::kTechnicianId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QWidget *page = shell->pageAt(0);
     QVERIFY(!app::adminMenuScopeOf(window.window()).has_value());
@@ -312,8 +344,8 @@ void TestAdminShell::menuScopeFollowsLayout() {
 
 void TestAdminShell::resizeKeepsSelectionAndRail() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(5);
     QVERIFY(shell->isRailExtended());
@@ -358,8 +390,8 @@ void TestAdminShell::sheetHeader() {
     QFETCH(QString, scopes);
     if (!account.isEmpty())
         signIn(account.constData());
-    test::ShellWindow window(kNarrow);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kNarrow, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QCoro::Task<> sheet = shell->showAdminMenuSheet();
     test::settle();
@@ -369,14 +401,14 @@ void TestAdminShell::sheetHeader() {
     const bool personIcon = panel->findChild<QWidget *>(QStringLiteral("quickAccessPersonIcon")) != nullptr;
     QCOMPARE(personIcon, initials.isEmpty());
     if (!account.isEmpty())
-        QCOMPARE(app::quickAccessInitials(ApiService::currentAccount().value()), initials);
+        QCOMPARE(app::quickAccessInitials(m_backend->api.currentAccount().value()), initials);
     const auto *scopeLine = panel->findChild<QLabel *>(QStringLiteral("quickAccessScopes"));
     QCOMPARE(scopeLine ? scopeLine->text() : QString(), scopes);
 }
 
 void TestAdminShell::sheetClosesWithoutChoice() {
-    test::ShellWindow window(kNarrow);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kNarrow, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     for (const bool byKey : {false, true}) {
         const auto finished = std::make_shared<bool>(false);
