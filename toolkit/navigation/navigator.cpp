@@ -1,5 +1,6 @@
 #include "toolkit/navigation/navigator.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QStackedLayout>
@@ -240,6 +241,24 @@ QCoro::Task<QVariant> showBottomSheet(QWidget *content, BottomSheetOptions optio
 SnackBar *showSnackBar(const QWidget *context, const QString &text, SnackBarOptions options) {
     Navigator *navigator = Navigator::of(context);
     return navigator ? navigator->showSnackBar(text, std::move(options)) : nullptr;
+}
+
+bool Navigator::focusNextPrevChild(bool next) {
+    QWidget *top = window();
+    QWidget *start = QApplication::focusWidget();
+    if (!start || start->window() != top)
+        start = top;
+    QWidget *w = start;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        const bool candidate = w != top && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+                               w->isVisible() && w->isEnabled();
+        if (candidate) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w != start);
+    return false;
 }
 
 } // namespace quorvel::toolkit

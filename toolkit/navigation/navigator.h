@@ -76,6 +76,11 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab on the pages: the next control along the focus chain,
+    // both ways alike. Qt's own walk stops forwards, not backwards, at a page
+    // whose focus proxy lies inside it (the field a page opens with) and
+    // jumps to that field, skipping the controls before it (app bar actions).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Entry {

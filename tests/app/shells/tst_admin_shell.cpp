@@ -239,8 +239,8 @@ void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
 // the page or on a card, so none of them is painted by two painters at once.
 void TestAdminShell::narrowLayoutPaintsItsCards() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kNarrow);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kNarrow, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     test::LogCapture logs;
     shell->selectPage(int(shell->entries().size()) - 1); // the settings, which show cards

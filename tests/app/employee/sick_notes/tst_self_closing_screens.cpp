@@ -84,7 +84,7 @@ private slots:
 
         SelfClosing sick;
         sick.open = [](Rig &rig, toolkit::ResultCallback onResult) {
-            auto *form = new app::SickNoteSubmitScreen;
+            auto *form = new app::SickNoteSubmitScreen(rig.h.backend.api);
             rig.push(form, std::move(onResult));
             test::settle();
             return form;
@@ -103,7 +103,7 @@ private slots:
 
         SelfClosing vacation;
         vacation.open = [](Rig &rig, toolkit::ResultCallback onResult) {
-            auto *form = new app::VacationRequestScreen;
+            auto *form = new app::VacationRequestScreen(rig.h.backend.api);
             rig.push(form, std::move(onResult));
             test::settle();
             return form;
@@ -122,7 +122,7 @@ private slots:
 
         SelfClosing entry;
         entry.open = [](Rig &rig, toolkit::ResultCallback onResult) {
-            auto *form = new app::ServiceEntryScreen;
+            auto *form = new app::ServiceEntryScreen(rig.h.backend.api);
             rig.push(form, std::move(onResult));
             SelfServiceHarness::waitFor([form]() { return !form->isBusy(); });
             return form;
