@@ -1,10 +1,14 @@
-// The record readers on arbitrary JSON: they either read a record or fail
-// with the errors of the readers (TypeError, RangeError); the parser fails
-// with FormatError. Anything else, and any crash, is a finding. A sick note
-// that reads also reads back from its cache form unchanged.
+// The record readers on arbitrary bytes, read as the service reads a body
+// (straight from the bytes) and as the offline copies are read (the parsed
+// tree): both ways must give equal records or the same error, which is one
+// of the readers' (TypeError, RangeError) or the parser's (FormatError).
+// Anything else, any difference and any crash is a finding. A sick note that
+// reads also reads back from its cache form unchanged.
 
+#include "app/core/model/account.h"
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
+#include "app/core/model/json_read.h"
 #include "app/core/records/calendar_entry.h"
 #include "app/core/records/company.h"
 #include "app/core/records/payslip.h"
@@ -18,56 +22,88 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
+#include <optional>
 
 using namespace quorvel::app;
 
 namespace {
 
-void expectReaderErrorsOnly(const std::function<void()> &read) {
+// A record, or the text of the error that reading gave.
+template <typename Record> struct Outcome {
+    std::optional<Record> record;
+    QString error;
+    friend bool operator==(const Outcome &, const Outcome &) = default;
+};
+
+template <typename Read> auto outcomeOf(Read read) -> Outcome<decltype(read())> {
     try {
-        read();
-    } catch (const TypeError &) {
-    } catch (const RangeError &) {
+        return {read(), {}};
+    } catch (const FormatError &error) {
+        return {std::nullopt, QStringLiteral("FormatError ") + errorText(error)};
+    } catch (const TypeError &error) {
+        return {std::nullopt, QStringLiteral("TypeError ") + errorText(error)};
+    } catch (const RangeError &error) {
+        return {std::nullopt, QStringLiteral("RangeError ") + errorText(error)};
     }
 }
 
-void checkSickNoteRoundTrip(const QCborMap &map) {
+QCborMap treeObject(const QByteArray &body) {
+    return json::requireMap(json::parse(body), QStringLiteral("response"));
+}
+
+QCborArray treeList(const QByteArray &body) {
+    return json::requireList(json::parse(body), QStringLiteral("response"));
+}
+
+template <typename Record>
+void compareObject(const QByteArray &body, Record (*fromBody)(const QByteArray &),
+                   Record (*fromTree)(const QCborMap &)) {
+    if (outcomeOf([&] { return fromBody(body); }) != outcomeOf([&] { return fromTree(treeObject(body)); }))
+        std::abort();
+}
+
+template <typename Record>
+void compareList(const QByteArray &body, QList<Record> (*fromBody)(const QByteArray &),
+                 QList<Record> (*fromTree)(const QCborArray &)) {
+    if (outcomeOf([&] { return fromBody(body); }) != outcomeOf([&] { return fromTree(treeList(body)); }))
+        std::abort();
+}
+
+void checkSickNoteRoundTrip(const QByteArray &body) {
     try {
-        const SickNote note = sickNoteFromJson(map);
-        const SickNote back = sickNoteFromJson(json::parse(json::write(sickNoteToJson(note))).toMap());
+        const SickNote note = sickNoteFromJsonBody(body);
+        const SickNote back = sickNoteFromJsonBody(json::write(sickNoteToJson(note)));
         if (back.id != note.id || back.start != note.start || back.end != note.end ||
             back.status != note.status)
             std::abort();
+    } catch (const FormatError &) {
     } catch (const TypeError &) {
     } catch (const RangeError &) {
     }
 }
 
-void readAsRecords(const QCborMap &map) {
-    expectReaderErrorsOnly([&] { sickNoteFromJson(map); });
-    expectReaderErrorsOnly([&] { vacationRequestFromJson(map); });
-    expectReaderErrorsOnly([&] { serviceEntryFromJson(map); });
-    expectReaderErrorsOnly([&] { companyFromJson(map); });
-    expectReaderErrorsOnly([&] { payslipFromJson(map); });
-    expectReaderErrorsOnly([&] { calendarEntryFromJson(map); });
-    checkSickNoteRoundTrip(map);
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        expectReaderErrorsOnly([&] { parsePayslipDate(it.value()); });
-}
-
-void readAsLists(const QCborArray &list) {
-    expectReaderErrorsOnly([&] { sickNotesFromJson(list); });
-    expectReaderErrorsOnly([&] { vacationRequestsFromJson(list); });
-    expectReaderErrorsOnly([&] { serviceEntriesFromJson(list); });
-    expectReaderErrorsOnly([&] { companiesFromJson(list); });
-    expectReaderErrorsOnly([&] { payslipsFromJson(list); });
-    expectReaderErrorsOnly([&] { calendarEntriesFromJson(list); });
-    for (const QCborValue &element : list) {
-        if (element.isMap())
-            readAsRecords(element.toMap());
-        else
-            expectReaderErrorsOnly([&] { parsePayslipDate(element); });
+void checkPayslipDates(const QByteArray &body) {
+    QCborValue value;
+    try {
+        value = json::parse(body);
+    } catch (const FormatError &) {
+        return;
+    }
+    const auto date = [](const QCborValue &v) {
+        try {
+            parsePayslipDate(v);
+        } catch (const RangeError &) {
+        }
+    };
+    const QCborArray elements = value.isArray() ? value.toArray() : QCborArray{value};
+    for (const QCborValue &element : elements) {
+        if (!element.isMap()) {
+            date(element);
+            continue;
+        }
+        const QCborMap map = element.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            date(it.value());
     }
 }
 
@@ -81,18 +117,30 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    QCborValue value;
-    try {
-        value = json::parse(bytes);
-    } catch (const FormatError &) {
-        return 0;
-    }
-    if (value.isArray())
-        readAsLists(value.toArray());
-    else if (value.isMap())
-        readAsRecords(value.toMap());
-    else
-        expectReaderErrorsOnly([&] { parsePayslipDate(value); });
+    // libFuzzer's bytes have no spare capacity: the reader copies them. Odd
+    // sizes get some, so that the read in place runs too.
+    QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (size % 2 == 1)
+        body.reserve(body.size() + 128);
+
+    compareList(body, sickNotesFromJsonBody, sickNotesFromJson);
+    compareList(body, vacationRequestsFromJsonBody, vacationRequestsFromJson);
+    compareList(body, serviceEntriesFromJsonBody, serviceEntriesFromJson);
+    compareList(body, companiesFromJsonBody, companiesFromJson);
+    compareList(body, companiesOrTextsFromJsonBody, companiesOrTextsFromJson);
+    compareList(body, payslipsFromJsonBody, payslipsFromJson);
+    compareList(body, calendarEntriesFromJsonBody, calendarEntriesFromJson);
+    compareList(body, accountsFromJsonBody, accountsFromJson);
+
+    compareObject(body, sickNoteFromJsonBody, sickNoteFromJson);
+    compareObject(body, vacationRequestFromJsonBody, vacationRequestFromJson);
+    compareObject(body, serviceEntryFromJsonBody, serviceEntryFromJson);
+    compareObject(body, companyFromJsonBody, companyFromJson);
+    compareObject(body, payslipFromJsonBody, payslipFromJson);
+    compareObject(body, calendarEntryFromJsonBody, calendarEntryFromJson);
+    compareObject(body, accountFromJsonBody, accountFromJson);
+
+    checkSickNoteRoundTrip(body);
+    checkPayslipDates(body);
     return 0;
 }

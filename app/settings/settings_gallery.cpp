@@ -26,7 +26,7 @@ app::Account account(const QString &first, const QString &last, QList<app::UserS
     a.email = first.toLower() + u'.' + last.toLower() + QStringLiteral("@nordwerk-netzservice.de");
     a.verified = true;
     a.scopes = std::move(scopes);
-    a.created = QDateTime(QDate(2024, 3, 4), QTime(9, 30));
+    a.created = app::Instant::fromDateTime(QDateTime(QDate(2024, 3, 4), QTime(9, 30)));
     a.holidayDays = 30;
     a.bae = 8;
     a.workingDays = 31;
@@ -64,7 +64,7 @@ void scrollToCompany(QWidget *page) {
 QWidget *companyAdminOfSubHolder(app::ApiService &api) {
     app::Account a = account(QStringLiteral("Markus"), QStringLiteral("Weber"),
                              {app::UserScope::COMPANY_ADMIN, app::UserScope::DESKTOP});
-    a.onboard = QDateTime(QDate(2024, 4, 1), QTime(0, 0));
+    a.onboard = app::Instant::fromDateTime(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
     api.currentAccount().set(a);
     api.preferDesktopMode().set(true);
     return new app::AdminPageFrame(QStringLiteral("Einstellungen"),

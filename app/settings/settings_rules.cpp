@@ -59,8 +59,9 @@ QList<AccountRow> accountRows(const Account &account) {
         {QStringLiteral("bae"), QStringLiteral("BAE"), QString::number(account.bae)},
         {QStringLiteral("workingDays"), QStringLiteral("Arbeitstage"), weekdayMaskText(account.workingDays)},
         {QStringLiteral("onboard"), QStringLiteral("Ramp-Up Start"),
-         account.onboard ? germanLongDate(*account.onboard) : QStringLiteral("—")},
-        {QStringLiteral("created"), QStringLiteral("Registriert am"), germanLongDate(account.created)},
+         account.onboard ? germanLongDate(account.onboard->toLocalDateTime()) : QStringLiteral("—")},
+        {QStringLiteral("created"), QStringLiteral("Registriert am"),
+         germanLongDate(account.created.toLocalDateTime())},
     };
 }
 

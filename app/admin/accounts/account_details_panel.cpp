@@ -173,8 +173,8 @@ AccountDetailsPanel::AccountDetailsPanel(const Account &account, const QStringLi
         {QStringLiteral("Company ID"), companyId.isEmpty() ? QStringLiteral("—") : companyId, std::nullopt,
          true},
         {QStringLiteral("Erstellt"),
-         account.created.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", ") +
-             account.created.toString(QStringLiteral("HH:mm")),
+         account.created.toLocalDateTime().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", ") +
+             account.created.toLocalDateTime().toString(QStringLiteral("HH:mm")),
          std::nullopt, false},
         {QStringLiteral("Urlaubstage"), QString::number(account.holidayDays), std::nullopt, false},
         {QStringLiteral("BAE"), QString::number(account.bae), std::nullopt, false},

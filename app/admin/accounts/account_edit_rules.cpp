@@ -57,7 +57,7 @@ AccountFormValues accountFormValues(const std::optional<Account> &account) {
     values.email = account->email;
     values.bae = QString::number(account->bae);
     values.holidayDays = QString::number(account->holidayDays);
-    values.onboard = account->onboard ? formatDate(account->onboard->date()) : QString();
+    values.onboard = account->onboard ? formatDate(account->onboard->localDate()) : QString();
     values.workingDaysMask = account->workingDays;
     return values;
 }
@@ -69,7 +69,7 @@ qint64 withWeekday(qint64 mask, int weekday, bool selected) {
 
 QDate onboardPickerInitialDate(const std::optional<Account> &account, QDate today) {
     if (account && account->onboard)
-        return account->onboard->date();
+        return account->onboard->localDate();
     return today;
 }
 

@@ -63,11 +63,11 @@ QString verificationText(bool verified) {
 }
 
 QString accountCreatedDateText(const Account &account) {
-    return account.created.date().toString(QStringLiteral("dd.MM.yyyy"));
+    return account.created.localDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QString accountCreatedTimeText(const Account &account) {
-    return account.created.time().toString(QStringLiteral("HH:mm"));
+    return account.created.toLocalDateTime().time().toString(QStringLiteral("HH:mm"));
 }
 
 QString accountCellText(const Account &account, int column) {
@@ -87,7 +87,8 @@ QString accountCellText(const Account &account, int column) {
     case kAccountHolidayDaysColumn:
         return QString::number(account.holidayDays);
     case kAccountOnboardColumn:
-        return optionalDateText(account.onboard);
+        return optionalDateText(account.onboard ? std::optional(account.onboard->toLocalDateTime())
+                                                : std::nullopt);
     case kAccountCreatedColumn:
         return accountCreatedDateText(account);
     default:
@@ -127,7 +128,7 @@ int compareAccountsNatural(const Account &a, const Account &b, int column) {
         return compareIntegers(a.onboard ? a.onboard->toMSecsSinceEpoch() : 0,
                                b.onboard ? b.onboard->toMSecsSinceEpoch() : 0);
     default:
-        return compareInstants(a.created, b.created);
+        return compareIntegers(a.created.toMSecsSinceEpoch(), b.created.toMSecsSinceEpoch());
     }
 }
 
@@ -218,7 +219,7 @@ namespace {
 
 // The tests of filteredAccounts but the search, in its order.
 bool passesChipFilters(const Account &account, const AccountFilters &filters) {
-    if (filters.selectedYear && !yearMatches(filters.selectedYear, {account.created.date()}))
+    if (filters.selectedYear && !yearMatches(filters.selectedYear, {account.created.localDate()}))
         return false;
     if (filters.verifiedOnly != filters.unverifiedOnly && account.verified != filters.verifiedOnly)
         return false;
@@ -278,7 +279,7 @@ QStringList accountYearChips(const QList<Account> &accounts) {
     QList<QDate> dates;
     dates.reserve(accounts.size());
     for (const Account &account : accounts)
-        dates.append(account.created.date());
+        dates.append(account.created.localDate());
     return yearChipValues(dates);
 }
 

@@ -30,21 +30,6 @@ QCborMap accountBody(const QString &firstname, const QString &lastname, const QS
     return body;
 }
 
-// Some backends deliver a company as the JSON text of its object.
-Company adminCompanyFromJson(const QCborValue &element) {
-    if (element.isString()) {
-        const QCborValue decoded = json::parse(QStringView(element.toString()));
-        return companyFromJson(json::requireMap(decoded, QStringLiteral("list element")));
-    }
-    return companyFromJson(json::requireMap(element, QStringLiteral("list element")));
-}
-
-QCoro::Task<QCborArray> getList(HttpClient &client, const QString &path) {
-    QCoro::Task<HttpResponse> call = endpoint::get(client, path);
-    const HttpResponse response = co_await std::move(call);
-    co_return endpoint::requireList(response);
-}
-
 QCoro::Task<> postOnly(HttpClient &client, const QString &path, const QCborMap &body) {
     QCoro::Task<HttpResponse> call = endpoint::post(client, path, body);
     co_await std::move(call);
@@ -55,9 +40,10 @@ QCoro::Task<> postOnly(HttpClient &client, const QString &path, const QCborMap &
 // --- Accounts and companies ---
 
 QCoro::Task<QList<Account>> ApiService::fetchAccounts() {
-    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/account"));
-    const QCborArray list = co_await std::move(loading);
-    co_return records::readList(list, accountFromJson);
+    QCoro::Task<QList<Account>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/account"), accountsFromJsonBody);
+    QList<Account> accounts = co_await std::move(loading);
+    co_return accounts;
 }
 
 QCoro::Task<> ApiService::createAccount(QString firstname, QString lastname, QString email,
@@ -87,27 +73,27 @@ QCoro::Task<> ApiService::setAccountStatus(QString accountId, QString status) {
 }
 
 QCoro::Task<QList<Company>> ApiService::fetchAdminCompanies() {
-    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/admin/company"));
-    const QCborArray list = co_await std::move(loading);
-    QList<Company> companies;
-    companies.reserve(list.size());
-    for (const QCborValue &element : list)
-        companies.append(adminCompanyFromJson(element));
+    // Some backends deliver a company as the JSON text of its object.
+    QCoro::Task<QList<Company>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/admin/company"), companiesOrTextsFromJsonBody);
+    QList<Company> companies = co_await std::move(loading);
     co_return companies;
 }
 
 QCoro::Task<Company> ApiService::createCompany(QString name) {
     QCborMap body;
     body.insert(QStringLiteral("name"), name);
-    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/admin/company"), body);
-    const HttpResponse response = co_await std::move(call);
-    co_return companyFromJson(json::requireMap(response.data, QStringLiteral("response")));
+    QCoro::Task<Company> call =
+        endpoint::postForObject(httpClient(), QStringLiteral("/admin/company"), body, companyFromJsonBody);
+    Company company = co_await std::move(call);
+    co_return company;
 }
 
 QCoro::Task<QList<Company>> ApiService::fetchSubCompanies() {
-    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/company/sub/list"));
-    const QCborArray list = co_await std::move(loading);
-    co_return companiesFromJson(list);
+    QCoro::Task<QList<Company>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/company/sub/list"), companiesFromJsonBody);
+    QList<Company> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<> ApiService::approveSubCompany() {
@@ -126,9 +112,10 @@ QCoro::Task<> ApiService::requestSubCompanyLink(QString companyId) {
 // --- Absences, payslips and services of all employees ---
 
 QCoro::Task<QList<SickNote>> ApiService::fetchAdminSickNotes() {
-    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/sick/admin"));
-    const QCborArray list = co_await std::move(loading);
-    co_return sickNotesFromJson(list);
+    QCoro::Task<QList<SickNote>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/sick/admin"), sickNotesFromJsonBody);
+    QList<SickNote> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<> ApiService::updateAdminSickNote(QString sickNoteId, QString status, QDateTime start,
@@ -144,9 +131,10 @@ QCoro::Task<> ApiService::updateAdminSickNote(QString sickNoteId, QString status
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchAdminVacations() {
-    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/holiday/admin"));
-    const QCborArray list = co_await std::move(loading);
-    co_return vacationRequestsFromJson(list);
+    QCoro::Task<QList<VacationRequest>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/holiday/admin"), vacationRequestsFromJsonBody);
+    QList<VacationRequest> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<> ApiService::updateAdminVacation(QString requestId, QString status, QString type,
@@ -163,9 +151,10 @@ QCoro::Task<> ApiService::updateAdminVacation(QString requestId, QString status,
 }
 
 QCoro::Task<QList<Payslip>> ApiService::fetchAdminPayslips() {
-    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/payslip/admin"));
-    const QCborArray list = co_await std::move(loading);
-    co_return payslipsFromJson(list);
+    QCoro::Task<QList<Payslip>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/payslip/admin"), payslipsFromJsonBody);
+    QList<Payslip> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<QString> ApiService::createPayslip(QString accountId, QDateTime date, QString netAmount) {
@@ -205,9 +194,10 @@ QCoro::Task<> ApiService::uploadPayslipPdf(QByteArray bytes, QString payslipId, 
 }
 
 QCoro::Task<QList<ServiceEntry>> ApiService::fetchAdminServices() {
-    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/services/admin"));
-    const QCborArray list = co_await std::move(loading);
-    co_return serviceEntriesFromJson(list);
+    QCoro::Task<QList<ServiceEntry>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/services/admin"), serviceEntriesFromJsonBody);
+    QList<ServiceEntry> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<> ApiService::updateServiceStatus(QString entryId, QString status) {
@@ -222,9 +212,10 @@ QCoro::Task<> ApiService::updateServiceStatus(QString entryId, QString status) {
 // --- Calendar ---
 
 QCoro::Task<QList<CalendarEntry>> ApiService::fetchCalendar() {
-    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/calendar"));
-    const QCborArray list = co_await std::move(loading);
-    co_return calendarEntriesFromJson(list);
+    QCoro::Task<QList<CalendarEntry>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/calendar"), calendarEntriesFromJsonBody);
+    QList<CalendarEntry> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<> ApiService::saveBaeOverride(QString accountId, qint64 bae, QString reason, QDateTime start,

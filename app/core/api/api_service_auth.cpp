@@ -1,6 +1,7 @@
 #include "app/core/api/api_service.h"
 
 #include "app/core/api/api_service_impl.h"
+#include "app/core/api/endpoint_support.h"
 
 #include "app/core/model/json_read.h"
 
@@ -26,9 +27,9 @@ QCoro::Task<TokenPair> ApiService::completeLoginPin(QString token, QString pin) 
 
 QCoro::Task<Account> ApiService::fetchMe() {
     const std::weak_ptr<Impl> service = m_d; // the service may be gone when the answer comes
-    QCoro::Task<HttpResponse> call = httpClient().get(QStringLiteral("/auth/me"));
-    const HttpResponse response = co_await std::move(call);
-    Account account = accountFromJson(json::requireMap(response.data, QStringLiteral("response")));
+    QCoro::Task<Account> call =
+        endpoint::getObject(httpClient(), QStringLiteral("/auth/me"), accountFromJsonBody);
+    Account account = co_await std::move(call);
     if (const std::shared_ptr<Impl> d = service.lock())
         d->currentAccount.set(account);
     co_return account;

@@ -13,9 +13,10 @@
 namespace quorvel::app {
 
 QCoro::Task<QList<SickNote>> ApiService::fetchMySickNotes() {
-    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/sick"));
-    const HttpResponse response = co_await std::move(call);
-    co_return sickNotesFromJson(endpoint::requireList(response));
+    QCoro::Task<QList<SickNote>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/sick"), sickNotesFromJsonBody);
+    QList<SickNote> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<QString> ApiService::createSickNote(QDateTime start, QDateTime end) {
@@ -51,16 +52,17 @@ QCoro::Task<> ApiService::uploadSickNoteImage(QByteArray bytes, QString contentT
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchMyVacations() {
-    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/holiday"));
-    const HttpResponse response = co_await std::move(call);
-    co_return vacationRequestsFromJson(endpoint::requireList(response));
+    QCoro::Task<QList<VacationRequest>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/holiday"), vacationRequestsFromJsonBody);
+    QList<VacationRequest> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchVacationsOfYear(int year) {
-    QCoro::Task<HttpResponse> call =
-        endpoint::get(httpClient(), QStringLiteral("/holiday/year/") + QString::number(year));
-    const HttpResponse response = co_await std::move(call);
-    co_return vacationRequestsFromJson(endpoint::requireList(response));
+    QCoro::Task<QList<VacationRequest>> loading = endpoint::getList(
+        httpClient(), QStringLiteral("/holiday/year/") + QString::number(year), vacationRequestsFromJsonBody);
+    QList<VacationRequest> requests = co_await std::move(loading);
+    co_return requests;
 }
 
 QCoro::Task<> ApiService::createVacationRequest(QDateTime start, QDateTime end, QString type) {
@@ -87,9 +89,10 @@ QCoro::Task<QString> ApiService::fetchPayslipFileUrl(QString payslipId) {
 }
 
 QCoro::Task<QList<ServiceEntry>> ApiService::fetchMyServices() {
-    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/services"));
-    const HttpResponse response = co_await std::move(call);
-    co_return serviceEntriesFromJson(endpoint::requireList(response));
+    QCoro::Task<QList<ServiceEntry>> loading =
+        endpoint::getList(httpClient(), QStringLiteral("/services"), serviceEntriesFromJsonBody);
+    QList<ServiceEntry> records = co_await std::move(loading);
+    co_return records;
 }
 
 QCoro::Task<> ApiService::createServiceEntry(bool express, std::optional<QString> note,
@@ -111,9 +114,10 @@ QCoro::Task<ServiceCatalogData> ApiService::fetchServiceCatalog() {
 }
 
 QCoro::Task<Company> ApiService::fetchMyCompany() {
-    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/company"));
-    const HttpResponse response = co_await std::move(call);
-    co_return companyFromJson(json::requireMap(response.data, QStringLiteral("response")));
+    QCoro::Task<Company> loading =
+        endpoint::getObject(httpClient(), QStringLiteral("/company"), companyFromJsonBody);
+    Company company = co_await std::move(loading);
+    co_return company;
 }
 
 QCoro::Task<Company> ApiService::saveCompanySettings(bool payslip, bool provision, bool ranking) {
@@ -121,9 +125,10 @@ QCoro::Task<Company> ApiService::saveCompanySettings(bool payslip, bool provisio
     body.insert(QStringLiteral("provision"), provision);
     body.insert(QStringLiteral("ranking"), ranking);
     body.insert(QStringLiteral("payslip"), payslip);
-    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/company"), body);
-    const HttpResponse response = co_await std::move(call);
-    co_return companyFromJson(json::requireMap(response.data, QStringLiteral("response")));
+    QCoro::Task<Company> call =
+        endpoint::postForObject(httpClient(), QStringLiteral("/company"), body, companyFromJsonBody);
+    Company company = co_await std::move(call);
+    co_return company;
 }
 
 } // namespace quorvel::app

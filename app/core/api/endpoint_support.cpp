@@ -27,6 +27,24 @@ QCoro::Task<HttpResponse> post(HttpClient &client, const QString &path, const QC
     return client.post(path, RequestBody(body));
 }
 
+QCoro::Task<HttpResponse> get(HttpClient &client, const QString &path, RequestOptions options) {
+    return client.get(path, std::move(options));
+}
+
+QCoro::Task<HttpResponse> post(HttpClient &client, const QString &path, const QCborMap &body,
+                               RequestOptions options) {
+    return client.post(path, RequestBody(body), std::move(options));
+}
+
+bool isJsonText(const QByteArray &body) {
+    try {
+        json::parse(body);
+        return true;
+    } catch (const FormatError &) {
+        return false;
+    }
+}
+
 QString segment(const QString &id, const QString &name) {
     if (id.isEmpty())
         throw ArgumentError(name, QStringLiteral("Must not be empty"), id);

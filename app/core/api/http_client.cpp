@@ -136,6 +136,7 @@ HttpRequest HttpClient::makeRequest(QByteArray method, QString path, RequestOpti
     for (const HttpHeader &header : std::as_const(options.headers))
         request.setHeader(header.first, header.second);
     request.responseType = options.responseType;
+    request.readBody = std::move(options.readBody);
     return request;
 }
 

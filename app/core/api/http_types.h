@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -25,11 +26,18 @@ enum class ResponseType {
     Plain, // always the body text
 };
 
+// Reads the JSON body of a success straight into what the caller wants, in
+// place of the tree in HttpResponse::data (which then stays undefined). A
+// FormatError from it fails the call as a malformed response; any other
+// error reaches the caller as it is.
+using BodyReader = std::function<void(const QByteArray &body)>;
+
 // Per-request options: headers here are added to the client's default
 // headers and replace a default header of the same name.
 struct RequestOptions {
     HttpHeaders headers;
     ResponseType responseType = ResponseType::Json;
+    BodyReader readBody; // JSON responses only
 };
 
 // The body of a POST: none at all, a map written as JSON in its key order,
@@ -56,6 +64,7 @@ struct HttpRequest {
     HttpHeaders headers;            // default headers, then the request's own
     std::optional<QByteArray> body; // none: no body at all
     ResponseType responseType = ResponseType::Json;
+    BodyReader readBody;
     QString downloadPath; // non-empty: the body goes into this file
 
     std::optional<QByteArray> header(QByteArrayView name) const { return headerValue(headers, name); }

@@ -232,11 +232,17 @@ void checkDeclaredLength(CallState &state, QNetworkReply *reply) {
         stopCall(state, reply, Stop::TooLarge);
 }
 
-QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, ResponseType type,
-                      bool *malformed) {
+// `complete`: a success that arrived whole, whose records the request's
+// reader may take.
+QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, const HttpRequest &request,
+                      bool complete, bool *malformed) {
     *malformed = false;
-    if (type == ResponseType::Json && declaresJson(contentType) && !body.isEmpty()) {
+    if (request.responseType == ResponseType::Json && declaresJson(contentType) && !body.isEmpty()) {
         try {
+            if (complete && request.readBody) {
+                request.readBody(body);
+                return QCborValue();
+            }
             return json::parse(body);
         } catch (const FormatError &) {
             *malformed = true;
@@ -373,8 +379,9 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
     response.body = std::move(state->body);
 
     bool malformed = false;
-    response.data = decodeData(response.body, contentType, request.responseType, &malformed);
     const bool success = isSuccess(response.statusCode);
+    const bool complete = success && replyPtr->error() == QNetworkReply::NoError;
+    response.data = decodeData(response.body, contentType, request, complete, &malformed);
     if (!success || replyPtr->error() != QNetworkReply::NoError || malformed) {
         if (state->file)
             state->file->cancelWriting();

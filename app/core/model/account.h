@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/core/model/instant.h"
 #include "app/core/model/user_scope.h"
 
+#include <QByteArray>
+#include <QCborArray>
 #include <QCborMap>
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -21,11 +23,11 @@ struct Account {
     QString email;
     bool verified = false;
     QList<UserScope> scopes;
-    QDateTime created; // local time
+    Instant created; // shown in local time
     qint64 holidayDays = 0;
     qint64 bae = 0;
-    qint64 workingDays = 31;          // bit 0 Monday ... bit 6 Sunday
-    std::optional<QDateTime> onboard; // local time
+    qint64 workingDays = 31;        // bit 0 Monday ... bit 6 Sunday
+    std::optional<Instant> onboard; // shown in local time
 
     friend bool operator==(const Account &, const Account &) = default;
 };
@@ -34,5 +36,11 @@ struct Account {
 // TypeError for a value of the wrong kind and RangeError for an instant
 // outside the representable range.
 Account accountFromJson(const QCborMap &json);
+// Each element must be an object; the first bad one fails the list.
+QList<Account> accountsFromJson(const QCborArray &json);
+// The same, straight from the bytes of a body (app/core/model/json_body.h):
+// one object, or a list of them. Also FormatError for text that is no JSON.
+Account accountFromJsonBody(const QByteArray &body);
+QList<Account> accountsFromJsonBody(const QByteArray &body);
 
 } // namespace quorvel::app

@@ -1,13 +1,18 @@
 #include "app/core/model/json.h"
 
 #include "app/core/model/errors.h"
+#include "app/core/model/json_lexis.h"
 
 #include <QCborArray>
 #include <QCborMap>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 namespace quorvel::app::json {
 
@@ -15,297 +20,419 @@ namespace {
 
 // Deep enough for every real document, shallow enough for the stack.
 constexpr int kMaxDepth = 512;
+// Up to this many keys an object looks for a repeated key by comparing; a
+// larger one keeps a hash index, so that reading stays linear in its keys.
+constexpr qsizetype kKeysSearchedInLine = 16;
+// CBOR text must be valid UTF-8, which a lone surrogate is not: such a text
+// travels as its UTF-16 units under this tag and becomes a text again after
+// decoding.
+constexpr quint64 kUtf16TextTag = 0x5155'4f52'5645'4cULL;
+
+// The parser writes CBOR and lets Qt decode it once: QCborMap has no way to
+// append a key without searching the ones it holds, which would make a large
+// object quadratic. Containers are written with indefinite length.
+void appendHead(QByteArray &out, quint8 major, quint64 value) {
+    const char type = char(major << 5);
+    if (value < 24) {
+        out.append(char(type | char(value)));
+        return;
+    }
+    int bytes = 8;
+    char info = 27;
+    if (value <= 0xff) {
+        bytes = 1;
+        info = 24;
+    } else if (value <= 0xffff) {
+        bytes = 2;
+        info = 25;
+    } else if (value <= 0xffffffffULL) {
+        bytes = 4;
+        info = 26;
+    }
+    out.append(char(type | info));
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+void appendDouble(QByteArray &out, double d) {
+    quint64 bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    out.append(char(0xfb));
+    for (int i = 7; i >= 0; --i)
+        out.append(char((bits >> (8 * i)) & 0xff));
+}
+
+// A list or map is taken out of its parent before it changes, so that it
+// holds its data alone and changes in place. (A text taken out of a
+// container still refers to it, so texts stay where they are.)
+QCborValue restoreUtf16Texts(QCborValue value);
+
+QCborValue restoredText(const QCborValue &tagged) {
+    const QByteArray units = tagged.taggedValue().toByteArray();
+    QString text(units.size() / 2, Qt::Uninitialized);
+    std::memcpy(text.data(), units.constData(), size_t(text.size()) * 2);
+    return QCborValue(text);
+}
+
+bool isUtf16Text(const QCborValue &value) {
+    return value.isTag() && quint64(value.tag()) == kUtf16TextTag;
+}
+
+QCborValue restoreUtf16Texts(QCborValue value) {
+    if (isUtf16Text(value))
+        return restoredText(value);
+    if (value.isArray()) {
+        QCborArray array = value.toArray();
+        value = QCborValue();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            QCborValue element = array.at(i);
+            if (isUtf16Text(element)) {
+                array[i] = restoredText(element);
+            } else if (element.isArray() || element.isMap()) {
+                array[i] = QCborValue();
+                array[i] = restoreUtf16Texts(std::move(element));
+            }
+        }
+        return array;
+    }
+    if (value.isMap()) {
+        QCborMap map = value.toMap();
+        value = QCborValue();
+        bool keys = false;
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            keys = keys || isUtf16Text(it.key());
+            QCborValue element = it.value();
+            if (isUtf16Text(element)) {
+                it.value() = restoredText(element);
+            } else if (element.isArray() || element.isMap()) {
+                it.value() = QCborValue();
+                it.value() = restoreUtf16Texts(std::move(element));
+            }
+        }
+        if (!keys)
+            return map;
+        // A key cannot change in place. The keys are distinct already, but
+        // QCborMap searches them on every insert: such maps (keys holding a
+        // lone surrogate) are rare enough to pay for it.
+        QCborMap rebuilt;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            rebuilt.insert(isUtf16Text(it.key()) ? restoredText(it.key()) : QCborValue(it.key()),
+                           QCborValue(it.value()));
+        return rebuilt;
+    }
+    return value;
+}
 
 class Parser {
 public:
-    explicit Parser(QStringView text)
-        : m_text(text) {}
+    Parser(const QByteArray &text, detail::ParseWork *work)
+        : m_begin(text.constData())
+        , m_pos(text.constData())
+        , m_end(text.constData() + text.size())
+        , m_work(work) {
+        m_out.reserve(text.size() + 16);
+    }
 
     QCborValue document() {
         skipWhitespace();
-        QCborValue value = parseValue(0);
+        parseValue(0);
         skipWhitespace();
-        if (m_pos != m_text.size())
+        if (m_pos != m_end)
             fail(QStringLiteral("Unexpected character"));
-        return value;
+        QCborParserError error;
+        QCborValue value = QCborValue::fromCbor(m_out, &error);
+        Q_ASSERT(error.error == QCborError::NoError);
+        return m_utf16Texts ? restoreUtf16Texts(std::move(value)) : value;
     }
 
 private:
-    [[noreturn]] void fail(const QString &message) const { throw FormatError(message, m_pos); }
+    // One key of the object being read: its CBOR item and its value's end.
+    struct Member {
+        qsizetype keyStart;
+        qsizetype keyEnd; // also where the value starts
+        qsizetype valueEnd = 0;
+        qsizetype lastValue = -1; // a later member with the same key, whose value counts
+        bool repeat = false;      // this member repeats an earlier key
+    };
 
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    char16_t peek() const { return atEnd() ? u'\0' : m_text[m_pos].unicode(); }
+    // The keys of a large object by their bytes in the output, which moves
+    // as it grows: hence offsets, read when a key is compared.
+    struct KeyHash {
+        const Parser *parser;
+        size_t operator()(qsizetype member) const {
+            const Member &m = parser->m_members[size_t(member)];
+            return qHash(QByteArrayView(parser->m_out.constData() + m.keyStart, m.keyEnd - m.keyStart));
+        }
+    };
+    struct KeyEqual {
+        const Parser *parser;
+        bool operator()(qsizetype a, qsizetype b) const { return parser->sameKey(a, b); }
+    };
+    using KeyIndex = std::unordered_set<qsizetype, KeyHash, KeyEqual>;
+
+    [[noreturn]] void fail(const QString &message) const {
+        throw FormatError(message, lexis::utf16Length(m_begin, m_pos));
+    }
+
+    bool atEnd() const { return m_pos >= m_end; }
+    char peek() const { return atEnd() ? '\0' : *m_pos; }
 
     void skipWhitespace() {
-        while (!atEnd()) {
-            const char16_t c = peek();
-            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-                return;
+        while (m_pos < m_end && lexis::isWhitespace(*m_pos))
             ++m_pos;
-        }
     }
 
-    void expectWord(QStringView word) {
-        if (m_text.mid(m_pos, word.size()) != word)
+    bool sameKey(qsizetype a, qsizetype b) const {
+        if (m_work)
+            ++m_work->keySteps;
+        const Member &x = m_members[size_t(a)];
+        const Member &y = m_members[size_t(b)];
+        const qsizetype size = x.keyEnd - x.keyStart;
+        return size == y.keyEnd - y.keyStart &&
+               std::memcmp(m_out.constData() + x.keyStart, m_out.constData() + y.keyStart, size_t(size)) == 0;
+    }
+
+    void expectWord(const char *word, qsizetype size) {
+        if (m_end - m_pos < size || std::memcmp(m_pos, word, size_t(size)) != 0)
             fail(QStringLiteral("Unexpected character"));
-        m_pos += word.size();
+        m_pos += size;
     }
 
-    QCborValue parseValue(int depth) {
+    void parseValue(int depth) {
         if (depth > kMaxDepth)
             fail(QStringLiteral("Nesting too deep"));
         if (atEnd())
             fail(QStringLiteral("Unexpected end of input"));
-        switch (peek()) {
-        case u'{':
-            return parseObject(depth + 1);
-        case u'[':
-            return parseArray(depth + 1);
-        case u'"':
-            return parseString();
-        case u't':
-            expectWord(u"true");
-            return QCborValue(true);
-        case u'f':
-            expectWord(u"false");
-            return QCborValue(false);
-        case u'n':
-            expectWord(u"null");
-            return QCborValue(nullptr);
+        switch (*m_pos) {
+        case '{':
+            parseObject(depth + 1);
+            return;
+        case '[':
+            parseArray(depth + 1);
+            return;
+        case '"':
+            parseString();
+            return;
+        case 't':
+            expectWord("true", 4);
+            m_out.append(char(0xf5));
+            return;
+        case 'f':
+            expectWord("false", 5);
+            m_out.append(char(0xf4));
+            return;
+        case 'n':
+            expectWord("null", 4);
+            m_out.append(char(0xf6));
+            return;
         default:
-            return parseNumber();
+            parseNumber();
+            return;
         }
     }
 
-    QCborValue parseObject(int depth) {
+    // The earlier member of this object with the same key, or -1.
+    qsizetype findKey(size_t first, qsizetype member, std::unique_ptr<KeyIndex> &index) {
+        if (m_work)
+            ++m_work->keySteps;
+        const auto end = size_t(member);
+        if (!index && qsizetype(end - first) >= kKeysSearchedInLine) {
+            index = std::make_unique<KeyIndex>(0, KeyHash{this}, KeyEqual{this});
+            for (size_t i = first; i < end; ++i) {
+                if (!m_members[i].repeat)
+                    index->insert(qsizetype(i));
+            }
+        }
+        if (index) {
+            const auto found = index->find(member);
+            return found == index->end() ? -1 : *found;
+        }
+        for (size_t i = first; i < end; ++i) {
+            if (!m_members[i].repeat && sameKey(qsizetype(i), member))
+                return qsizetype(i);
+        }
+        return -1;
+    }
+
+    void parseObject(int depth) {
         ++m_pos; // {
-        QCborMap map;
+        m_out.append(char(0xbf));
+        const size_t first = m_members.size();
+        std::unique_ptr<KeyIndex> index;
+        bool repeated = false;
         skipWhitespace();
-        if (peek() == u'}') {
+        if (peek() == '}') {
             ++m_pos;
-            return map;
+            m_out.append(char(0xff));
+            return;
         }
         for (;;) {
             skipWhitespace();
-            if (peek() != u'"')
+            if (peek() != '"')
                 fail(QStringLiteral("Expected a text key"));
-            const QString key = parseString();
+            const qsizetype keyStart = m_out.size();
+            parseString();
+            m_members.push_back(Member{keyStart, m_out.size()});
+            const auto member = qsizetype(m_members.size() - 1);
+            const qsizetype earlier = findKey(first, member, index);
+            if (earlier >= 0) {
+                m_members[size_t(earlier)].lastValue = member;
+                m_members[size_t(member)].repeat = true;
+                repeated = true;
+            } else if (index) {
+                index->insert(member);
+            }
             skipWhitespace();
-            if (peek() != u':')
+            if (peek() != ':')
                 fail(QStringLiteral("Expected ':'"));
             ++m_pos;
             skipWhitespace();
-            map.insert(key, parseValue(depth));
+            parseValue(depth);
+            m_members[size_t(member)].valueEnd = m_out.size();
             skipWhitespace();
-            if (peek() == u',') {
+            if (peek() == ',') {
                 ++m_pos;
                 continue;
             }
-            if (peek() == u'}') {
+            if (peek() == '}') {
                 ++m_pos;
-                return map;
+                break;
             }
             fail(atEnd() ? QStringLiteral("Unexpected end of input") : QStringLiteral("Expected ',' or '}'"));
         }
+        if (repeated)
+            keepFirstPlaceLastValue(first);
+        m_members.resize(first);
+        m_out.append(char(0xff));
     }
 
-    QCborValue parseArray(int depth) {
+    // A repeated key keeps the place where it came first and the value it
+    // got last: the object's members are written again in that form.
+    void keepFirstPlaceLastValue(size_t first) {
+        const qsizetype start = m_members[first].keyStart;
+        QByteArray members;
+        members.reserve(m_out.size() - start);
+        for (size_t i = first; i < m_members.size(); ++i) {
+            const Member &m = m_members[i];
+            if (m.repeat)
+                continue;
+            const Member &value = m.lastValue >= 0 ? m_members[size_t(m.lastValue)] : m;
+            members.append(m_out.constData() + m.keyStart, m.keyEnd - m.keyStart);
+            members.append(m_out.constData() + value.keyEnd, value.valueEnd - value.keyEnd);
+        }
+        m_out.truncate(start);
+        m_out.append(members);
+    }
+
+    void parseArray(int depth) {
         ++m_pos; // [
-        QCborArray array;
+        m_out.append(char(0x9f));
         skipWhitespace();
-        if (peek() == u']') {
+        if (peek() == ']') {
             ++m_pos;
-            return array;
+            m_out.append(char(0xff));
+            return;
         }
         for (;;) {
             skipWhitespace();
-            array.append(parseValue(depth));
+            parseValue(depth);
             skipWhitespace();
-            if (peek() == u',') {
+            if (peek() == ',') {
                 ++m_pos;
                 continue;
             }
-            if (peek() == u']') {
+            if (peek() == ']') {
                 ++m_pos;
-                return array;
+                m_out.append(char(0xff));
+                return;
             }
             fail(atEnd() ? QStringLiteral("Unexpected end of input") : QStringLiteral("Expected ',' or ']'"));
         }
     }
 
-    int hexDigit(char16_t c) const {
-        if (c >= u'0' && c <= u'9')
-            return c - u'0';
-        if (c >= u'a' && c <= u'f')
-            return c - u'a' + 10;
-        if (c >= u'A' && c <= u'F')
-            return c - u'A' + 10;
-        return -1;
-    }
-
-    QString parseString() {
+    void parseString() {
         ++m_pos; // opening quote
-        QString out;
-        for (;;) {
-            if (atEnd())
-                fail(QStringLiteral("Unterminated string"));
-            const char16_t c = peek();
-            if (c == u'"') {
-                ++m_pos;
-                return out;
-            }
-            if (c < 0x20)
-                fail(QStringLiteral("Control character in string"));
-            if (c != u'\\') {
-                out.append(QChar(c));
-                ++m_pos;
-                continue;
-            }
-            ++m_pos;
-            if (atEnd())
-                fail(QStringLiteral("Unterminated string"));
-            const char16_t e = peek();
-            ++m_pos;
-            switch (e) {
-            case u'"':
-                out.append(u'"');
+        const char *const start = m_pos;
+        // Most texts hold no escape: they are copied as they stand.
+        const char *p = start;
+        while (p < m_end) {
+            const auto c = uchar(*p);
+            if (c == '"' || c == '\\' || c < 0x20 || c == 0xED)
                 break;
-            case u'\\':
-                out.append(u'\\');
-                break;
-            case u'/':
-                out.append(u'/');
-                break;
-            case u'b':
-                out.append(u'\b');
-                break;
-            case u'f':
-                out.append(u'\f');
-                break;
-            case u'n':
-                out.append(u'\n');
-                break;
-            case u'r':
-                out.append(u'\r');
-                break;
-            case u't':
-                out.append(u'\t');
-                break;
-            case u'u': {
-                int code = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int digit = hexDigit(peek());
-                    if (atEnd() || digit < 0)
-                        fail(QStringLiteral("Invalid unicode escape"));
-                    code = code * 16 + digit;
-                    ++m_pos;
-                }
-                // Surrogates pass through one unit at a time, so a pair
-                // joins again and a lone one stays as it was sent.
-                out.append(QChar(char16_t(code)));
-                break;
-            }
-            default:
-                --m_pos;
-                fail(QStringLiteral("Invalid escape"));
-            }
+            ++p;
         }
+        if (p < m_end && *p == '"') {
+            appendHead(m_out, 3, quint64(p - start));
+            m_out.append(start, p - start);
+            m_pos = p + 1;
+            return;
+        }
+        m_scratch.clear();
+        const lexis::StringScan scan = lexis::unescape(start, m_end, m_scratch);
+        m_pos = scan.end;
+        switch (scan.error) {
+        case lexis::StringError::None:
+            break;
+        case lexis::StringError::Unterminated:
+            fail(QStringLiteral("Unterminated string"));
+        case lexis::StringError::ControlCharacter:
+            fail(QStringLiteral("Control character in string"));
+        case lexis::StringError::InvalidEscape:
+            fail(QStringLiteral("Invalid escape"));
+        case lexis::StringError::InvalidUnicodeEscape:
+            fail(QStringLiteral("Invalid unicode escape"));
+        }
+        ++m_pos; // closing quote
+        if (!scan.surrogateUnits) {
+            appendHead(m_out, 3, quint64(m_scratch.size()));
+            m_out.append(m_scratch);
+            return;
+        }
+        // Surrogates pass through one unit at a time, so a pair joins again
+        // and a lone one stays as it was sent.
+        const QString text = lexis::utf16FromWtf8(m_scratch.constData(), m_scratch.size());
+        if (text.isValidUtf16()) {
+            const QByteArray utf8 = text.toUtf8();
+            appendHead(m_out, 3, quint64(utf8.size()));
+            m_out.append(utf8);
+            return;
+        }
+        appendHead(m_out, 6, kUtf16TextTag);
+        appendHead(m_out, 2, quint64(text.size()) * 2);
+        m_out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        m_utf16Texts = true;
     }
 
-    bool isDigit(char16_t c) const { return c >= u'0' && c <= u'9'; }
-
-    QCborValue parseNumber() {
-        const qsizetype start = m_pos;
-        if (peek() == u'-')
-            ++m_pos;
-        if (peek() == u'0') {
-            ++m_pos;
-        } else if (isDigit(peek())) {
-            while (isDigit(peek()))
-                ++m_pos;
-        } else {
+    void parseNumber() {
+        const lexis::Number number = lexis::readNumber(m_pos, m_end);
+        m_pos = number.end;
+        switch (number.error) {
+        case lexis::Number::Error::None:
+            break;
+        case lexis::Number::Error::NoDigits:
             fail(atEnd() ? QStringLiteral("Unexpected end of input")
                          : QStringLiteral("Unexpected character"));
+        case lexis::Number::Error::NoFractionDigits:
+            fail(QStringLiteral("Missing digits after decimal point"));
+        case lexis::Number::Error::NoExponentDigits:
+            fail(QStringLiteral("Missing exponent digits"));
         }
-        bool integral = true;
-        if (peek() == u'.') {
-            integral = false;
-            ++m_pos;
-            if (!isDigit(peek()))
-                fail(QStringLiteral("Missing digits after decimal point"));
-            while (isDigit(peek()))
-                ++m_pos;
-        }
-        if (peek() == u'e' || peek() == u'E') {
-            integral = false;
-            ++m_pos;
-            if (peek() == u'+' || peek() == u'-')
-                ++m_pos;
-            if (!isDigit(peek()))
-                fail(QStringLiteral("Missing exponent digits"));
-            while (isDigit(peek()))
-                ++m_pos;
-        }
-        const QByteArray literal = m_text.mid(start, m_pos - start).toLatin1();
-        const char *first = literal.constData();
-        const char *last = first + literal.size();
-        if (integral) {
-            qint64 n = 0;
-            const auto [end, ec] = std::from_chars(first, last, n);
-            if (ec == std::errc() && end == last)
-                return QCborValue(n);
-            // Too large for 64 bits: read it as a double, as the backend's
-            // own JSON libraries do.
-        }
-        double d = 0;
-        const auto [end, ec] = std::from_chars(first, last, d);
-        if (ec == std::errc::result_out_of_range)
-            return QCborValue(outOfRange(literal));
-        if (ec != std::errc() || end != last)
-            fail(QStringLiteral("Invalid number"));
-        return QCborValue(d);
+        if (!number.integral)
+            appendDouble(m_out, number.real);
+        else if (number.integer >= 0)
+            appendHead(m_out, 0, quint64(number.integer));
+        else
+            appendHead(m_out, 1, ~quint64(number.integer)); // -1 - n
     }
 
-    // from_chars reports over- and underflow alike: tell them apart by the
-    // decimal exponent of the first significant digit.
-    static double outOfRange(const QByteArray &literal) {
-        const bool negative = literal.startsWith('-');
-        qsizetype i = negative ? 1 : 0;
-        qint64 magnitude = 0;
-        bool seenSignificant = false;
-        qint64 integerDigits = 0;
-        for (; i < literal.size() && literal[i] >= '0' && literal[i] <= '9'; ++i) {
-            if (literal[i] != '0')
-                seenSignificant = true;
-            if (seenSignificant)
-                ++integerDigits;
-        }
-        if (seenSignificant) {
-            magnitude = integerDigits - 1;
-        } else if (i < literal.size() && literal[i] == '.') {
-            ++i;
-            qint64 zeros = 0;
-            while (i < literal.size() && literal[i] == '0') {
-                ++zeros;
-                ++i;
-            }
-            magnitude = -(zeros + 1);
-        }
-        const qsizetype e = literal.indexOf('e') >= 0 ? literal.indexOf('e') : literal.indexOf('E');
-        if (e >= 0) {
-            const QByteArray exponent = literal.mid(e + 1);
-            // Saturates: only the sign of the sum matters here.
-            const qint64 value = exponent.size() > 15
-                                     ? (exponent.startsWith('-') ? -(qint64(1) << 50) : (qint64(1) << 50))
-                                     : exponent.toLongLong();
-            magnitude += value;
-        }
-        const double result = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        return negative ? -result : result;
-    }
-
-    QStringView m_text;
-    qsizetype m_pos = 0;
+    const char *m_begin;
+    const char *m_pos;
+    const char *m_end;
+    detail::ParseWork *m_work;
+    QByteArray m_out;
+    QByteArray m_scratch;
+    std::vector<Member> m_members; // of the objects being read, innermost last
+    bool m_utf16Texts = false;
 };
 
 void writeString(QByteArray &out, const QString &text) {
@@ -465,15 +592,33 @@ QString doubleText(double d) {
     return QString::fromLatin1(out);
 }
 
+QCborValue parseText(const QByteArray &text, detail::ParseWork *work) {
+    return Parser(text, work).document();
+}
+
 } // namespace
 
+namespace detail {
+
+QCborValue parse(const QByteArray &utf8, ParseWork *work) {
+    // As QString::fromUtf8 decodes the bytes: invalid sequences read as
+    // U+FFFD, a byte order mark at the start is dropped.
+    if (!utf8.isValidUtf8())
+        return parseText(QString::fromUtf8(utf8).toUtf8(), work);
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        return parseText(utf8.sliced(3), work);
+    return parseText(utf8, work);
+}
+
+} // namespace detail
+
 QCborValue parse(QStringView text) {
-    return Parser(text).document();
+    // A text may hold surrogates without their partner: they are kept.
+    return parseText(text.isValidUtf16() ? text.toUtf8() : lexis::wtf8FromUtf16(text), nullptr);
 }
 
 QCborValue parse(const QByteArray &utf8) {
-    const QString text = QString::fromUtf8(utf8);
-    return parse(QStringView(text));
+    return detail::parse(utf8, nullptr);
 }
 
 QByteArray write(const QCborValue &value) {

@@ -15,10 +15,21 @@ namespace quorvel::app::json {
 // keys in the order of the text (a repeated key keeps its first place and its
 // last value), arrays QCborArray. A number written without fraction or
 // exponent that fits 64 bits is an integer, every other number a double.
-// Throws FormatError.
+// An escaped surrogate without its partner stays in its text as it is.
+// Linear in the size of the text, however many keys an object has.
+// Throws FormatError; its offset counts UTF-16 units.
 QCborValue parse(QStringView text);
 // Invalid UTF-8 sequences read as U+FFFD before parsing.
 QCborValue parse(const QByteArray &utf8);
+
+namespace detail {
+// The steps the parser spent on object keys (each key looked up, each pair
+// of keys compared), for tests that hold it to linear work.
+struct ParseWork {
+    qint64 keySteps = 0;
+};
+QCborValue parse(const QByteArray &utf8, ParseWork *work);
+} // namespace detail
 
 // Compact JSON without white space, map keys in their stored order, texts
 // escaped as JSON demands (non-ASCII written as UTF-8). Throws ArgumentError

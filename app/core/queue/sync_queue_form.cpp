@@ -1,8 +1,8 @@
 #include "app/core/queue/sync_queue_form.h"
 
+#include "app/core/model/instant.h"
 #include "app/core/model/json.h"
 #include "app/core/model/json_read.h"
-#include "app/core/records/instant.h"
 #include "app/core/records/json_read.h"
 
 #include <QCborArray>

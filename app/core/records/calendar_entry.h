@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/records/instant.h"
+#include "app/core/model/instant.h"
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QCborMap>
 #include <QList>
@@ -25,5 +26,9 @@ struct CalendarEntry {
 // Throws TypeError or RangeError. `id` must be a text; it is not kept.
 CalendarEntry calendarEntryFromJson(const QCborMap &json);
 QList<CalendarEntry> calendarEntriesFromJson(const QCborArray &json);
+// The same, straight from the bytes of a body (app/core/model/json_body.h):
+// one object, or a list of them. Also FormatError for text that is no JSON.
+CalendarEntry calendarEntryFromJsonBody(const QByteArray &body);
+QList<CalendarEntry> calendarEntriesFromJsonBody(const QByteArray &body);
 
 } // namespace quorvel::app

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/records/instant.h"
+#include "app/core/model/instant.h"
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QCborMap>
 #include <QList>
@@ -31,5 +32,13 @@ struct Company {
 // a list when present; it is not kept.
 Company companyFromJson(const QCborMap &json);
 QList<Company> companiesFromJson(const QCborArray &json);
+// A list whose elements may also be the JSON text of a company's object, as
+// some backends deliver them.
+QList<Company> companiesOrTextsFromJson(const QCborArray &json);
+// The same, straight from the bytes of a body (app/core/model/json_body.h):
+// one object, or a list. Also FormatError for text that is no JSON.
+Company companyFromJsonBody(const QByteArray &body);
+QList<Company> companiesFromJsonBody(const QByteArray &body);
+QList<Company> companiesOrTextsFromJsonBody(const QByteArray &body);
 
 } // namespace quorvel::app

@@ -1,7 +1,7 @@
 #include "app/core/records/employee_payslip.h"
 
+#include "app/core/model/instant.h"
 #include "app/core/model/json.h"
-#include "app/core/records/instant.h"
 #include "app/core/records/json_read.h"
 #include "app/core/records/payslip.h"
 

@@ -129,15 +129,14 @@ qint64 truncateTowardZero(double value) {
     return static_cast<qint64>(std::trunc(value));
 }
 
-QString TextPool::intern(QString text) {
-    if (text.isEmpty())
-        return text;
-    const auto found = m_texts.constFind(text);
-    if (found != m_texts.constEnd())
-        return *found;
-    if (m_texts.size() < kCapacity)
-        m_texts.insert(text);
-    return text;
+Instant requiredInstant(const json::Field &field, QLatin1String key) {
+    return instantFromMillis(json::requiredInteger(field, key), QString(key));
+}
+
+std::optional<Instant> optionalInstant(const json::Field &field, QLatin1String key) {
+    if (const std::optional<qint64> milliseconds = json::optionalInteger(field, key))
+        return instantFromMillis(*milliseconds, QString(key));
+    return std::nullopt;
 }
 
 } // namespace quorvel::app::records

@@ -8,15 +8,15 @@
 // (both app/core/model/errors.h).
 
 #include "app/core/model/errors.h"
+#include "app/core/model/instant.h"
 #include "app/core/model/json.h"
+#include "app/core/model/json_field.h"
 #include "app/core/model/json_read.h"
-#include "app/core/records/instant.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -67,16 +67,14 @@ Instant instantFromMillis(qint64 milliseconds, const QString &name);
 // Toward zero, held at the ends of the 64-bit range (NaN gives 0).
 qint64 truncateTowardZero(double value);
 
-// Shares the data of repeated texts (status, type codes, account ids) between
-// the records of one list, so that a long list holds each such text once.
-// Bounded, so that a list of unique texts costs no more than the lookups.
-class TextPool {
-public:
-    QString intern(QString text);
+// The instants of the record rules (app/core/model/json_field.h).
+Instant requiredInstant(const json::Field &field, QLatin1String key);
+std::optional<Instant> optionalInstant(const json::Field &field, QLatin1String key);
 
-private:
-    static constexpr qsizetype kCapacity = 4096;
-    QSet<QString> m_texts;
+// Fills the fields of a record's keys from a tree object.
+template <std::size_t N> struct TreeFields {
+    json::Field fields[N];
+    TreeFields(const QCborMap &map, const json::KeyTable &table) { json::fieldsFromTree(map, table, fields); }
 };
 
 // Reads every element of a list, each of which must be an object, with

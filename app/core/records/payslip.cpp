@@ -1,5 +1,6 @@
 #include "app/core/records/payslip.h"
 
+#include "app/core/model/json_body.h"
 #include "app/core/records/json_read.h"
 
 #include <algorithm>
@@ -7,6 +8,12 @@
 namespace quorvel::app {
 
 namespace {
+
+enum Key { Id, AccountId, Date, NetAmount, kKeyCount };
+
+// companyId has a text form too; the record has no field for it.
+constexpr json::BodyKey kKeys[kKeyCount] = {{"id"}, {"accountId"}, {"date"}, {"netAmount"}};
+constexpr json::KeyTable kTable{kKeys, kKeyCount};
 
 QDateTime epoch() {
     return QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime);
@@ -32,36 +39,52 @@ QDateTime fromIsoText(const QString &text) {
     return parsed.timeSpec() == Qt::LocalTime ? parsed : parsed.toUTC();
 }
 
-QString textFormOrEmpty(const records::Fields &fields, QLatin1String key) {
-    const std::optional<QCborValue> value = fields.value(key);
-    return value ? json::textForm(*value) : QString();
+QDateTime dateOf(const json::Field &value) {
+    switch (value.kind()) {
+    case json::Field::Kind::Integer:
+        return localFromMillis(value.integer());
+    case json::Field::Kind::Double:
+        return localFromMillis(records::truncateTowardZero(value.real()));
+    case json::Field::Kind::String:
+        return fromIsoText(value.text());
+    default:
+        return epoch();
+    }
+}
+
+Payslip make(const json::Field *f, json::TextPool *pool) {
+    Q_UNUSED(pool);
+    Payslip payslip;
+    payslip.id = json::textFormOrEmpty(f[Id]);
+    payslip.accountId = json::textFormOrEmpty(f[AccountId]);
+    payslip.date = dateOf(f[Date]);
+    payslip.netAmount = json::optionalNumber(f[NetAmount], QLatin1String("netAmount")).value_or(0);
+    return payslip;
 }
 
 } // namespace
 
 QDateTime parsePayslipDate(const QCborValue &value) {
-    if (value.isInteger())
-        return localFromMillis(value.toInteger());
-    if (value.isDouble())
-        return localFromMillis(records::truncateTowardZero(value.toDouble()));
-    if (value.isString())
-        return fromIsoText(value.toString());
-    return epoch();
+    json::Field field;
+    field.setTree(value);
+    return dateOf(field);
 }
 
 Payslip payslipFromJson(const QCborMap &json) {
-    const records::Fields fields(json);
-    Payslip payslip;
-    payslip.id = textFormOrEmpty(fields, QLatin1String("id"));
-    payslip.accountId = textFormOrEmpty(fields, QLatin1String("accountId"));
-    // companyId has a text form too; the record has no field for it.
-    payslip.date = parsePayslipDate(json.value(QLatin1String("date")));
-    payslip.netAmount = fields.optionalNumber(QLatin1String("netAmount")).value_or(0);
-    return payslip;
+    const records::TreeFields<kKeyCount> tree(json, kTable);
+    return make(tree.fields, nullptr);
 }
 
 QList<Payslip> payslipsFromJson(const QCborArray &json) {
     return records::readList(json, payslipFromJson);
+}
+
+Payslip payslipFromJsonBody(const QByteArray &body) {
+    return json::recordFromBody(body, kTable, make, payslipFromJson);
+}
+
+QList<Payslip> payslipsFromJsonBody(const QByteArray &body) {
+    return json::recordsFromBody(body, kTable, make, payslipsFromJson);
 }
 
 } // namespace quorvel::app

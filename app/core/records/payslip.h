@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -23,6 +24,10 @@ struct Payslip {
 // Throws TypeError (netAmount not a number) or RangeError.
 Payslip payslipFromJson(const QCborMap &json);
 QList<Payslip> payslipsFromJson(const QCborArray &json);
+// The same, straight from the bytes of a body (app/core/model/json_body.h):
+// one object, or a list of them. Also FormatError for text that is no JSON.
+Payslip payslipFromJsonBody(const QByteArray &body);
+QList<Payslip> payslipsFromJsonBody(const QByteArray &body);
 
 // The value under a payslip's `date`: absent gives the epoch; a number is
 // milliseconds since the epoch (truncated toward zero), local; a text is read

@@ -1,72 +1,110 @@
 #include "app/core/records/service_entry.h"
 
+#include "app/core/model/json_body.h"
 #include "app/core/records/json_read.h"
 
 namespace quorvel::app {
 
 namespace {
 
-std::optional<double> amountOf(const QCborValue &value) {
-    if (value.isInteger())
-        return double(value.toInteger());
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        QString text = value.toString();
+enum Key {
+    Id,
+    TaskId,
+    Type,
+    Serial,
+    Note,
+    Express,
+    AccountId,
+    Created,
+    Status,
+    Provision,
+    Commission,
+    Payout,
+    Amount,
+    kKeyCount
+};
+
+constexpr json::BodyKey kKeys[kKeyCount] = {
+    {"id"},      {"taskId"}, {"type"},      {"serial"},     {"note"},   {"express"}, {"accountId"},
+    {"created"}, {"status"}, {"provision"}, {"commission"}, {"payout"}, {"amount"},
+};
+constexpr json::KeyTable kTable{kKeys, kKeyCount};
+
+std::optional<double> amountOf(const json::Field &value) {
+    switch (value.kind()) {
+    case json::Field::Kind::Integer:
+        return double(value.integer());
+    case json::Field::Kind::Double:
+        return value.real();
+    case json::Field::Kind::String: {
+        QString text = value.text();
         text.replace(u',', u'.');
         bool ok = false;
         const double amount = text.trimmed().toDouble(&ok);
         if (ok)
             return amount;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> amountOf(const json::Field *fields) {
+    for (const int key : {Provision, Commission, Payout, Amount}) {
+        if (fields[key].present())
+            return amountOf(fields[key]);
     }
     return std::nullopt;
 }
 
-QString pooled(records::TextPool *pool, QString text) {
-    return pool ? pool->intern(std::move(text)) : text;
-}
-
-ServiceEntry readServiceEntry(const QCborMap &json, records::TextPool *pool) {
-    const records::Fields fields(json);
+ServiceEntry make(const json::Field *f, json::TextPool *pool) {
     ServiceEntry entry;
-    entry.id = fields.requiredText(QLatin1String("id"));
-    if (std::optional<QString> taskId = fields.optionalText(QLatin1String("taskId")))
+    entry.id = json::requiredText(f[Id], QLatin1String("id"));
+    if (std::optional<QString> taskId = json::optionalText(f[TaskId], QLatin1String("taskId")))
         entry.taskId = std::move(*taskId);
-    if (std::optional<QString> type = fields.optionalText(QLatin1String("type")))
-        entry.type = pooled(pool, std::move(*type));
-    if (std::optional<QString> serial = fields.optionalText(QLatin1String("serial")))
+    if (std::optional<QString> type = json::optionalText(f[Type], QLatin1String("type"), pool))
+        entry.type = std::move(*type);
+    if (std::optional<QString> serial = json::optionalText(f[Serial], QLatin1String("serial")))
         entry.serial = std::move(*serial);
-    if (std::optional<QString> note = fields.optionalText(QLatin1String("note")))
+    if (std::optional<QString> note = json::optionalText(f[Note], QLatin1String("note")))
         entry.note = std::move(*note);
-    entry.express = fields.optionalBool(QLatin1String("express")).value_or(false);
-    if (std::optional<QString> accountId = fields.optionalText(QLatin1String("accountId")))
-        entry.accountId = pooled(pool, std::move(*accountId));
-    entry.created = fields.optionalInstant(QLatin1String("created")).value_or(Instant());
-    if (std::optional<QString> status = fields.optionalText(QLatin1String("status")))
-        entry.status = pooled(pool, std::move(*status));
-    entry.amount = serviceEntryAmount(json);
+    entry.express = json::optionalBool(f[Express], QLatin1String("express")).value_or(false);
+    if (std::optional<QString> accountId = json::optionalText(f[AccountId], QLatin1String("accountId"), pool))
+        entry.accountId = std::move(*accountId);
+    entry.created = records::optionalInstant(f[Created], QLatin1String("created")).value_or(Instant());
+    if (std::optional<QString> status = json::optionalText(f[Status], QLatin1String("status"), pool))
+        entry.status = std::move(*status);
+    entry.amount = amountOf(f);
     return entry;
 }
 
 } // namespace
 
 std::optional<double> serviceEntryAmount(const QCborMap &json) {
-    const records::Fields fields(json);
-    for (const char *key : {"provision", "commission", "payout", "amount"}) {
-        if (const std::optional<QCborValue> value = fields.value(QLatin1String(key)))
-            return amountOf(*value);
-    }
-    return std::nullopt;
+    const records::TreeFields<kKeyCount> tree(json, kTable);
+    return amountOf(tree.fields);
 }
 
 ServiceEntry serviceEntryFromJson(const QCborMap &json) {
-    return readServiceEntry(json, nullptr);
+    const records::TreeFields<kKeyCount> tree(json, kTable);
+    return make(tree.fields, nullptr);
 }
 
 QList<ServiceEntry> serviceEntriesFromJson(const QCborArray &json) {
-    records::TextPool pool;
-    return records::readList(json,
-                             [&pool](const QCborMap &element) { return readServiceEntry(element, &pool); });
+    json::TextPool pool;
+    return records::readList(json, [&pool](const QCborMap &element) {
+        const records::TreeFields<kKeyCount> tree(element, kTable);
+        return make(tree.fields, &pool);
+    });
+}
+
+ServiceEntry serviceEntryFromJsonBody(const QByteArray &body) {
+    return json::recordFromBody(body, kTable, make, serviceEntryFromJson);
+}
+
+QList<ServiceEntry> serviceEntriesFromJsonBody(const QByteArray &body) {
+    return json::recordsFromBody(body, kTable, make, serviceEntriesFromJson);
 }
 
 } // namespace quorvel::app

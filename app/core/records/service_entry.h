@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/records/instant.h"
+#include "app/core/model/instant.h"
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QCborMap>
 #include <QList>
@@ -31,6 +32,10 @@ struct ServiceEntry {
 ServiceEntry serviceEntryFromJson(const QCborMap &json);
 // The entries share the data of repeated texts (type, status, accountId).
 QList<ServiceEntry> serviceEntriesFromJson(const QCborArray &json);
+// The same, straight from the bytes of a body (app/core/model/json_body.h):
+// one object, or a list of them. Also FormatError for text that is no JSON.
+ServiceEntry serviceEntryFromJsonBody(const QByteArray &body);
+QList<ServiceEntry> serviceEntriesFromJsonBody(const QByteArray &body);
 
 // The value of the first present of provision, commission, payout, amount: a
 // number as it is, a text with every "," read as "."; none for a text that is

@@ -1,24 +1,46 @@
 #include "app/core/records/sick_note.h"
 
+#include "app/core/model/json_body.h"
 #include "app/core/records/json_read.h"
 
 namespace quorvel::app {
 
-SickNote sickNoteFromJson(const QCborMap &json) {
-    const records::Fields fields(json);
+namespace {
+
+enum Key { Id, AccountId, Start, End, Image, Status, kKeyCount };
+
+constexpr json::BodyKey kKeys[kKeyCount] = {{"id"}, {"accountId"}, {"start"}, {"end"}, {"image"}, {"status"}};
+constexpr json::KeyTable kTable{kKeys, kKeyCount};
+
+SickNote make(const json::Field *f, json::TextPool *pool) {
     SickNote note;
-    note.id = fields.requiredText(QLatin1String("id"));
-    note.accountId = fields.optionalText(QLatin1String("accountId"));
-    note.start = fields.requiredInstant(QLatin1String("start"));
-    note.end = fields.requiredInstant(QLatin1String("end"));
-    note.image = fields.optionalText(QLatin1String("image"));
-    if (std::optional<QString> status = fields.optionalText(QLatin1String("status")))
+    note.id = json::requiredText(f[Id], QLatin1String("id"));
+    note.accountId = json::optionalText(f[AccountId], QLatin1String("accountId"), pool);
+    note.start = records::requiredInstant(f[Start], QLatin1String("start"));
+    note.end = records::requiredInstant(f[End], QLatin1String("end"));
+    note.image = json::optionalText(f[Image], QLatin1String("image"));
+    if (std::optional<QString> status = json::optionalText(f[Status], QLatin1String("status"), pool))
         note.status = std::move(*status);
     return note;
 }
 
+} // namespace
+
+SickNote sickNoteFromJson(const QCborMap &json) {
+    const records::TreeFields<kKeyCount> tree(json, kTable);
+    return make(tree.fields, nullptr);
+}
+
 QList<SickNote> sickNotesFromJson(const QCborArray &json) {
     return records::readList(json, sickNoteFromJson);
+}
+
+SickNote sickNoteFromJsonBody(const QByteArray &body) {
+    return json::recordFromBody(body, kTable, make, sickNoteFromJson);
+}
+
+QList<SickNote> sickNotesFromJsonBody(const QByteArray &body) {
+    return json::recordsFromBody(body, kTable, make, sickNotesFromJson);
 }
 
 QCborMap sickNoteToJson(const SickNote &note) {

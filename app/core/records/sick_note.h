@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/records/instant.h"
+#include "app/core/model/instant.h"
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QCborMap>
 #include <QList>
@@ -26,6 +27,10 @@ struct SickNote {
 // Throws TypeError or RangeError.
 SickNote sickNoteFromJson(const QCborMap &json);
 QList<SickNote> sickNotesFromJson(const QCborArray &json);
+// The same, straight from the bytes of a body (app/core/model/json_body.h):
+// one object, or a list of them. Also FormatError for text that is no JSON.
+SickNote sickNoteFromJsonBody(const QByteArray &body);
+QList<SickNote> sickNotesFromJsonBody(const QByteArray &body);
 
 // The cache form, which is the JSON form of a sick note wherever one is
 // written: id, start, end, status in this order (QCborMap keeps it);

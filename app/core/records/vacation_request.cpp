@@ -1,28 +1,52 @@
 #include "app/core/records/vacation_request.h"
 
+#include "app/core/model/json_body.h"
 #include "app/core/records/json_read.h"
 
 namespace quorvel::app {
 
-VacationRequest vacationRequestFromJson(const QCborMap &json) {
-    const records::Fields fields(json);
+namespace {
+
+enum Key { Id, AccountId, Start, End, Duration, Type, Status, Firstname, Lastname, kKeyCount };
+
+constexpr json::BodyKey kKeys[kKeyCount] = {{"id"},   {"accountId"}, {"start"},     {"end"},     {"duration"},
+                                            {"type"}, {"status"},    {"firstname"}, {"lastname"}};
+constexpr json::KeyTable kTable{kKeys, kKeyCount};
+
+VacationRequest make(const json::Field *f, json::TextPool *pool) {
     VacationRequest request;
-    request.id = fields.requiredText(QLatin1String("id"));
-    request.accountId = fields.optionalText(QLatin1String("accountId"));
-    request.start = fields.requiredInstant(QLatin1String("start"));
-    request.end = fields.requiredInstant(QLatin1String("end"));
-    request.duration = fields.optionalInteger(QLatin1String("duration")).value_or(0);
-    if (std::optional<QString> type = fields.optionalText(QLatin1String("type")))
+    request.id = json::requiredText(f[Id], QLatin1String("id"));
+    request.accountId = json::optionalText(f[AccountId], QLatin1String("accountId"), pool);
+    request.start = records::requiredInstant(f[Start], QLatin1String("start"));
+    request.end = records::requiredInstant(f[End], QLatin1String("end"));
+    request.duration = json::optionalInteger(f[Duration], QLatin1String("duration")).value_or(0);
+    if (std::optional<QString> type = json::optionalText(f[Type], QLatin1String("type"), pool))
         request.type = std::move(*type);
-    if (std::optional<QString> status = fields.optionalText(QLatin1String("status")))
+    if (std::optional<QString> status = json::optionalText(f[Status], QLatin1String("status"), pool))
         request.status = std::move(*status);
-    fields.optionalText(QLatin1String("firstname"));
-    fields.optionalText(QLatin1String("lastname"));
+    // Only their kind is checked.
+    json::optionalText(f[Firstname], QLatin1String("firstname"), pool);
+    json::optionalText(f[Lastname], QLatin1String("lastname"), pool);
     return request;
+}
+
+} // namespace
+
+VacationRequest vacationRequestFromJson(const QCborMap &json) {
+    const records::TreeFields<kKeyCount> tree(json, kTable);
+    return make(tree.fields, nullptr);
 }
 
 QList<VacationRequest> vacationRequestsFromJson(const QCborArray &json) {
     return records::readList(json, vacationRequestFromJson);
+}
+
+VacationRequest vacationRequestFromJsonBody(const QByteArray &body) {
+    return json::recordFromBody(body, kTable, make, vacationRequestFromJson);
+}
+
+QList<VacationRequest> vacationRequestsFromJsonBody(const QByteArray &body) {
+    return json::recordsFromBody(body, kTable, make, vacationRequestsFromJson);
 }
 
 QCborMap vacationRequestToCacheJson(const VacationRequest &request) {

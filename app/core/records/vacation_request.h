@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/records/instant.h"
+#include "app/core/model/instant.h"
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QCborMap>
 #include <QList>
@@ -28,6 +29,10 @@ struct VacationRequest {
 // present; their values are not kept.
 VacationRequest vacationRequestFromJson(const QCborMap &json);
 QList<VacationRequest> vacationRequestsFromJson(const QCborArray &json);
+// The same, straight from the bytes of a body (app/core/model/json_body.h):
+// one object, or a list of them. Also FormatError for text that is no JSON.
+VacationRequest vacationRequestFromJsonBody(const QByteArray &body);
+QList<VacationRequest> vacationRequestsFromJsonBody(const QByteArray &body);
 
 // One element of the vacation copy: id, start, end, duration, type, status in
 // this order; read back with vacationRequestFromJson.

@@ -63,7 +63,7 @@ qint64 baeCapacityForDay(const Account &account, QDate day) {
         return 0;
     if (!account.onboard)
         return bae;
-    const QDate onboard = account.onboard->date();
+    const QDate onboard = account.onboard->localDate();
     if (day < onboard)
         return bae;
     return std::clamp<qint64>(kRampUpStart + rampUpWeeks(onboard, day), 0, bae);
@@ -81,14 +81,14 @@ bool isTechnicianAccount(const Account &account) {
 std::optional<QDate> earliestTechnicianStart(const QList<Account> &accounts) {
     const Account *earliest = nullptr;
     for (const Account &account : accounts) {
-        if (!isTechnicianAccount(account) || !account.created.isValid())
+        if (!isTechnicianAccount(account))
             continue;
         if (!earliest || account.created < earliest->created)
             earliest = &account;
     }
     if (!earliest)
         return std::nullopt;
-    return earliest->created.toLocalTime().date();
+    return earliest->created.localDate();
 }
 
 QString plannedBaeTitle(const QString &fullName) {

@@ -164,7 +164,7 @@ void TestSettingsRules::accountRowsTexts() {
     account.holidayDays = 28;
     account.bae = 7;
     account.workingDays = 0;
-    account.created = QDateTime(QDate(2024, 3, 4), QTime(23, 30));
+    account.created = Instant::fromDateTime(QDateTime(QDate(2024, 3, 4), QTime(23, 30)));
     QList<AccountRow> rows = accountRows(account);
     QStringList labels;
     QStringList values;
@@ -180,7 +180,8 @@ void TestSettingsRules::accountRowsTexts() {
     account.verified = true;
     account.companyId = u"c-9"_s;
     account.workingDays = 31;
-    account.onboard = QDateTime(QDate(2024, 10, 27), QTime(0, 0)); // the day the clocks go back
+    account.onboard =
+        Instant::fromDateTime(QDateTime(QDate(2024, 10, 27), QTime(0, 0))); // the day the clocks go back
     rows = accountRows(account);
     QCOMPARE(rows[0].value, u"Verifiziert"_s);
     QCOMPARE(rows[2].value, u"c-9"_s);

@@ -15,7 +15,7 @@ inline app::Account account(const QString &id, const QString &firstname, const Q
     account.firstname = firstname;
     account.lastname = lastname;
     account.email = id + QStringLiteral("@example.test");
-    account.created = created;
+    account.created = app::Instant::fromDateTime(created);
     return account;
 }
 

@@ -295,7 +295,7 @@ void TestAccountAdminScreen::loadsSortsAndFiltersThroughItsWidgets() {
     QTest::mouseClick(yearChip, Qt::LeftButton);
     QVERIFY(model->rowCount() > 0);
     for (const Account &a : model->accounts())
-        QCOMPARE(QString::number(a.created.date().year()), year);
+        QCOMPARE(QString::number(a.created.localDate().year()), year);
     QTest::mouseClick(page->filterPanel()->yearChips().last(), Qt::LeftButton);
     QCOMPARE(model->rowCount(), int(all.size()));
 }

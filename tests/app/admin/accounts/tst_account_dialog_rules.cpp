@@ -78,7 +78,7 @@ private Q_SLOTS:
         existing.bae = 0;
         existing.holidayDays = 24;
         existing.workingDays = 96;
-        existing.onboard = QDateTime(QDate(2024, 9, 15), QTime(10, 30));
+        existing.onboard = Instant::fromDateTime(QDateTime(QDate(2024, 9, 15), QTime(10, 30)));
         AccountFormValues values = accountFormValues(existing);
         QCOMPARE(values.bae, QStringLiteral("0")); // shown, and rejected on save
         QCOMPARE(baeValidator(values.bae),

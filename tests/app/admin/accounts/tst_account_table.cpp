@@ -66,18 +66,18 @@ private Q_SLOTS:
 
         Account withoutOnboard = a;
         Account onboarded = b;
-        onboarded.onboard = QDateTime(QDate(1970, 1, 2), QTime(0, 0));
+        onboarded.onboard = Instant::fromDateTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0)));
         QTest::newRow("missing onboard as the epoch")
             << withoutOnboard << onboarded << int(kAccountOnboardColumn);
         Account beforeEpoch = b;
-        beforeEpoch.onboard = QDateTime(QDate(1969, 12, 1), QTime(0, 0));
+        beforeEpoch.onboard = Instant::fromDateTime(QDateTime(QDate(1969, 12, 1), QTime(0, 0)));
         QTest::newRow("onboard before the epoch")
             << beforeEpoch << withoutOnboard << int(kAccountOnboardColumn);
 
         Account older = a;
-        older.created = QDateTime(QDate(2023, 1, 1), QTime(9, 0));
+        older.created = Instant::fromDateTime(QDateTime(QDate(2023, 1, 1), QTime(9, 0)));
         Account newer = b;
-        newer.created = QDateTime(QDate(2023, 1, 1), QTime(9, 1));
+        newer.created = Instant::fromDateTime(QDateTime(QDate(2023, 1, 1), QTime(9, 1)));
         QTest::newRow("created") << older << newer << int(kAccountCreatedColumn);
         QTest::newRow("any other column by created") << older << newer << 42;
     }

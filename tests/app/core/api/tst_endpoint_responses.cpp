@@ -248,6 +248,42 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FormatError, await(backend().api.fetchAdminCompanies()));
     }
 
+    // Records are read from the body where the HTTP layer holds it: a body
+    // that is no JSON still fails the call as a malformed response, and one
+    // that is not declared JSON as a value of the wrong kind.
+    void recordsOfABodyThatIsNoJson_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<EndpointCall>("call");
+        QTest::newRow("admin services")
+            << QStringLiteral("/services/admin")
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAdminServices()); });
+        QTest::newRow("accounts") << QStringLiteral("/account") << EndpointCall([](ApiService &api) {
+            return dropResult(api.fetchAccounts());
+        });
+        QTest::newRow("admin companies")
+            << QStringLiteral("/admin/company")
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAdminCompanies()); });
+        QTest::newRow("own company") << QStringLiteral("/company") << EndpointCall([](ApiService &api) {
+            return dropResult(api.fetchMyCompany());
+        });
+        QTest::newRow("signed-in account")
+            << QStringLiteral("/auth/me")
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchMe()); });
+    }
+
+    void recordsOfABodyThatIsNoJson() {
+        QFETCH(QString, path);
+        QFETCH(EndpointCall, call);
+        server().answerWith(path, 200, "[{\"id\":\"x\"},", kJson);
+        const HttpClientError error = expectFailure<HttpClientError>(call(backend().api));
+        QCOMPARE(error.kind(), HttpClientError::Kind::MalformedResponse);
+        QCOMPARE(error.statusCode(), std::optional(200));
+        QCOMPARE(error.body(), QByteArray("[{\"id\":\"x\"},"));
+
+        server().answerWith(path, 200, "[]", kPlain);
+        QVERIFY_THROWS_EXCEPTION(TypeError, await(call(backend().api)));
+    }
+
     // --- The sample of the development backend ---
 
     void ownRecordsOfTheSample() {

@@ -13,8 +13,8 @@ Q_DECLARE_METATYPE(quorvel::app::Account)
 
 namespace {
 
-QDateTime local(qint64 ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+Instant local(qint64 ms) {
+    return Instant::fromMSecsSinceEpoch(ms);
 }
 
 // id, firstname and lastname, everything else as the reader's defaults.
@@ -133,13 +133,50 @@ private Q_SLOTS:
             << QByteArray(R"({"id":1,"firstname":"Anna","lastname":"Kraus"})") << typeError << base();
     }
 
+    // Straight from the bytes, as the service reads a response, and through
+    // the parsed tree: both alike.
     void read() {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
         QFETCH(Account, expected);
         const QCborMap map = json::parse(json).toMap();
+        for (const bool fromBody : {true, false}) {
+            readOneWay(fromBody ? [](const QByteArray &body, const QCborMap &) { return accountFromJsonBody(body); }
+                                : [](const QByteArray &, const QCborMap &tree) { return accountFromJson(tree); },
+                       json, map, failure, expected);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    void readsAList() {
+        const QByteArray body = '[' + object(R"("scopes":["SICK"],"created":5)") + ',' +
+                                object(R"("scopes":["SICK"],"onboard":7)") + ',' +
+                                object(R"("scopes":["DESKTOP"])") + ']';
+        const QList<Account> accounts = accountsFromJsonBody(body);
+        QCOMPARE(accounts, accountsFromJson(json::parse(body).toArray()));
+        QCOMPARE(accounts.size(), 3);
+        QCOMPARE(accounts.at(0).created, local(5));
+        QCOMPARE(accounts.at(1).onboard, std::optional(local(7)));
+        QCOMPARE(accounts.at(1).scopes, QList<UserScope>{UserScope::SICK});
+        QCOMPARE(accounts.at(2).scopes, QList<UserScope>{UserScope::DESKTOP});
+        QVERIFY_THROWS_EXCEPTION(TypeError, accountsFromJsonBody('[' + object({}) + ",5]"));
+    }
+
+    void createdIsShownInLocalTime() {
+        const Account account =
+            accountFromJsonBody(object(R"("created":1609743600000,"onboard":1719784800000)"));
+        QCOMPARE(account.created.toLocalDateTime(), QDateTime(QDate(2021, 1, 4), QTime(8, 0), Qt::LocalTime));
+        QCOMPARE(account.onboard->toLocalDateTime(),
+                 QDateTime(QDate(2024, 7, 1), QTime(0, 0), Qt::LocalTime));
+    }
+
+private:
+    template <typename Read>
+    static void readOneWay(Read read, const QByteArray &json, const QCborMap &map, const QString &failure,
+                           const Account &expected) {
         try {
-            const Account account = accountFromJson(map);
+            const Account account = read(json, map);
             QVERIFY2(failure.isEmpty(), "the record was read although it must fail");
             QCOMPARE(account.id, expected.id);
             QCOMPARE(account.companyId, expected.companyId);
@@ -149,7 +186,6 @@ private Q_SLOTS:
             QCOMPARE(account.verified, expected.verified);
             QCOMPARE(account.scopes, expected.scopes);
             QCOMPARE(account.created, expected.created);
-            QCOMPARE(account.created.timeSpec(), Qt::LocalTime);
             QCOMPARE(account.holidayDays, expected.holidayDays);
             QCOMPARE(account.bae, expected.bae);
             QCOMPARE(account.workingDays, expected.workingDays);
@@ -164,15 +200,22 @@ private Q_SLOTS:
         }
     }
 
+private Q_SLOTS:
     void rangeErrorText() {
-        try {
-            accountFromJson(json::parse(object(R"("created":9000000000000000)")).toMap());
-            QFAIL("expected RangeError");
-        } catch (const RangeError &error) {
-            QCOMPARE(error.value(), 9000000000000000);
-            QCOMPARE(errorText(error),
-                     QStringLiteral("RangeError (created): Invalid value: Not in inclusive range "
-                                    "-8640000000000000..8640000000000000: 9000000000000000"));
+        const QByteArray body = object(R"("created":9000000000000000)");
+        for (const bool fromBody : {true, false}) {
+            try {
+                if (fromBody)
+                    accountFromJsonBody(body);
+                else
+                    accountFromJson(json::parse(body).toMap());
+                QFAIL("expected RangeError");
+            } catch (const RangeError &error) {
+                QCOMPARE(error.value(), 9000000000000000);
+                QCOMPARE(errorText(error),
+                         QStringLiteral("RangeError (created): Invalid value: Not in inclusive range "
+                                        "-8640000000000000..8640000000000000: 9000000000000000"));
+            }
         }
     }
 };

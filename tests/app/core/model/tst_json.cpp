@@ -52,6 +52,22 @@ private Q_SLOTS:
                                                 {QStringLiteral("c"), QCborArray{}}});
         QTest::newRow("repeated key keeps the last value")
             << QByteArray(R"({"a":1,"a":2})") << QCborValue(QCborMap{{QStringLiteral("a"), 2}});
+        QTest::newRow("repeated key keeps its first place")
+            << QByteArray(R"({"a":1,"b":[2],"a":{"c":3},"b":4})")
+            << QCborValue(QCborMap{{QStringLiteral("a"), QCborMap{{QStringLiteral("c"), 3}}},
+                                   {QStringLiteral("b"), 4}});
+        QTest::newRow("repeated escaped key")
+            << QByteArray(R"({"ab":1,"a\u0062":2})") << QCborValue(QCborMap{{QStringLiteral("ab"), 2}});
+        QTest::newRow("repeated key inside a repeated key")
+            << QByteArray(R"({"o":{"x":1,"x":2},"o":{"y":1,"y":3,"z":0}})")
+            << QCborValue(QCborMap{
+                   {QStringLiteral("o"), QCborMap{{QStringLiteral("y"), 3}, {QStringLiteral("z"), 0}}}});
+        QTest::newRow("lone surrogates stay")
+            << QByteArray(R"({"\udc00":["\ud800x","\ud83d\ude00"]})")
+            << QCborValue(QCborMap{{QString(QChar(0xdc00)), QCborArray{QString(QString(QChar(0xd800)) + u'x'),
+                                                                       QStringLiteral("😀")}}});
+        QTest::newRow("byte order mark dropped")
+            << QByteArray("\xEF\xBB\xBF[1]") << QCborValue(QCborArray{1});
     }
 
     void parseValues() {
@@ -89,6 +105,93 @@ private Q_SLOTS:
     void parseFailures() {
         QFETCH(QByteArray, text);
         QVERIFY_THROWS_EXCEPTION(FormatError, json::parse(text));
+    }
+
+    // The offset counts UTF-16 units of the text, as the caller holds it.
+    void failureTexts_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("trailing comma")
+            << QByteArray("[1,]") << QStringLiteral("FormatException: Unexpected character (at offset 3)");
+        QTest::newRow("missing colon")
+            << QByteArray(R"({"a" 1})") << QStringLiteral("FormatException: Expected ':' (at offset 5)");
+        QTest::newRow("short unicode escape")
+            << QByteArray(R"("\u12x4")")
+            << QStringLiteral("FormatException: Invalid unicode escape (at offset 5)");
+        QTest::newRow("raw control character")
+            << QByteArray("\"tab\there\"")
+            << QStringLiteral("FormatException: Control character in string (at offset 4)");
+        QTest::newRow("after non-ASCII text")
+            << QByteArray("[\"\xc3\xa4\xf0\x9f\x98\x80\", x]")
+            << QStringLiteral("FormatException: Unexpected character (at offset 8)");
+        QTest::newRow("invalid UTF-8 outside a text")
+            << QByteArray("[\xff, 1]")
+            << QStringLiteral("FormatException: Unexpected character (at offset 1)");
+        QTest::newRow("too deep") << QByteArray(600, '[') + QByteArray(600, ']')
+                                  << QStringLiteral("FormatException: Nesting too deep (at offset 513)");
+        QTest::newRow("missing comma")
+            << QByteArray(R"({"a":1 "b":2})")
+            << QStringLiteral("FormatException: Expected ',' or '}' (at offset 7)");
+    }
+
+    void failureTexts() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        try {
+            json::parse(text);
+            QFAIL("expected FormatError");
+        } catch (const FormatError &failure) {
+            QCOMPARE(errorText(failure), error);
+        }
+    }
+
+    // A text handed over as a QString may hold a surrogate without its
+    // partner: inside a JSON text it stays, elsewhere it is no JSON.
+    void loneSurrogateInAQString() {
+        const QString inside = QStringLiteral("[\"a") + QChar(0xd800) + QStringLiteral("\"]");
+        QCOMPARE(json::parse(QStringView(inside)),
+                 QCborValue(QCborArray{QString(QStringLiteral("a") + QChar(0xd800))}));
+        const QString outside = QStringLiteral("[1,") + QChar(0xdc00) + u']';
+        try {
+            json::parse(QStringView(outside));
+            QFAIL("expected FormatError");
+        } catch (const FormatError &failure) {
+            QCOMPARE(failure.offset(), 3);
+        }
+    }
+
+    // Reading an object costs work in proportion to its keys, not their
+    // square: the parser's own count of steps on keys tells.
+    void manyKeysParseInLinearWork_data() {
+        QTest::addColumn<bool>("repeated");
+        QTest::newRow("distinct keys") << false;
+        QTest::newRow("every key twice") << true;
+    }
+
+    void manyKeysParseInLinearWork() {
+        QFETCH(bool, repeated);
+        const auto object = [repeated](int keys) -> QByteArray {
+            QByteArray text = "{";
+            for (int round = 0; round < (repeated ? 2 : 1); ++round) {
+                for (int i = 0; i < keys; ++i)
+                    text +=
+                        '"' + QByteArray::number(i, 36) + "k\":" + QByteArray::number(round * keys + i) + ',';
+            }
+            text.chop(1);
+            return text + '}';
+        };
+        json::detail::ParseWork small;
+        json::detail::ParseWork large;
+        const QCborMap few = json::detail::parse(object(10'000), &small).toMap();
+        const QCborMap many = json::detail::parse(object(80'000), &large).toMap();
+        QCOMPARE(few.size(), 10'000);
+        QCOMPARE(many.size(), 80'000);
+        QCOMPARE(many.value(QStringLiteral("0k")).toInteger(), repeated ? 80'000 : 0);
+        QCOMPARE((many.cbegin() + 79'999).key().toString(), QString::number(79'999, 36) + u'k');
+        const qsizetype keys = repeated ? 160'000 : 80'000;
+        QVERIFY2(large.keySteps <= 3 * keys, qPrintable(QString::number(large.keySteps)));
+        const double ratio = double(large.keySteps) / double(small.keySteps);
+        QVERIFY2(ratio > 6 && ratio < 10, qPrintable(QString::number(ratio)));
     }
 
     void objectsKeepTheirOrder() {

@@ -1,8 +1,8 @@
 #include "app/core/model/errors.h"
+#include "app/core/model/instant.h"
 #include "app/core/model/json.h"
 #include "app/core/records/calendar_entry.h"
 #include "app/core/records/company.h"
-#include "app/core/records/instant.h"
 #include "app/core/records/payslip.h"
 #include "app/core/records/service_entry.h"
 #include "app/core/records/sick_note.h"
@@ -16,8 +16,10 @@ using namespace quorvel::app;
 
 namespace {
 
-// Records are read from JSON text through the application's own parser, as
-// the service layer does with a response body. Test texts write ' for ".
+// Records are read from JSON text as the service layer reads a response
+// body: straight from its bytes, and through the application's own parser and
+// the tree (as the offline copies are read), which must agree. Test texts
+// write ' for ".
 QByteArray jsonText(const char *text) {
     return QByteArray(text).replace('\'', '"');
 }
@@ -57,6 +59,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 using ListReader = std::function<void(const QCborArray &)>;
 Q_DECLARE_METATYPE(ListReader)
+using BodyReader = std::function<void(const QByteArray &)>;
+Q_DECLARE_METATYPE(BodyReader)
 
 class TestRecords : public QObject {
     Q_OBJECT
@@ -148,7 +152,8 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, image);
         QFETCH(QString, status);
         QFETCH(bool, certificate);
-        const SickNote note = sickNoteFromJson(object(json.constData()));
+        const SickNote note = sickNoteFromJsonBody(jsonText(json.constData()));
+        QCOMPARE(note, sickNoteFromJson(object(json.constData())));
         QCOMPARE(note.id, QStringLiteral("s1"));
         QCOMPARE(note.start.toMSecsSinceEpoch(), qint64(1709251200000));
         QCOMPARE(note.end.toMSecsSinceEpoch(), qint64(1709337600000));
@@ -185,6 +190,7 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { sickNoteFromJson(map); }), failure);
+        QCOMPARE(failureOf([&json] { sickNoteFromJsonBody(jsonText(json.constData())); }), failure);
     }
 
     void sickNoteCacheFormKeepsIdTimesAndStatusInOrder() {
@@ -229,6 +235,9 @@ private Q_SLOTS:
         const QCborArray array = list(json.constData());
         QList<SickNote> notes;
         QCOMPARE(failureOf([&] { notes = sickNotesFromJson(array); }), failure);
+        QList<SickNote> fromBody;
+        QCOMPARE(failureOf([&] { fromBody = sickNotesFromJsonBody(jsonText(json.constData())); }), failure);
+        QCOMPARE(fromBody, notes);
         if (failure.isEmpty()) {
             QCOMPARE(notes.size(), 2);
             QCOMPARE(notes.at(0).id, QStringLiteral("a"));
@@ -238,34 +247,50 @@ private Q_SLOTS:
 
     void everyListReaderFailsOnOneBadElement_data() {
         QTest::addColumn<ListReader>("read");
-        QTest::newRow("sick notes") << ListReader(sickNotesFromJson);
-        QTest::newRow("vacation requests") << ListReader(vacationRequestsFromJson);
-        QTest::newRow("service entries") << ListReader(serviceEntriesFromJson);
-        QTest::newRow("companies") << ListReader(companiesFromJson);
-        QTest::newRow("payslips") << ListReader(payslipsFromJson);
-        QTest::newRow("calendar entries") << ListReader(calendarEntriesFromJson);
+        QTest::addColumn<BodyReader>("readBody");
+        QTest::newRow("sick notes") << ListReader(sickNotesFromJson) << BodyReader(sickNotesFromJsonBody);
+        QTest::newRow("vacation requests")
+            << ListReader(vacationRequestsFromJson) << BodyReader(vacationRequestsFromJsonBody);
+        QTest::newRow("service entries")
+            << ListReader(serviceEntriesFromJson) << BodyReader(serviceEntriesFromJsonBody);
+        QTest::newRow("companies") << ListReader(companiesFromJson) << BodyReader(companiesFromJsonBody);
+        QTest::newRow("companies or their texts")
+            << ListReader(companiesOrTextsFromJson) << BodyReader(companiesOrTextsFromJsonBody);
+        QTest::newRow("payslips") << ListReader(payslipsFromJson) << BodyReader(payslipsFromJsonBody);
+        QTest::newRow("calendar entries")
+            << ListReader(calendarEntriesFromJson) << BodyReader(calendarEntriesFromJsonBody);
     }
 
     void everyListReaderFailsOnOneBadElement() {
         QFETCH(ListReader, read);
+        QFETCH(BodyReader, readBody);
         const QCborArray good = list("[{'id':'x','start':1,'end':2}]");
         QCOMPARE(failureOf([&] { read(good); }), QString());
+        QCOMPARE(failureOf([&] { readBody(jsonText("[{'id':'x','start':1,'end':2}]")); }), QString());
         const QCborArray bad = list("[{'id':'x','start':1,'end':2},7]");
         QCOMPARE(failureOf([&] { read(bad); }), QStringLiteral("type"));
+        QCOMPARE(failureOf([&] { readBody(jsonText("[{'id':'x','start':1,'end':2},7]")); }),
+                 QStringLiteral("type"));
+        // A whole body of the wrong kind fails the same way.
+        QCOMPARE(failureOf([&] { readBody(jsonText("{'id':'x','start':1,'end':2}")); }),
+                 QStringLiteral("type"));
     }
 
     // --- Vacation requests ---------------------------------------------
 
     void vacationRequestReads() {
-        const VacationRequest minimal = vacationRequestFromJson(object("{'id':'v1','start':1,'end':2}"));
+        const VacationRequest minimal =
+            vacationRequestFromJsonBody(jsonText("{'id':'v1','start':1,'end':2}"));
+        QCOMPARE(minimal, vacationRequestFromJson(object("{'id':'v1','start':1,'end':2}")));
         QCOMPARE(minimal.type, QStringLiteral("Urlaub"));
         QCOMPARE(minimal.status, QStringLiteral("PENDING"));
         QCOMPARE(minimal.duration, qint64(0));
         QCOMPARE(minimal.accountId, std::nullopt);
 
-        const VacationRequest full = vacationRequestFromJson(
-            object("{'id':'v1','accountId':'a1','start':1,'end':2,'duration':3,'type':'SPECIAL','status':'"
-                   "APPROVED','firstname':'Anna','lastname':'Berg'}"));
+        const char *fullText = "{'id':'v1','accountId':'a1','start':1,'end':2,'duration':3,'type':'SPECIAL',"
+                               "'status':'APPROVED','firstname':'Anna','lastname':'Berg'}";
+        const VacationRequest full = vacationRequestFromJsonBody(jsonText(fullText));
+        QCOMPARE(full, vacationRequestFromJson(object(fullText)));
         QCOMPARE(full.accountId, std::optional(QStringLiteral("a1")));
         QCOMPARE(full.duration, qint64(3));
         QCOMPARE(full.type, QStringLiteral("SPECIAL"));
@@ -288,6 +313,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { vacationRequestFromJson(map); }), QStringLiteral("type"));
+        QCOMPARE(failureOf([&json] { vacationRequestFromJsonBody(jsonText(json.constData())); }),
+                 QStringLiteral("type"));
     }
 
     void vacationCacheFormReadsBack() {
@@ -306,7 +333,8 @@ private Q_SLOTS:
     // --- Service entries -----------------------------------------------
 
     void serviceEntryWithOnlyIdReadsDefaults() {
-        const ServiceEntry entry = serviceEntryFromJson(object("{'id':'e1'}"));
+        const ServiceEntry entry = serviceEntryFromJsonBody(jsonText("{'id':'e1'}"));
+        QCOMPARE(entry, serviceEntryFromJson(object("{'id':'e1'}")));
         QCOMPARE(entry.id, QStringLiteral("e1"));
         QCOMPARE(entry.taskId, QString());
         QCOMPARE(entry.note, QString());
@@ -319,10 +347,11 @@ private Q_SLOTS:
         QCOMPARE(entry.status, QStringLiteral("PENDING"));
         QCOMPARE(entry.amount, std::nullopt);
 
-        const ServiceEntry nulls =
-            serviceEntryFromJson(object("{'id':'e1','taskId':null,'type':null,'serial':null,'note':null,'"
-                                        "express':null,'accountId':null,'created':null,'status':null}"));
-        QCOMPARE(nulls, entry);
+        const char *nullsText =
+            "{'id':'e1','taskId':null,'type':null,'serial':null,'note':null,'express':null,"
+            "'accountId':null,'created':null,'status':null}";
+        QCOMPARE(serviceEntryFromJsonBody(jsonText(nullsText)), entry);
+        QCOMPARE(serviceEntryFromJson(object(nullsText)), entry);
     }
 
     void serviceEntryAmount_data() {
@@ -353,6 +382,7 @@ private Q_SLOTS:
     void serviceEntryAmount() {
         QFETCH(QByteArray, json);
         QFETCH(std::optional<double>, amount);
+        QCOMPARE(serviceEntryFromJsonBody(jsonText(json.constData())).amount, amount);
         QCOMPARE(serviceEntryFromJson(object(json.constData())).amount, amount);
     }
 
@@ -373,12 +403,22 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { serviceEntryFromJson(map); }), failure);
+        QCOMPARE(failureOf([&json] { serviceEntryFromJsonBody(jsonText(json.constData())); }), failure);
+    }
+
+    void serviceEntriesOfOneListShareRepeatedTexts_data() {
+        QTest::addColumn<bool>("fromBody");
+        QTest::newRow("from the bytes") << true;
+        QTest::newRow("from the tree") << false;
     }
 
     void serviceEntriesOfOneListShareRepeatedTexts() {
-        const QList<ServiceEntry> entries = serviceEntriesFromJson(
-            list("[{'id':'e1','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S1'},"
-                 "{'id':'e2','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S2'}]"));
+        const char *text =
+            "[{'id':'e1','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S1'},"
+            "{'id':'e2','type':'ROUTER_X','status':'APPROVED','accountId':'acc-1','serial':'S2'}]";
+        QFETCH(bool, fromBody);
+        const QList<ServiceEntry> entries =
+            fromBody ? serviceEntriesFromJsonBody(jsonText(text)) : serviceEntriesFromJson(list(text));
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(1).type, QStringLiteral("ROUTER_X"));
         QCOMPARE(entries.at(1).accountId, QStringLiteral("acc-1"));
@@ -408,6 +448,9 @@ private Q_SLOTS:
         const QCborMap map = object(json.constData());
         Company company;
         QCOMPARE(failureOf([&] { company = companyFromJson(map); }), failure);
+        Company fromBody;
+        QCOMPARE(failureOf([&] { fromBody = companyFromJsonBody(jsonText(json.constData())); }), failure);
+        QCOMPARE(fromBody, company);
         if (!failure.isEmpty())
             return;
         QCOMPARE(company.id, QStringLiteral("c1"));
@@ -419,10 +462,11 @@ private Q_SLOTS:
     }
 
     void companyWithEveryKey() {
-        const Company company = companyFromJson(
-            object("{'id':'c2','name':'Netz "
-                   "GmbH','type':'SUB_HOLDER','subActive':true,'subCompanyFrom':'c1','provision':true,'"
-                   "ranking':false,'payslip':true,'created':1709251200000,'sub':['c3']}"));
+        const char *text =
+            "{'id':'c2','name':'Netz GmbH','type':'SUB_HOLDER','subActive':true,'subCompanyFrom':"
+            "'c1','provision':true,'ranking':false,'payslip':true,'created':1709251200000,'sub':['c3']}";
+        const Company company = companyFromJsonBody(jsonText(text));
+        QCOMPARE(company, companyFromJson(object(text)));
         QCOMPARE(company.name, QStringLiteral("Netz GmbH"));
         QCOMPARE(company.type, QStringLiteral("SUB_HOLDER"));
         QCOMPARE(company.subCompanyFrom, QStringLiteral("c1"));
@@ -455,7 +499,8 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(QString, accountId);
         QFETCH(double, netAmount);
-        const Payslip payslip = payslipFromJson(object(json.constData()));
+        const Payslip payslip = payslipFromJsonBody(jsonText(json.constData()));
+        QCOMPARE(payslip, payslipFromJson(object(json.constData())));
         QCOMPARE(payslip.id, id);
         QCOMPARE(payslip.accountId, accountId);
         QCOMPARE(payslip.netAmount, netAmount);
@@ -465,6 +510,8 @@ private Q_SLOTS:
     void payslipNetAmountMustBeANumber() {
         const QCborMap map = object("{'id':'p','netAmount':'12,5'}");
         QCOMPARE(failureOf([&map] { payslipFromJson(map); }), QStringLiteral("type"));
+        QCOMPARE(failureOf([] { payslipFromJsonBody(jsonText("{'id':'p','netAmount':'12,5'}")); }),
+                 QStringLiteral("type"));
     }
 
     void parsePayslipDate_data() {
@@ -506,6 +553,9 @@ private Q_SLOTS:
         QCOMPARE(date.toMSecsSinceEpoch(), msecs);
         QCOMPARE(int(date.timeSpec()), timeSpec);
         QCOMPARE(payslipFromJson(object(json.constData())).date.toMSecsSinceEpoch(), msecs);
+        const QDateTime fromBody = payslipFromJsonBody(jsonText(json.constData())).date;
+        QCOMPARE(fromBody.toMSecsSinceEpoch(), msecs);
+        QCOMPARE(int(fromBody.timeSpec()), timeSpec);
     }
 
     void parsePayslipDateOfIsoDateIsThatDayAtMidnight() {
@@ -552,7 +602,8 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, title);
         QFETCH(std::optional<qint64>, bae);
-        const CalendarEntry entry = calendarEntryFromJson(object(json.constData()));
+        const CalendarEntry entry = calendarEntryFromJsonBody(jsonText(json.constData()));
+        QCOMPARE(entry, calendarEntryFromJson(object(json.constData())));
         QCOMPARE(entry.start.toMSecsSinceEpoch(), qint64(1));
         QCOMPARE(entry.end.toMSecsSinceEpoch(), qint64(2));
         QCOMPARE(entry.type, type);
@@ -572,6 +623,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         const QCborMap map = object(json.constData());
         QCOMPARE(failureOf([&map] { calendarEntryFromJson(map); }), QStringLiteral("type"));
+        QCOMPARE(failureOf([&json] { calendarEntryFromJsonBody(jsonText(json.constData())); }),
+                 QStringLiteral("type"));
     }
 };
 

@@ -20,10 +20,11 @@ inline app::Account technician(const QString &firstname, const QString &lastname
     account.firstname = firstname;
     account.lastname = lastname;
     account.scopes = {app::UserScope::TECHNICIAN};
-    account.created = QDateTime(created, QTime(9, 0));
+    account.created = app::Instant::fromDateTime(QDateTime(created, QTime(9, 0)));
     account.bae = bae;
     account.workingDays = workingDays;
-    account.onboard = std::move(onboard);
+    if (onboard)
+        account.onboard = app::Instant::fromDateTime(*onboard);
     return account;
 }
 

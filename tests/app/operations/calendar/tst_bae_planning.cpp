@@ -150,9 +150,9 @@ private Q_SLOTS:
         QCOMPARE(earliestTechnicianStart({desk}), std::nullopt);
         // The desk account is created first but plans nobody; a creation late
         // in the evening still counts by its local date.
-        desk.created = QDateTime(QDate(2020, 1, 1), QTime(8, 0));
-        admin.created = QDateTime(QDate(2024, 2, 1), QTime(23, 45));
-        viewer.created = QDateTime(QDate(2024, 5, 1), QTime(8, 0));
+        desk.created = Instant::fromDateTime(QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+        admin.created = Instant::fromDateTime(QDateTime(QDate(2024, 2, 1), QTime(23, 45)));
+        viewer.created = Instant::fromDateTime(QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
         QCOMPARE(earliestTechnicianStart({viewer, desk, admin}), QDate(2024, 2, 1));
     }
 

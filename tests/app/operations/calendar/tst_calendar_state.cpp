@@ -89,7 +89,7 @@ private Q_SLOTS:
         const Account late =
             technician(QStringLiteral("Ben"), QStringLiteral("Roth"), 5, 31, {}, QDate(2025, 1, 9));
         Account epoch = technician(QStringLiteral("Alt"), QStringLiteral("Konto"), 5);
-        epoch.created = QDateTime::fromMSecsSinceEpoch(0);
+        epoch.created = Instant::fromMSecsSinceEpoch(0);
         QTest::newRow("no technician: the focused month")
             << Accounts{desk} << QDate(2025, 3, 10) << QDate(2025, 3, 1) << QDate(2026, 2, 28);
         QTest::newRow("earliest technician")

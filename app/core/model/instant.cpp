@@ -1,4 +1,4 @@
-#include "app/core/records/instant.h"
+#include "app/core/model/instant.h"
 
 namespace quorvel::app {
 

@@ -1,0 +1,390 @@
+#include "app/core/model/json_body.h"
+
+#include "app/core/model/json_lexis.h"
+
+#include <simdjson.h>
+
+#include <cstring>
+#include <exception>
+#include <memory>
+
+namespace quorvel::app::json {
+
+namespace od = simdjson::ondemand;
+
+namespace {
+
+// As deep as the general parser reads (json.cpp): a value inside more
+// containers than this is left to it.
+constexpr int kMaxDepth = 512;
+
+// Thrown where the bytes are left to the tree.
+class GiveUp : public std::exception {
+public:
+    const char *what() const noexcept override { return "body left to the parsed tree"; }
+};
+
+[[noreturn]] void giveUp() {
+    throw GiveUp();
+}
+
+void check(simdjson::error_code error) {
+    if (error != simdjson::SUCCESS)
+        giveUp();
+}
+
+// A scalar's token without the white space up to the next token.
+std::string_view trimmedToken(od::value &value) {
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && lexis::isWhitespace(token.back()))
+        token.remove_suffix(1);
+    if (token.empty())
+        giveUp();
+    return token;
+}
+
+// The bytes between the quotes of a string token, checked as the general
+// parser checks them; `escaped` when they hold a backslash. simdjson has
+// refused control characters already, and a token ends at its closing quote:
+// only escapes are left to check.
+std::string_view checkedText(std::string_view token, bool &escaped, QByteArray &scratch) {
+    if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+        giveUp();
+    const std::string_view raw = token.substr(1, token.size() - 2);
+    escaped = std::memchr(raw.data(), '\\', raw.size()) != nullptr;
+    if (!escaped)
+        return raw;
+    scratch.clear();
+    const char *const end = raw.data() + raw.size();
+    const lexis::StringScan scan = lexis::unescape(raw.data(), end, scratch);
+    // Decoding must run to the end of the token without stopping early.
+    if (scan.error != lexis::StringError::Unterminated || scan.end != end)
+        giveUp();
+    return raw;
+}
+
+// A string's token, the string consumed: simdjson takes a string that it
+// skips and that a colon follows for a key, and would let "[1,\"a\":2]" pass.
+std::string_view stringToken(od::value &value) {
+    const std::string_view token = trimmedToken(value);
+    od::raw_json_string consumed;
+    check(value.get_raw_json_string().get(consumed));
+    return token;
+}
+
+class Reader {
+public:
+    Reader(const KeyTable &table, BodySink &sink)
+        : m_table(table)
+        , m_sink(sink)
+        , m_fields(table.keys.size()) {}
+
+    void run(const QByteArray &body, BodyShape shape) {
+        // The tree drops a byte order mark as QString::fromUtf8 does; left to it.
+        if (body.startsWith("\xEF\xBB\xBF"))
+            giveUp();
+        std::unique_ptr<simdjson::padded_string> copy;
+        const auto size = size_t(body.size());
+        const auto capacity = size_t(body.capacity());
+        simdjson::padded_string_view view;
+        if (capacity >= size + simdjson::SIMDJSON_PADDING) {
+            view = simdjson::padded_string_view(body.constData(), size, capacity);
+        } else {
+            copy = std::make_unique<simdjson::padded_string>(body.constData(), size);
+            view = simdjson::padded_string_view(*copy);
+        }
+
+        od::parser parser;
+        od::document document;
+        check(parser.iterate(view).get(document));
+        if (shape == BodyShape::List) {
+            od::array list;
+            check(document.get_array().get(list));
+            size_t count = 0;
+            check(list.count_elements().get(count));
+            m_sink.reserve(qsizetype(count));
+            for (auto element : list) {
+                od::value value;
+                check(std::move(element).get(value));
+                readElement(value);
+            }
+        } else {
+            od::object object;
+            check(document.get_object().get(object));
+            readObject(object, 1);
+            m_sink.object(m_fields.data());
+        }
+        // Nothing may follow the value.
+        if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+            giveUp();
+    }
+
+private:
+    void readElement(od::value &value) {
+        od::json_type type;
+        check(value.type().get(type));
+        if (type == od::json_type::object) {
+            od::object object;
+            check(value.get_object().get(object));
+            readObject(object, 2);
+            m_sink.object(m_fields.data());
+            return;
+        }
+        if (type == od::json_type::string) {
+            bool escaped = false;
+            const std::string_view raw = checkedText(stringToken(value), escaped, m_scratch);
+            m_sink.text(textOfRaw(raw, escaped));
+            return;
+        }
+        giveUp();
+    }
+
+    // The key's index among keys [first, first + count) of the table, or -1.
+    int matchKey(const char *key, int first, int count) {
+        const char *p = key;
+        while (uchar(*p) >= 0x20 && *p != '"' && *p != '\\')
+            ++p;
+        std::string_view name(key, size_t(p - key));
+        if (*p != '"') {
+            if (*p != '\\')
+                giveUp();
+            name = unescapedKey(key);
+        }
+        // Keys mostly come in the table's order: start after the last match.
+        for (int n = 0; n < count; ++n) {
+            const int i = first + (m_hint + 1 + n) % count;
+            if (m_table.keys[size_t(i)].name == name) {
+                m_hint = i - first;
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // A key that holds escapes, decoded (a surrogate unit of its own stays
+    // as such, and matches no key of a table).
+    std::string_view unescapedKey(const char *key) {
+        const char *end = key;
+        while (*end != '"') {
+            if (uchar(*end) < 0x20)
+                giveUp();
+            end += *end == '\\' ? 2 : 1;
+        }
+        m_key.clear();
+        const lexis::StringScan scan = lexis::unescape(key, end, m_key);
+        if (scan.error != lexis::StringError::Unterminated || scan.end != end)
+            giveUp();
+        return std::string_view(m_key.constData(), size_t(m_key.size()));
+    }
+
+    // Reads the fields of an object whose values lie at `depth`.
+    void readObject(od::object &object, int depth) {
+        for (Field &field : m_fields)
+            field.reset();
+        m_hint = -1;
+        readKeys(object, 0, m_table.mainCount, depth);
+    }
+
+    void readKeys(od::object &object, int first, int count, int depth) {
+        for (auto member : object) {
+            od::field field;
+            check(std::move(member).get(field));
+            const int index = matchKey(field.key().raw(), first, count);
+            od::value &value = field.value();
+            if (index < 0)
+                skip(value, depth);
+            else
+                readField(value, index, depth);
+        }
+    }
+
+    void readField(od::value &value, int index, int depth) {
+        if (depth > kMaxDepth)
+            giveUp();
+        Field &field = m_fields[size_t(index)];
+        const BodyKey &key = m_table.keys[size_t(index)];
+        od::json_type type;
+        check(value.type().get(type));
+        switch (type) {
+        case od::json_type::string: {
+            bool escaped = false;
+            const std::string_view raw = checkedText(stringToken(value), escaped, m_scratch);
+            field.setRawText(raw, escaped);
+            return;
+        }
+        case od::json_type::number: {
+            const std::string_view token = trimmedToken(value);
+            const lexis::Number number = lexis::readNumber(token.data(), token.data() + token.size());
+            if (number.error != lexis::Number::Error::None || number.end != token.data() + token.size())
+                giveUp();
+            if (number.integral)
+                field.setInteger(number.integer);
+            else
+                field.setDouble(number.real);
+            return;
+        }
+        case od::json_type::boolean: {
+            const std::string_view token = trimmedToken(value);
+            if (token == "true")
+                field.setBool(true);
+            else if (token == "false")
+                field.setBool(false);
+            else
+                giveUp();
+            return;
+        }
+        case od::json_type::null:
+            if (trimmedToken(value) != "null")
+                giveUp();
+            field.reset();
+            return;
+        case od::json_type::array:
+            if (key.content == BodyKey::Content::ElementTexts) {
+                readTokenList(value, field, depth);
+            } else {
+                skip(value, depth);
+                field.setContainer(Field::Kind::List);
+            }
+            return;
+        case od::json_type::object:
+            if (key.content == BodyKey::Content::SubKeys) {
+                od::object object;
+                check(value.get_object().get(object));
+                for (int i = key.sub; i < key.sub + key.subCount; ++i)
+                    m_fields[size_t(i)].reset();
+                const int hint = m_hint;
+                m_hint = -1;
+                readKeys(object, key.sub, key.subCount, depth + 1);
+                m_hint = hint;
+            } else {
+                skip(value, depth);
+            }
+            field.setContainer(Field::Kind::Map);
+            return;
+        }
+        giveUp();
+    }
+
+    // A list of scalars, kept as their tokens; anything else is left to the tree.
+    void readTokenList(od::value &value, Field &field, int depth) {
+        od::array list;
+        check(value.get_array().get(list));
+        std::vector<std::string_view> &tokens = field.clearedTokens();
+        for (auto element : list) {
+            od::value item;
+            check(std::move(element).get(item));
+            if (depth + 1 > kMaxDepth)
+                giveUp();
+            od::json_type type;
+            check(item.type().get(type));
+            if (type == od::json_type::array || type == od::json_type::object)
+                giveUp();
+            const std::string_view token =
+                type == od::json_type::string ? stringToken(item) : trimmedToken(item);
+            checkScalar(type, token);
+            tokens.push_back(token);
+        }
+        if (tokens.empty()) {
+            field.setTokenList(std::string_view(value.raw_json_token().data(), 0));
+            return;
+        }
+        const char *first = tokens.front().data();
+        const char *last = tokens.back().data() + tokens.back().size();
+        field.setTokenList(std::string_view(first, size_t(last - first)));
+    }
+
+    void checkScalar(od::json_type type, std::string_view token) {
+        switch (type) {
+        case od::json_type::string: {
+            bool escaped = false;
+            checkedText(token, escaped, m_scratch);
+            return;
+        }
+        case od::json_type::number: {
+            const lexis::Number number = lexis::readNumber(token.data(), token.data() + token.size());
+            if (number.error != lexis::Number::Error::None || number.end != token.data() + token.size())
+                giveUp();
+            return;
+        }
+        case od::json_type::boolean:
+            if (token != "true" && token != "false")
+                giveUp();
+            return;
+        case od::json_type::null:
+            if (token != "null")
+                giveUp();
+            return;
+        default:
+            giveUp();
+        }
+    }
+
+    // A value no key of the table asks for: read through, so that the body
+    // is checked as the general parser checks it.
+    void skip(od::value &value, int depth) {
+        if (depth > kMaxDepth)
+            giveUp();
+        od::json_type type;
+        check(value.type().get(type));
+        switch (type) {
+        case od::json_type::array: {
+            od::array list;
+            check(value.get_array().get(list));
+            for (auto element : list) {
+                od::value item;
+                check(std::move(element).get(item));
+                skip(item, depth + 1);
+            }
+            return;
+        }
+        case od::json_type::object: {
+            od::object object;
+            check(value.get_object().get(object));
+            for (auto member : object) {
+                od::field field;
+                check(std::move(member).get(field));
+                skipKey(field.key().raw());
+                skip(field.value(), depth + 1);
+            }
+            return;
+        }
+        case od::json_type::string:
+            checkScalar(type, stringToken(value));
+            return;
+        default:
+            checkScalar(type, trimmedToken(value));
+            return;
+        }
+    }
+
+    void skipKey(const char *key) {
+        const char *p = key;
+        while (uchar(*p) >= 0x20 && *p != '"' && *p != '\\')
+            ++p;
+        if (*p == '"')
+            return;
+        if (*p != '\\')
+            giveUp();
+        unescapedKey(key);
+    }
+
+    const KeyTable &m_table;
+    BodySink &m_sink;
+    std::vector<Field> m_fields;
+    int m_hint = -1;
+    QByteArray m_scratch;
+    QByteArray m_key;
+};
+
+} // namespace
+
+void BodySink::text(const QString &text) {
+    Q_UNUSED(text);
+    giveUp();
+}
+
+void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink) {
+    Reader(table, sink).run(body, shape);
+}
+
+} // namespace quorvel::app::json

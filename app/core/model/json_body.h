@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/core/model/json.h"
+#include "app/core/model/json_field.h"
+#include "app/core/model/json_read.h"
+
+#include <QByteArray>
+#include <QCborArray>
+#include <QCborMap>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Reading records straight from the bytes of a response body, with
+// simdjson's On-Demand API: no tree in between, each value read where it
+// lies. Its number type keeps the integer-versus-fraction rule that Qt's JSON
+// classes lose.
+//
+// A body read this way gives exactly what parsing it (json.h) and reading
+// the tree gives. Where the bytes could read otherwise, or fail otherwise,
+// than the tree (malformed text, invalid UTF-8, numbers beyond 64 bits,
+// nesting near the parser's limit, a value of the wrong kind, a record that
+// fails), it gives up, and the tree is read instead: it then decides the
+// record or the error, as it always has. Giving up is rare and costs one
+// parse more.
+namespace quorvel::app::json {
+
+// Receives what readBody() reads, in the body's order.
+class BodySink {
+public:
+    virtual ~BodySink() = default;
+    // For a list: the number of its elements, before the first.
+    virtual void reserve(qsizetype count) { Q_UNUSED(count); }
+    // An object: one field per key of the table.
+    virtual void object(Field *fields) = 0;
+    // A list element that is a text. Refused unless the sink takes texts.
+    virtual void text(const QString &text);
+};
+
+enum class BodyShape : quint8 { Object, List };
+
+// Reads `body` (one object, or a list of objects) into `sink`. Throws when it
+// gives up; see above. simdjson reads a little past the end of the bytes: a
+// body with SIMDJSON_PADDING (64) bytes of spare capacity is read in place,
+// any other is copied first.
+void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink);
+
+// The name of a whole body in type errors.
+inline QString bodyName() {
+    return QStringLiteral("response");
+}
+
+// A list of records read straight from `body` with `make(fields, pool)`;
+// where that gives up, the parsed tree read with `fromTree`.
+template <typename Record, typename Make>
+QList<Record> recordsFromBody(const QByteArray &body, const KeyTable &table, Make make,
+                              QList<Record> (*fromTree)(const QCborArray &)) {
+    try {
+        struct Sink final : BodySink {
+            Make &make;
+            QList<Record> records;
+            TextPool pool;
+            explicit Sink(Make &m)
+                : make(m) {}
+            void reserve(qsizetype count) override { records.reserve(count); }
+            void object(Field *fields) override { records.append(make(fields, &pool)); }
+        } sink(make);
+        readBody(body, table, BodyShape::List, sink);
+        return std::move(sink.records);
+    } catch (...) {
+    }
+    return fromTree(requireList(parse(body), bodyName()));
+}
+
+// One record read straight from `body`, which is one object; where that
+// gives up, the parsed tree read with `fromTree`.
+template <typename Record, typename Make>
+Record recordFromBody(const QByteArray &body, const KeyTable &table, Make make,
+                      Record (*fromTree)(const QCborMap &)) {
+    try {
+        struct Sink final : BodySink {
+            Make &make;
+            std::optional<Record> record;
+            explicit Sink(Make &m)
+                : make(m) {}
+            void object(Field *fields) override { record = make(fields, nullptr); }
+        } sink(make);
+        readBody(body, table, BodyShape::Object, sink);
+        return std::move(*sink.record);
+    } catch (...) {
+    }
+    return fromTree(requireMap(parse(body), bodyName()));
+}
+
+} // namespace quorvel::app::json

@@ -1,0 +1,132 @@
+// Reading straight from body bytes, without the tree to fall back on: it
+// reads ordinary bodies itself, and it never accepts what the parser refuses
+// (simdjson On-Demand checks less than a parser does on its own).
+
+#include "app/core/model/errors.h"
+#include "app/core/model/json.h"
+#include "app/core/model/json_body.h"
+
+#include <QTest>
+
+using namespace quorvel::app;
+using namespace Qt::StringLiterals;
+using Kind = json::Field::Kind;
+
+namespace {
+
+enum Key { Id, Count, Tags, Inner, kMainCount, InnerX = kMainCount, kKeyCount };
+
+constexpr json::BodyKey kKeys[kKeyCount] = {
+    {"id"},
+    {"n"},
+    {"tags", json::BodyKey::Content::ElementTexts},
+    {"inner", json::BodyKey::Content::SubKeys, InnerX, 1},
+    {"x"},
+};
+constexpr json::KeyTable kTable{kKeys, kMainCount};
+
+// What each object held, in a line: "id=<text> n=<kind>:<value> ...".
+struct Collect final : json::BodySink {
+    QStringList objects;
+    qsizetype reserved = -1;
+    void reserve(qsizetype count) override { reserved = count; }
+    void object(json::Field *f) override {
+        QStringList parts;
+        if (f[Id].kind() == Kind::String)
+            parts.append(u"id=" + f[Id].text());
+        if (f[Count].kind() == Kind::Integer)
+            parts.append(u"n=int:" + QString::number(f[Count].integer()));
+        if (f[Count].kind() == Kind::Double)
+            parts.append(u"n=double:" + QString::number(f[Count].real()));
+        if (f[Tags].kind() == Kind::List)
+            parts.append(u"tags=" + f[Tags].elementTexts().join(u','));
+        if (f[Inner].kind() == Kind::Map && f[InnerX].present())
+            parts.append(u"x=" + f[InnerX].typeName());
+        objects.append(parts.join(u' '));
+    }
+};
+
+} // namespace
+
+class TestJsonBody : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsOrdinaryBodiesItself_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("objects");
+        QTest::newRow("keys in any order, others skipped")
+            << QByteArray(R"([{"other":{"a":[1,{"b":null}]},"n":25,"id":"a"},{"id":"b","n":25.0}])")
+            << QStringList{u"id=a n=int:25"_s, u"id=b n=double:25"_s};
+        QTest::newRow("repeated key: the last value")
+            << QByteArray(R"([{"id":"a","n":1,"id":"b","n":null}])") << QStringList{u"id=b"_s};
+        QTest::newRow("escapes in texts and keys")
+            << QByteArray("[{\"\\u0069d\":\"\\u00e4\\n\\\"\",\"t\\u0061gs\":[\"x\",2,true,null,-1.5e1]}]")
+            << QStringList{u"id=ä\n\" tags=x,2,true,null,-15.0"_s};
+        QTest::newRow("a map read with its keys")
+            << QByteArray(R"([{"inner":{"x":[],"y":1}},{"inner":{"x":{}},"inner":"no map"}])")
+            << QStringList{u"x=List"_s, QString()};
+        QTest::newRow("white space everywhere")
+            << QByteArray(" [ {\n\"id\" :\t\"a\" , \"n\" : -0 } ]\r\n ") << QStringList{u"id=a n=int:0"_s};
+        QTest::newRow("empty list") << QByteArray("[]") << QStringList{};
+    }
+
+    void readsOrdinaryBodiesItself() {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, objects);
+        Collect sink;
+        json::readBody(body, kTable, json::BodyShape::List, sink);
+        QCOMPARE(sink.objects, objects);
+        QCOMPARE(sink.reserved, objects.size());
+    }
+
+    void readsOneObject() {
+        Collect sink;
+        json::readBody(QByteArray(R"({"id":"a","tags":[]})"), kTable, json::BodyShape::Object, sink);
+        QCOMPARE(sink.objects, QStringList{u"id=a tags="_s});
+    }
+
+    // Each of these the parser refuses; the bytes must not read either.
+    void neverAcceptsWhatTheParserRefuses_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a key's colon in a list") << QByteArray(R"([{"id":"a","o":[1,"b":2]}])");
+        QTest::newRow("a colon after a value") << QByteArray(R"([{"id":"a":"b"}])");
+        QTest::newRow("a colon after a skipped value") << QByteArray(R"([{"o":"a":"b"}])");
+        QTest::newRow("trailing comma") << QByteArray(R"([{"id":"a",}])");
+        QTest::newRow("trailing comma in a list") << QByteArray(R"([{"o":[1,]}])");
+        QTest::newRow("missing comma") << QByteArray(R"([{"o":[1 2]}])");
+        QTest::newRow("short literal") << QByteArray(R"([{"o":tru}])");
+        QTest::newRow("long literal") << QByteArray(R"([{"o":nulll}])");
+        QTest::newRow("leading zero") << QByteArray(R"([{"n":01}])");
+        QTest::newRow("fraction without digits") << QByteArray(R"([{"o":1.}])");
+        QTest::newRow("bad escape") << QByteArray(R"([{"o":"\q"}])");
+        QTest::newRow("bad escape in a key") << QByteArray(R"([{"\q":1}])");
+        QTest::newRow("short unicode escape") << QByteArray(R"([{"id":"\u12"}])");
+        QTest::newRow("control character") << QByteArray("[{\"id\":\"a\tb\"}]");
+        QTest::newRow("unclosed") << QByteArray(R"([{"id":"a"})");
+        QTest::newRow("closed twice") << QByteArray(R"([{"id":"a"}]])");
+        QTest::newRow("mismatched brackets") << QByteArray(R"([{"o":[1}]])");
+        QTest::newRow("a second value") << QByteArray(R"([] [])");
+        QTest::newRow("invalid UTF-8") << QByteArray("[{\"id\":\"\xff\"}]");
+        QTest::newRow("too deep") << QByteArray(R"([{"o":)") + QByteArray(600, '[') + QByteArray(600, ']') +
+                                         "}]";
+    }
+
+    void neverAcceptsWhatTheParserRefuses() {
+        QFETCH(QByteArray, body);
+        bool parsed = true;
+        try {
+            json::parse(body);
+        } catch (const FormatError &) {
+            parsed = false;
+        }
+        // Invalid UTF-8 reads as U+FFFD in the parser; the bytes leave it to it.
+        const bool replaced = !body.isValidUtf8();
+        QVERIFY(!parsed || replaced);
+        Collect sink;
+        QVERIFY_THROWS_EXCEPTION(std::exception, json::readBody(body, kTable, json::BodyShape::List, sink));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonBody)
+#include "tst_json_body.moc"
