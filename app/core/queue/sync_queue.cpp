@@ -310,11 +310,18 @@ QCoro::Task<> SyncQueue::flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, S
         co_await std::move(pausing);
     }
 
+    // The sent and refused entries have left the store already: what is left
+    // to do is for the dashboard only.
+    if (!shown())
+        co_return;
     QList<QCborMap> left;
     bool reloaded = false;
     bool keptAside = false;
     try {
-        QCoro::Task<SyncQueueLoad> reloading = loadSyncQueue(account);
+        // On a queue of this frame's own: the object the run was started
+        // on may be a temporary, gone since the first await.
+        const SyncQueue own(store);
+        QCoro::Task<SyncQueueLoad> reloading = own.loadSyncQueue(account);
         const SyncQueueLoad now = co_await std::move(reloading);
         left = now.entries;
         keptAside = now.unreadableKeptAside;

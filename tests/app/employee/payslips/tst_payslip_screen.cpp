@@ -113,7 +113,7 @@ void TestPayslipScreen::init() {
     qputenv("TMPDIR", QFile::encodeName(m_tmp->path() + u"/tmp"_s));
     QVERIFY(QDir().mkpath(m_tmp->path() + u"/tmp"_s));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_tmp->path() + u"/cache"_s));
-    QVERIFY(PrivateDownloads::folder().startsWith(m_tmp->path() + u"/cache/"_s));
+    QVERIFY(app::PrivateDownloads::folder().startsWith(m_tmp->path() + u"/cache/"_s));
     m_h = std::make_unique<SelfServiceHarness>();
     m_opened = m_closed = 0;
     auto *overlays = m_h->navigator()->overlays();
@@ -320,7 +320,7 @@ void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory() {
     QCOMPARE(m_h->overlayCount(), 0);
     QCOMPARE(m_h->snackBars(), QStringList());
 
-    const QDir downloads(PrivateDownloads::folder());
+    const QDir downloads(app::PrivateDownloads::folder());
     QCOMPARE(m_h->urlLauncher.launched.size(), 1);
     const QString path = QUrl(m_h->urlLauncher.launched.first()).toLocalFile();
     QCOMPARE(path, downloads.absoluteFilePath(written));
@@ -356,7 +356,7 @@ void TestPayslipScreen::plantedLinkIsReplacedNotFollowed() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("keep");
     }
-    const QString target = PrivateDownloads::folder() + u"/Lohn.pdf"_s;
+    const QString target = app::PrivateDownloads::folder() + u"/Lohn.pdf"_s;
     QVERIFY(QFile::link(victim, target));
 
     PayslipScreen *screen = openScreen();
@@ -377,7 +377,7 @@ void TestPayslipScreen::downloadsGoAtSignOutAndTheFolderStaysPrivate() {
     devserver::DevPayslip *payslip = devPayslip(*m_h, kCurrentId);
     payslip->fileName = u"Lohn.pdf"_s;
     // A folder left open to others by someone else is closed again before use.
-    const QString folder = PrivateDownloads::folder();
+    const QString folder = app::PrivateDownloads::folder();
     QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther |
                                               QFileDevice::ExeOther));
     PayslipScreen *screen = openScreen();
@@ -454,7 +454,7 @@ void TestPayslipScreen::openerThatCannotOpenIsReported() {
     QVERIFY(SelfServiceHarness::waitFor([&]() { return cardIds(screen).contains(kCurrentId); }));
     tapAndSettle(screen, kCurrentId);
     QVERIFY(SelfServiceHarness::waitFor([&]() { return !m_h->snackBars().isEmpty(); }));
-    const QString path = QDir(m_tmp->path() + u"/downloads"_s).absoluteFilePath(u"Lohn.pdf"_s);
+    const QString path = QDir(app::PrivateDownloads::folder()).absoluteFilePath(u"Lohn.pdf"_s);
     QCOMPARE(
         m_h->snackBars(),
         QStringList{u"Das Dokument konnte nicht geöffnet werden: there are some errors when open "_s + path});

@@ -596,7 +596,7 @@ private slots:
         QTest::newRow("404 in plain text")
             << 404 << QByteArrayLiteral("Auftrag unbekannt\n") << QStringLiteral("Fehler: Auftrag unbekannt");
         QTest::newRow("422 without a body")
-            << 422 << QByteArray() << QStringLiteral("Fehler: HTTP-Status 422");
+            << 422 << QByteArray() << QStringLiteral("Fehler: HTTP-Status 422 (POST /services)");
     }
     void refusedSendKeepsTheFormOpen() {
         QFETCH(int, status);
