@@ -65,4 +65,16 @@ QList<AccountRow> accountRows(const Account &account) {
     };
 }
 
+QString logoutQuestion(qsizetype unsentEntries) {
+    const QString question = QStringLiteral("Möchtest du dich wirklich abmelden?");
+    if (unsentEntries <= 0)
+        return question;
+    if (unsentEntries == 1)
+        return question + QStringLiteral("\n\n1 noch nicht gesendete Leistung bleibt gespeichert und wird "
+                                         "nach deiner nächsten Anmeldung gesendet.");
+    return question + QStringLiteral("\n\n%1 noch nicht gesendete Leistungen bleiben gespeichert und werden "
+                                     "nach deiner nächsten Anmeldung gesendet.")
+                          .arg(unsentEntries);
+}
+
 } // namespace quorvel::app

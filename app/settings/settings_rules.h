@@ -41,6 +41,10 @@ QString companyTypeLabel(const QString &type);
 // The first character of each name, empty names adding nothing.
 QString accountInitials(const Account &account);
 
+// The question of the sign-out dialog; with unsent entries of the account in
+// the offline queue it says how many stay kept for the next sign-in.
+QString logoutQuestion(qsizetype unsentEntries);
+
 // "dd. MMMM yyyy" with German month names.
 QString germanLongDate(const QDateTime &instant);
 

@@ -3,6 +3,7 @@
 #include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
 #include "app/core/platform/preferences.h"
+#include "app/core/queue/sync_queue.h"
 #include "app/core/startup/platform_services.h"
 #include "app/core/vocabulary/account_text.h"
 #include "app/settings/permissions_screen.h"
@@ -745,6 +746,22 @@ QCoro::Task<> SettingsScreen::copyApiBaseUrl() {
 }
 
 QCoro::Task<> SettingsScreen::confirmLogout() {
+    const QPointer<SettingsScreen> self(this);
+    // The account's unsent entries stay through the sign-out: the dialog says how many.
+    const std::optional<Account> &account = m_api.currentAccount().value();
+    const QString accountId = account ? account->id : QString();
+    qsizetype unsent = 0;
+    if (!accountId.isEmpty()) {
+        try {
+            QCoro::Task<SyncQueueLoad> loading = SyncQueue().loadSyncQueue(accountId);
+            const SyncQueueLoad load = co_await std::move(loading);
+            unsent = load.entries.size();
+        } catch (const std::exception &error) {
+            qCDebug(lcSettings).noquote() << u"Warteschlange nicht lesbar: " % app::errorText(error);
+        }
+    }
+    if (!self)
+        co_return;
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)
         co_return;
@@ -760,8 +777,8 @@ QCoro::Task<> SettingsScreen::confirmLogout() {
     QLabel *title = toolkit::makeLabel(QStringLiteral("Abmelden?"), TextRole::HeadlineSmall, dialog);
     title->setObjectName(QStringLiteral("logoutDialogTitle"));
     title->setAlignment(Qt::AlignCenter);
-    QLabel *message = toolkit::makeLabel(QStringLiteral("Möchtest du dich wirklich abmelden?"),
-                                         TextRole::BodyMedium, dialog);
+    QLabel *message = toolkit::makeLabel(logoutQuestion(unsent), TextRole::BodyMedium, dialog);
+    message->setObjectName(QStringLiteral("logoutDialogMessage"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
     column->addWidget(title);

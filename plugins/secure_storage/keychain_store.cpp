@@ -150,11 +150,19 @@ QCoro::Task<QCborValue> KeychainStore::perform(engine::MethodCall call) {
         co_return QCborValue(nullptr);
     }
     if (method == QLatin1String(ss::kDeleteAll)) {
+        const std::optional<QStringList> keep = args.textList(QString::fromLatin1(ss::kArgKeep));
+        if (!args.valid())
+            throw BadArguments{QStringLiteral("keep must be a list of texts.")};
         const QStringList keys = co_await readIndex();
-        for (const QString &key : keys)
+        QStringList kept;
+        for (const QString &key : keys) {
+            if (keep && keep->contains(key)) {
+                kept.append(key);
+                continue;
+            }
             co_await deleteItem(key);
-        const QStringList none;
-        co_await storeIndex(none);
+        }
+        co_await storeIndex(kept);
         co_return QCborValue(nullptr);
     }
     throw BadArguments{QStringLiteral("Unknown method ") + method};

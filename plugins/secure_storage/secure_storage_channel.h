@@ -12,7 +12,8 @@ inline constexpr char kChannel[] = "quorvel/secure_storage";
 //   "write"     {options, key, value} -> null   (replaces an earlier value)
 //   "read"      {options, key}        -> text, or null for an absent key
 //   "delete"    {options, key}        -> null   (absent afterwards)
-//   "deleteAll" {options}             -> null   (every key this application wrote)
+//   "deleteAll" {options, keep?}      -> null   (every key this application wrote,
+//                                                but those named in the list of texts `keep`)
 // A failure of the store is the error code "store-error" with the store's message.
 // Calls complete one at a time in the order they arrive, so two writes of
 // one key complete in the order issued. A missing or non-text key or value
@@ -28,6 +29,7 @@ inline constexpr char kStoreError[] = "store-error";
 inline constexpr char kArgOptions[] = "options";
 inline constexpr char kArgKey[] = "key";
 inline constexpr char kArgValue[] = "value";
+inline constexpr char kArgKeep[] = "keep";
 
 // Option keys.
 inline constexpr char kOptAccessibility[] = "accessibility";           // "unlocked"

@@ -4,6 +4,8 @@
 #include "engine/method_channel.h"
 #include "plugins/secure_storage/secure_storage_channel.h"
 
+#include <QCborArray>
+
 namespace quorvel::test {
 
 namespace ss = plugins::secure_storage;
@@ -39,7 +41,13 @@ FakeSecureStorage::FakeSecureStorage(engine::BinaryMessenger *nativeSide)
                 values.remove(key);
                 result.success();
             } else if (call.method == QLatin1String(ss::kDeleteAll)) {
-                values.clear();
+                const QCborArray keep = args.value(QLatin1String(ss::kArgKeep)).toArray();
+                for (auto it = values.begin(); it != values.end();) {
+                    if (keep.contains(QCborValue(it.key())))
+                        ++it;
+                    else
+                        it = values.erase(it);
+                }
                 result.success();
             } else {
                 result.notImplemented();

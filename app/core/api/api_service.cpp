@@ -6,7 +6,9 @@
 #include "app/core/model/errors.h"
 #include "app/core/platform/platform.h"
 #include "app/core/platform/preferences.h"
+#include "app/core/platform/private_downloads.h"
 #include "app/core/platform/secure_storage.h"
+#include "app/core/queue/sync_queue.h"
 
 namespace quorvel::app {
 
@@ -33,9 +35,11 @@ QCoro::Task<std::optional<QString>> readToken(SecureStorage storage) {
     co_return token;
 }
 
+// The offline queue outlives the sign-out: its entries belong to the account
+// that queued them and wait for that account's next sign-in.
 QCoro::Task<> wipeQuietly(SecureStorage storage) {
     try {
-        QCoro::Task<> wiping = storage.deleteAll();
+        QCoro::Task<> wiping = storage.deleteAll(syncQueueStoreKeys());
         co_await std::move(wiping);
     } catch (const std::exception &error) {
         // Not reported to anybody: the sign-out goes on without the store.
@@ -103,6 +107,9 @@ void ApiService::Impl::signOutOn(const HttpClientError &error) {
 
 void ApiService::Impl::logout() {
     QCoro::Task<> wiping = wipeQuietly(store()); // runs on; the navigation does not wait
+    // The documents opened in this session go with it.
+    if (!PrivateDownloads::clear())
+        qCDebug(lcApi).noquote() << QStringLiteral("Download-Verzeichnis nicht geleert");
     currentAccount.set(std::nullopt);
     // A copy: the action may replace the key while it runs.
     if (const NavigatorKey key = navigatorKey)
@@ -200,7 +207,7 @@ void ApiService::logout() {
 
 QCoro::Task<> ApiService::clearSecureStorage() {
     const SecureStorage storage = m_d->store();
-    QCoro::Task<> wiping = storage.deleteAll();
+    QCoro::Task<> wiping = storage.deleteAll(syncQueueStoreKeys());
     co_await std::move(wiping);
 }
 

@@ -109,6 +109,8 @@ public:
     // Starts wiping the secure store (not awaited, failures not reported),
     // clears currentAccount and calls the navigator key.
     void logout();
+    // Every key of the store but the offline queue's (syncQueueStoreKeys):
+    // unsent entries stay for their account's next sign-in.
     QCoro::Task<> clearSecureStorage();
     // Writes access_token, then refresh_token.
     QCoro::Task<> saveTokens(QString accessToken, QString refreshToken);

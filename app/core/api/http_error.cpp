@@ -1,5 +1,10 @@
 #include "app/core/api/http_error.h"
 
+#include "app/core/model/json.h"
+
+#include <QCborMap>
+#include <QCborValue>
+
 namespace quorvel::app {
 
 namespace {
@@ -77,6 +82,51 @@ QString HttpClientError::kindName(Kind kind) {
         break;
     }
     return QStringLiteral("unknown");
+}
+
+WriteFailure writeFailureOf(const std::exception &error) {
+    const auto *http = dynamic_cast<const HttpClientError *>(&error);
+    if (!http)
+        return WriteFailure::Other;
+    using Kind = HttpClientError::Kind;
+    switch (http->kind()) {
+    case Kind::Connection:
+    case Kind::ConnectTimeout:
+    case Kind::IdleTimeout:
+    case Kind::BadCertificate:
+        return WriteFailure::Transient;
+    case Kind::BadResponse:
+        break;
+    default:
+        return WriteFailure::Other;
+    }
+    const int status = http->statusCode().value_or(0);
+    if (status == 408 || status == 429 || (status >= 500 && status <= 599))
+        return WriteFailure::Transient;
+    if (status >= 400 && status <= 499 && status != 401)
+        return WriteFailure::Refused;
+    return WriteFailure::Other;
+}
+
+QString backendMessage(const std::exception &error) {
+    const auto *http = dynamic_cast<const HttpClientError *>(&error);
+    const QByteArray body = http ? http->body().trimmed() : QByteArray();
+    if (!body.isEmpty()) {
+        try {
+            const QCborValue value = json::parse(body);
+            const QCborValue message = value.toMap().value(QStringLiteral("message"));
+            if (message.isString() && !message.toString().trimmed().isEmpty())
+                return message.toString().trimmed();
+        } catch (const std::exception &) {
+            // No JSON: perhaps plain text.
+        }
+        constexpr qsizetype kLongestPlainMessage = 200;
+        const QString text = QString::fromUtf8(body);
+        if (body.size() <= kLongestPlainMessage && !body.startsWith('<') && !body.startsWith('{') &&
+            !body.startsWith('['))
+            return text;
+    }
+    return errorText(error);
 }
 
 } // namespace quorvel::app

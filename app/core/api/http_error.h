@@ -47,4 +47,22 @@ private:
     std::optional<HttpResponse> m_response;
 };
 
+// How a write that failed may end if it is sent again later, unchanged.
+enum class WriteFailure {
+    // No answer (no connection, a timeout, a refused handshake) or one that
+    // asks to come back (408, 429, 5xx): worth keeping for later.
+    Transient,
+    // An answer in the 400s but 401, 408 and 429: the backend will not take
+    // it as it is.
+    Refused,
+    // Anything else (a 401 among them, which signs out).
+    Other,
+};
+WriteFailure writeFailureOf(const std::exception &error);
+
+// What the backend said about a failed call: the text `message` of a JSON
+// object body, else the body's trimmed text when it is short plain text,
+// else the error's own text (errorText).
+QString backendMessage(const std::exception &error);
+
 } // namespace quorvel::app

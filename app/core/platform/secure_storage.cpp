@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "plugins/secure_storage/secure_storage_channel.h"
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QTimer>
 
@@ -147,9 +148,12 @@ QCoro::Task<> SecureStorage::remove(QString key) const {
     co_await std::move(call);
 }
 
-QCoro::Task<> SecureStorage::deleteAll() const {
+QCoro::Task<> SecureStorage::deleteAll(QStringList keep) const {
+    QCborMap arguments = argumentsFor(std::nullopt);
+    if (!keep.isEmpty())
+        arguments.insert(QLatin1String(ss::kArgKeep), QCborArray::fromStringList(keep));
     QCoro::Task<QCborValue> call =
-        callWithin(m_messenger, QString::fromLatin1(ss::kDeleteAll), argumentsFor(std::nullopt), m_timeout);
+        callWithin(m_messenger, QString::fromLatin1(ss::kDeleteAll), arguments, m_timeout);
     co_await std::move(call);
 }
 

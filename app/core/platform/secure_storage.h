@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,7 +32,8 @@ public:
     QCoro::Task<> write(QString key, QString value) const;
     QCoro::Task<std::optional<QString>> read(QString key) const; // none for an absent key
     QCoro::Task<> remove(QString key) const;
-    QCoro::Task<> deleteAll() const; // every key this application wrote
+    // Every key this application wrote, but those in `keep`.
+    QCoro::Task<> deleteAll(QStringList keep = {}) const;
 
 private:
     engine::BinaryMessenger *m_messenger;

@@ -56,11 +56,43 @@ QCoro::Task<> pauseAtLeast(std::chrono::milliseconds duration) {
 }
 
 // The unlocked steps; callers hold queueLock().
+
+// Moves an unreadable stored text aside: first into the record of kept
+// texts, then the key goes, so that an interruption in between loses
+// nothing (the text is kept twice at worst).
+QCoro::Task<> keepAside(SecureStorage store, QString unreadable) {
+    const QString asideKey(kSyncQueueAsideKey);
+    QCoro::Task<std::optional<QString>> reading = store.read(asideKey);
+    const std::optional<QString> stored = co_await std::move(reading);
+    SyncQueueAside aside = decodeSyncQueueAside(stored);
+    aside.texts.append(unreadable);
+    aside.reported = false;
+    QCoro::Task<> writing = store.write(asideKey, encodeSyncQueueAside(aside));
+    co_await std::move(writing);
+    QCoro::Task<> removing = store.remove(QString(kSyncQueueKey));
+    co_await std::move(removing);
+}
+
 QCoro::Task<QList<QCborMap>> readQueue(SecureStorage store) {
     const QString key(kSyncQueueKey);
     QCoro::Task<std::optional<QString>> reading = store.read(key);
     const std::optional<QString> stored = co_await std::move(reading);
-    co_return decodeSyncQueue(stored);
+    QList<QCborMap> entries;
+    bool unreadable = false;
+    try {
+        entries = decodeSyncQueue(stored);
+    } catch (const FormatError &error) {
+        qCWarning(lcSyncQueue).noquote() << u"Warteschlange nicht lesbar, beiseitegelegt: " % error.text();
+        unreadable = true;
+    } catch (const TypeError &error) {
+        qCWarning(lcSyncQueue).noquote() << u"Warteschlange nicht lesbar, beiseitegelegt: " % error.text();
+        unreadable = true;
+    }
+    if (unreadable) {
+        QCoro::Task<> keeping = keepAside(store, *stored);
+        co_await std::move(keeping);
+    }
+    co_return entries;
 }
 
 QCoro::Task<> writeQueue(SecureStorage store, QList<QCborMap> entries) {
@@ -75,14 +107,30 @@ QCoro::Task<> writeQueue(SecureStorage store, QList<QCborMap> entries) {
     co_await std::move(writing);
 }
 
-QList<QCborMap> withoutSent(QList<QCborMap> queue, const QList<QCborMap> &sent) {
-    for (const QCborMap &entry : sent) {
-        const auto found = std::find_if(queue.begin(), queue.end(), [&entry](const QCborMap &queued) {
-            return sameSyncQueueEntry(queued, entry);
-        });
-        if (found != queue.end())
-            queue.erase(found);
+// Entries of an older version, without account, become the account's.
+QList<QCborMap> claimedBy(QList<QCborMap> queue, const QString &accountId) {
+    for (QCborMap &entry : queue) {
+        if (!syncQueueEntryAccount(entry))
+            entry = withSyncQueueAccount(entry, accountId);
     }
+    return queue;
+}
+
+QList<QCborMap> ofAccount(const QList<QCborMap> &queue, const QString &accountId) {
+    QList<QCborMap> own;
+    for (const QCborMap &entry : queue) {
+        if (syncQueueEntryAccount(entry) == accountId)
+            own.append(entry);
+    }
+    return own;
+}
+
+QList<QCborMap> withoutFirst(QList<QCborMap> queue, const QCborMap &done) {
+    const auto found = std::find_if(queue.begin(), queue.end(), [&done](const QCborMap &queued) {
+        return sameSyncQueueEntry(queued, done);
+    });
+    if (found != queue.end())
+        queue.erase(found);
     return queue;
 }
 
@@ -103,21 +151,64 @@ QCoro::Task<QList<QCborMap>> updateQueue(SecureStorage store,
     co_return changed;
 }
 
+// Whether a kept-aside queue is still to be told about; marks it told.
+QCoro::Task<bool> takeAsideNotice(SecureStorage store) {
+    AsyncMutex::Acquire acquire = queueLock().lock();
+    co_await acquire;
+    const AsyncMutex::Guard guard(queueLock());
+    const QString asideKey(kSyncQueueAsideKey);
+    QCoro::Task<std::optional<QString>> reading = store.read(asideKey);
+    const std::optional<QString> stored = co_await std::move(reading);
+    if (!stored)
+        co_return false;
+    SyncQueueAside aside = decodeSyncQueueAside(stored);
+    if (aside.reported)
+        co_return false;
+    aside.reported = true;
+    QCoro::Task<> writing = store.write(asideKey, encodeSyncQueueAside(aside));
+    co_await std::move(writing);
+    co_return true;
+}
+
 } // namespace
+
+EntryRefused::EntryRefused(QString reason)
+    : Error(reason)
+    , m_reason(std::move(reason)) {}
+
+QStringList syncQueueStoreKeys() {
+    return {QString(kSyncQueueKey), QString(kSyncQueueAsideKey)};
+}
 
 SyncQueue::SyncQueue() = default;
 
 SyncQueue::SyncQueue(SecureStorage store)
     : m_store(store) {}
 
-QCoro::Task<QList<QCborMap>> SyncQueue::loadSyncQueue() const {
+QCoro::Task<SyncQueueLoad> SyncQueue::loadSyncQueue(QString accountId) const {
+    const SecureStorage store = m_store;
     // Under the lock too, so that a load sees every append issued before it.
-    return updateQueue(m_store, [](const QList<QCborMap> &queue) { return queue; });
+    QCoro::Task<QList<QCborMap>> updating = updateQueue(store, [accountId](const QList<QCborMap> &queue) {
+        return accountId.isEmpty() ? queue : claimedBy(queue, accountId);
+    });
+    const QList<QCborMap> queue = co_await std::move(updating);
+    SyncQueueLoad load;
+    if (!accountId.isEmpty())
+        load.entries = ofAccount(queue, accountId);
+    QCoro::Task<bool> noticing = takeAsideNotice(store);
+    load.unreadableKeptAside = co_await std::move(noticing);
+    co_return load;
 }
 
-QCoro::Task<> SyncQueue::enqueueServiceEntry(QCborMap entry) const {
-    QCoro::Task<QList<QCborMap>> updating = updateQueue(
-        m_store, [entry](const QList<QCborMap> &queue) { return queue + QList<QCborMap>{entry}; });
+QCoro::Task<> SyncQueue::enqueueServiceEntry(QString accountId, QCborMap entry) const {
+    if (accountId.isEmpty())
+        throw ArgumentError(QStringLiteral("accountId"), QStringLiteral("Kein angemeldetes Konto"),
+                            accountId);
+    const QCborMap own = withSyncQueueAccount(std::move(entry), accountId);
+    QCoro::Task<QList<QCborMap>> updating =
+        updateQueue(m_store, [own, accountId](const QList<QCborMap> &queue) {
+            return claimedBy(queue, accountId) + QList<QCborMap>{own};
+        });
     co_await std::move(updating);
 }
 
@@ -141,64 +232,120 @@ QCoro::Task<> SyncQueue::flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, S
 
     if (!shown() || host->syncing())
         co_return;
-    QCoro::Task<QList<QCborMap>> loading = loadSyncQueue();
-    const QList<QCborMap> queue = co_await std::move(loading);
+    const QString account = host->signedInAccountId();
+    if (account.isEmpty())
+        co_return;
+    // Still the run's account: after a sign-out (a 401 on any call) the rest
+    // waits for that account's next sign-in.
+    const auto ownerSignedIn = [host, account]() {
+        return host->signedInAccountId() == account;
+    };
+    QCoro::Task<SyncQueueLoad> loading = loadSyncQueue(account);
+    const SyncQueueLoad load = co_await std::move(loading);
+    if (load.unreadableKeptAside && shown())
+        host->markUnreadableKeptAside();
+    const QList<QCborMap> queue = load.entries;
     if (queue.isEmpty())
         co_return;
     // A second run that was started while this one loaded finds `syncing` set here.
-    if (!shown() || host->syncing())
+    if (!shown() || host->syncing() || !ownerSignedIn())
         co_return;
     host->hapticSyncStarted();
     host->markSyncStarted(queue);
 
-    QList<QCborMap> sent;
+    enum class Outcome { Sent, Refused, Failed };
+    int sentCount = 0;
+    QList<QCborMap> done; // sent or refused, and removed from the store
     for (const QCborMap &stored : queue) {
-        if (!shown())
+        if (!shown() || !ownerSignedIn())
             break;
         host->setSyncCurrent(host->syncCurrent() + 1);
-        bool accepted = false;
+        Outcome outcome = Outcome::Failed;
+        QString reason;
         try {
             const QueuedServiceEntry entry = queuedServiceEntryFromJson(stored);
             QCoro::Task<> sending = send(entry);
             co_await std::move(sending);
-            accepted = true;
+            outcome = Outcome::Sent;
+        } catch (const EntryRefused &refused) {
+            qCDebug(lcSyncQueue) << "Sync refused:" << refused.what();
+            outcome = Outcome::Refused;
+            reason = refused.reason();
         } catch (const std::exception &error) {
             qCDebug(lcSyncQueue) << "Sync failed:" << error.what();
         } catch (...) {
             qCDebug(lcSyncQueue) << "Sync failed";
         }
-        if (!accepted) {
+        if (outcome == Outcome::Failed) {
+            if (shown() && ownerSignedIn())
+                host->markSyncFailed();
+            break;
+        }
+        // Out of the store before anything else, so that an interruption
+        // from here on does not send it again.
+        bool removed = false;
+        try {
+            QCoro::Task<QList<QCborMap>> removing = updateQueue(
+                store, [stored](const QList<QCborMap> &now) { return withoutFirst(now, stored); });
+            co_await std::move(removing);
+            removed = true;
+        } catch (const std::exception &error) {
+            qCWarning(lcSyncQueue) << "Sync queue not updated:" << error.what();
+        }
+        if (!removed) {
+            // The entry is still stored and would go again with the next
+            // run: stop automatic runs as after a failed send.
             if (shown())
                 host->markSyncFailed();
             break;
         }
-        sent.append(stored);
+        done.append(stored);
+        if (outcome == Outcome::Refused) {
+            if (shown())
+                host->markEntryRefused(stored, reason);
+            continue;
+        }
+        ++sentCount;
         QCoro::Task<> pausing = pauseAtLeast(pauseAfterSend);
         co_await std::move(pausing);
     }
 
+    // The sent and refused entries have left the store already: what is left
+    // to do is for the dashboard only.
+    if (!shown())
+        co_return;
     QList<QCborMap> left;
-    bool updated = false;
+    bool reloaded = false;
+    bool keptAside = false;
     try {
-        QCoro::Task<QList<QCborMap>> removing =
-            updateQueue(store, [sent](const QList<QCborMap> &stored) { return withoutSent(stored, sent); });
-        left = co_await std::move(removing);
-        updated = true;
+        // On a queue of this frame's own: the object the run was started
+        // on may be a temporary, gone since the first await.
+        const SyncQueue own(store);
+        QCoro::Task<SyncQueueLoad> reloading = own.loadSyncQueue(account);
+        const SyncQueueLoad now = co_await std::move(reloading);
+        left = now.entries;
+        keptAside = now.unreadableKeptAside;
+        reloaded = true;
     } catch (const std::exception &error) {
-        // The sent entries are still stored and would go again with the next
-        // run: stop automatic runs as after a failed send.
-        qCWarning(lcSyncQueue) << "Sync queue not updated:" << error.what();
+        qCWarning(lcSyncQueue) << "Sync queue not read:" << error.what();
     }
     if (!shown())
         co_return;
-    if (!updated) {
-        left = withoutSent(queue, sent);
-        host->markSyncFailed();
+    if (!reloaded) {
+        left = queue;
+        for (const QCborMap &entry : done)
+            left = withoutFirst(left, entry);
     }
+    if (keptAside)
+        host->markUnreadableKeptAside();
     host->markSyncFinished(left);
+    // After a sign-out the dashboard belongs to a session that has ended:
+    // no signal, and no reload that would only fail.
+    if (!ownerSignedIn())
+        co_return;
     if (host->syncFailed()) {
         host->vibrate();
-    } else if (!sent.isEmpty()) {
+    } else if (sentCount > 0) {
         host->hapticSyncSucceeded();
         QCoro::Task<> fetching = host->fetchProvision();
         Q_UNUSED(fetching)

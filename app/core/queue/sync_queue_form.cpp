@@ -55,4 +55,44 @@ bool sameSyncQueueEntry(const QCborMap &a, const QCborMap &b) {
     return true;
 }
 
+std::optional<QString> syncQueueEntryAccount(const QCborMap &entry) {
+    const QCborValue account = entry.value(QString(kSyncQueueAccountKey));
+    if (!account.isString())
+        return std::nullopt;
+    return account.toString();
+}
+
+QCborMap withSyncQueueAccount(QCborMap entry, const QString &accountId) {
+    entry.remove(QString(kSyncQueueAccountKey));
+    entry.insert(QString(kSyncQueueAccountKey), accountId);
+    return entry;
+}
+
+SyncQueueAside decodeSyncQueueAside(const std::optional<QString> &stored) {
+    SyncQueueAside aside;
+    if (!stored)
+        return aside;
+    try {
+        const QCborMap record = json::parse(QStringView(*stored)).toMap();
+        const QCborArray texts = record.value(QStringLiteral("texts")).toArray();
+        for (const QCborValue &text : texts) {
+            if (text.isString())
+                aside.texts.append(text.toString());
+        }
+        aside.reported = record.value(QStringLiteral("reported")).toBool(true);
+        if (!aside.texts.isEmpty() || record.contains(QStringLiteral("texts")))
+            return aside;
+    } catch (const std::exception &) {
+        // Kept as it is, below.
+    }
+    return SyncQueueAside{{*stored}, true};
+}
+
+QString encodeSyncQueueAside(const SyncQueueAside &aside) {
+    QCborMap record;
+    record.insert(QStringLiteral("reported"), aside.reported);
+    record.insert(QStringLiteral("texts"), QCborArray::fromStringList(aside.texts));
+    return QString::fromUtf8(json::write(record));
+}
+
 } // namespace quorvel::app

@@ -5,6 +5,7 @@
 #include <QLatin1String>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -12,6 +13,12 @@
 namespace quorvel::app {
 
 inline constexpr QLatin1String kSyncQueueKey("sync_queue");
+// Stored queues that could not be read, kept for a later look instead of
+// being lost (syncQueueAsideRecord).
+inline constexpr QLatin1String kSyncQueueAsideKey("sync_queue_unreadable");
+// The key of an entry that names the account that queued it. Entries stored
+// by older versions lack it.
+inline constexpr QLatin1String kSyncQueueAccountKey("accountId");
 
 // What is sent for a queued service entry (the timestamp stays in the queue).
 struct QueuedServiceEntry {
@@ -41,5 +48,21 @@ QString encodeSyncQueue(const QList<QCborMap> &entries);
 
 // Same keys with equal values, in whatever order.
 bool sameSyncQueueEntry(const QCborMap &a, const QCborMap &b);
+
+// The account an entry was queued by; none for an entry of an older version.
+std::optional<QString> syncQueueEntryAccount(const QCborMap &entry);
+// The entry with the account's id as its last key.
+QCborMap withSyncQueueAccount(QCborMap entry, const QString &accountId);
+
+// The record under kSyncQueueAsideKey: {"reported": flag, "texts": [the
+// unreadable stored texts, oldest first]}. `reported` is false until the
+// dashboard has told about the latest text. A record that cannot be read
+// itself is kept as the first of the texts.
+struct SyncQueueAside {
+    QStringList texts;
+    bool reported = true;
+};
+SyncQueueAside decodeSyncQueueAside(const std::optional<QString> &stored);
+QString encodeSyncQueueAside(const SyncQueueAside &aside);
 
 } // namespace quorvel::app

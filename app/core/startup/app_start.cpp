@@ -3,6 +3,7 @@
 #include "app/core/api/api_service.h"
 #include "app/core/platform/display_query.h"
 #include "app/core/platform/preferences.h"
+#include "app/core/platform/private_downloads.h"
 #include "app/core/platform/window_manager.h"
 #include "app/core/startup/window_setup.h"
 
@@ -30,6 +31,9 @@ void loadPreferDesktopMode(ApiService &api, const Preferences &preferences) {
 }
 
 QCoro::Task<> prepareStart(ApiService &api) {
+    // Documents of an earlier session (one that ended without a sign-out) go.
+    if (!PrivateDownloads::clear())
+        qCWarning(lcStartup) << "Downloads of an earlier session not removed";
     std::shared_ptr<Preferences> preferences;
     try {
         preferences = co_await Preferences::open();

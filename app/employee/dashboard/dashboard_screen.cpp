@@ -58,6 +58,14 @@ DashboardScreen::DashboardScreen(DashboardState *state, QWidget *parent)
     m_state->setParent(this);
     build();
     connect(m_state, &DashboardState::changed, this, &DashboardScreen::render);
+    connect(m_state, &DashboardState::queueNotice, this, [this](const QString &text) {
+        // Long enough to read an order number and the backend's reason; the
+        // close icon lets the user dismiss it sooner.
+        toolkit::SnackBarOptions options;
+        options.durationMs = 8000;
+        options.showCloseIcon = true;
+        toolkit::showSnackBar(this, text, options);
+    });
     render();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_service.h"
 #include "app/core/api/dashboard_reads.h"
+#include "app/core/api/http_error.h"
 #include "app/core/cache/offline_cache.h"
 #include "app/core/model/errors.h"
 #include "app/employee/dashboard/dashboard_log.h"
@@ -15,9 +16,26 @@ namespace quorvel::app {
 
 namespace {
 
+// POST /services; an answer that refuses the entry for good becomes
+// EntryRefused with the backend's message, so that it leaves the queue.
+QCoro::Task<> sendQueuedEntry(ApiService &api, QueuedServiceEntry entry) {
+    std::optional<QString> refusal;
+    try {
+        QCoro::Task<> creating =
+            api.createServiceEntry(entry.express, entry.note, entry.serial, entry.taskId, entry.type);
+        co_await std::move(creating);
+    } catch (const std::exception &error) {
+        if (writeFailureOf(error) != WriteFailure::Refused)
+            throw;
+        refusal = backendMessage(error);
+    }
+    if (refusal)
+        throw EntryRefused(*refusal);
+}
+
 SendServiceEntry sendingOn(ApiService &api) {
     return [&api](QueuedServiceEntry entry) {
-        return api.createServiceEntry(entry.express, entry.note, entry.serial, entry.taskId, entry.type);
+        return sendQueuedEntry(api, std::move(entry));
     };
 }
 
@@ -280,11 +298,14 @@ QCoro::Task<int> DashboardState::countSyncQueue() {
     if (m_fixed)
         co_return m_data.sync.queuedCount;
     const QPointer<DashboardState> self(this);
-    QCoro::Task<QList<QCborMap>> loading = SyncQueue().loadSyncQueue();
-    const QList<QCborMap> queue = co_await std::move(loading);
-    if (self)
-        updateQueuedCount(queue);
-    const int count = int(queue.size());
+    QCoro::Task<SyncQueueLoad> loading = SyncQueue().loadSyncQueue(signedInAccountId());
+    const SyncQueueLoad load = co_await std::move(loading);
+    if (self) {
+        if (load.unreadableKeptAside)
+            markUnreadableKeptAside();
+        updateQueuedCount(load.entries);
+    }
+    const int count = int(load.entries.size());
     co_return count;
 }
 
@@ -336,6 +357,29 @@ void DashboardState::markSyncFinished(const QList<QCborMap> &left) {
 void DashboardState::updateQueuedCount(const QList<QCborMap> &queue) {
     m_data.sync.queuedCount = int(queue.size());
     redraw();
+}
+
+QString DashboardState::signedInAccountId() const {
+    const std::optional<Account> &account = m_api.currentAccount().value();
+    return account ? account->id : QString();
+}
+
+void DashboardState::markEntryRefused(const QCborMap &entry, const QString &reason) {
+    const QString taskId = entry.value(QStringLiteral("taskId")).toVariant().toString();
+    const QString type = entry.value(QStringLiteral("type")).toVariant().toString();
+    addQueueNotice(QStringLiteral("Leistung %1 (%2) wurde vom Server abgelehnt und verworfen: %3")
+                       .arg(taskId, type, reason));
+}
+
+void DashboardState::markUnreadableKeptAside() {
+    addQueueNotice(QStringLiteral("Ältere gespeicherte Leistungen konnten nicht gelesen werden und wurden "
+                                  "beiseitegelegt."));
+}
+
+void DashboardState::addQueueNotice(const QString &text) {
+    m_data.queueNotices.append(text);
+    redraw();
+    emit queueNotice(text);
 }
 
 } // namespace quorvel::app

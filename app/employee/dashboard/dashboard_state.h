@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -27,6 +28,9 @@ struct DashboardData {
     double lastProvision = 0;
     QString monthName;
     SyncProgress sync;
+    // What the queue's runs and loads had to say (refused entries, a queue
+    // kept aside), oldest first; each is also given once by queueNotice().
+    QStringList queueNotices;
 };
 
 // The signals of the platform that a run of the queue and the eye button give.
@@ -93,6 +97,9 @@ public:
     void markSyncFailed() override;
     void markSyncFinished(const QList<QCborMap> &left) override;
     void updateQueuedCount(const QList<QCborMap> &queue);
+    QString signedInAccountId() const override;
+    void markEntryRefused(const QCborMap &entry, const QString &reason) override;
+    void markUnreadableKeptAside() override;
     void hapticSyncStarted() override { emit feedback(DashboardFeedback::SyncStarted); }
     void hapticSyncSucceeded() override { emit feedback(DashboardFeedback::SyncSucceeded); }
     void vibrate() override { emit feedback(DashboardFeedback::SyncFailed); }
@@ -100,9 +107,12 @@ public:
 signals:
     void changed();
     void feedback(quorvel::app::DashboardFeedback kind);
+    // A text for the user about the queue (the screen shows it as a snack bar).
+    void queueNotice(const QString &text);
 
 private:
     void redraw() { emit changed(); }
+    void addQueueNotice(const QString &text);
 
     ApiService &m_api;
     DashboardData m_data;

@@ -3,6 +3,7 @@
 #include "app/core/api/api_service.h"
 #include "app/core/api/http_error.h"
 #include "app/core/model/errors.h"
+#include "app/core/platform/private_downloads.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +47,7 @@ QString payslipDownloadName(const QString &fileName, const QString &fallback) {
         name = fallback;
     if (!name.toLower().endsWith(u".pdf"))
         name += u".pdf";
-    return name;
+    return PrivateDownloads::fittingName(name);
 }
 
 QCoro::Task<QString> downloadIntoDirectory(ApiService &api, QString directory, QString name, QString url) {

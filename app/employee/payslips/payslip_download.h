@@ -13,7 +13,8 @@ class ApiService;
 // The name under which a payslip is written: only the last path component of
 // the backend's file name, without path separators and control characters;
 // when nothing usable is left (empty, "." or ".."), `fallback`. ".pdf" is
-// appended when the name does not end with it in any letter case.
+// appended when the name does not end with it in any letter case. A name
+// longer than file systems allow is shortened before its ".pdf".
 QString payslipDownloadName(const QString &fileName, const QString &fallback);
 
 // Downloads `url` into `directory` under `name` (one path component) and

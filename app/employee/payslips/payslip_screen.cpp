@@ -3,6 +3,7 @@
 #include "app/core/api/api_service.h"
 #include "app/core/cache/offline_cache.h"
 #include "app/core/model/errors.h"
+#include "app/core/platform/private_downloads.h"
 #include "app/core/platform/url_launcher.h"
 #include "app/core/vocabulary/euro_format.h"
 #include "app/employee/payslips/payslip_download.h"
@@ -156,7 +157,7 @@ PayslipScreen::PayslipScreen(ApiService &api, NoLoad, QWidget *parent)
 }
 
 QString PayslipScreen::downloadDirectory() {
-    return QDir::tempPath();
+    return PrivateDownloads::folder();
 }
 
 QCoro::Task<> PayslipScreen::initPayslips() {

@@ -1,6 +1,7 @@
 #include "app/employee/service_entry/service_entry_screen.h"
 
 #include "app/core/api/api_service.h"
+#include "app/core/api/http_error.h"
 #include "app/core/cache/offline_cache.h"
 #include "app/core/model/errors.h"
 #include "app/core/platform/permission_service.h"
@@ -469,9 +470,17 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
 
     const QPointer<ServiceEntryScreen> self(this);
     ApiService &api = m_api; // outlives the screen
+    const auto signedInAccount = [&api]() {
+        const std::optional<Account> &account = api.currentAccount().value();
+        return account ? account->id : QString();
+    };
+    // The entry belongs to whoever submits it now.
+    const QString accountId = signedInAccount();
     bool sent = false;
     bool signedOut = false;
+    WriteFailure failureKind = WriteFailure::Other;
     QString failure;
+    QString refusal;
     try {
         QCoro::Task<> creating = api.createServiceEntry(sending.express, sending.note, sending.serial,
                                                         sending.taskId, sending.type);
@@ -480,7 +489,13 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     } catch (const std::exception &error) {
         failure = errorText(error);
         signedOut = api.signsOut(error);
+        failureKind = writeFailureOf(error);
+        refusal = backendMessage(error);
     }
+    // Signed out meanwhile (a 401 here or on another call), or another
+    // account signed in: the entry must not wait in anybody's queue.
+    if (!sent && !signedOut && (accountId.isEmpty() || signedInAccount() != accountId))
+        signedOut = true;
 
     if (sent) {
         if (self) {
@@ -494,8 +509,8 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     }
 
     if (signedOut) {
-        // The 401 has wiped the store and shows the sign-in: an entry queued
-        // now would later be sent under the next user's account.
+        // The sign-in start page replaces this form: nothing is queued and
+        // nothing said, since the entry's account is no longer signed in.
         qCDebug(lcServiceEntry).noquote() << u"Submit Error - signed out, not queued: " % failure;
         if (self) {
             m_submitting = false;
@@ -504,11 +519,24 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
         co_return;
     }
 
+    if (failureKind != WriteFailure::Transient) {
+        // The backend answered and will not take it as it is (or the call
+        // failed here): queued, it would only be refused again. The form
+        // stays open with its fields, so the user can correct it.
+        qCDebug(lcServiceEntry).noquote() << u"Submit Error - refused, not queued: " % failure;
+        if (!self)
+            co_return;
+        m_submitting = false;
+        render();
+        showSnack(u"Fehler: " % refusal, QColor(), kSnackBarMs);
+        co_return;
+    }
+
     qCDebug(lcServiceEntry).noquote() << u"Submit Error - adding to sync queue: " % failure;
     std::optional<QString> storeFailure;
     try {
         const SyncQueue queue;
-        QCoro::Task<> enqueuing = queue.enqueueServiceEntry(queued);
+        QCoro::Task<> enqueuing = queue.enqueueServiceEntry(accountId, queued);
         co_await std::move(enqueuing);
     } catch (const std::exception &error) {
         storeFailure = errorText(error);

@@ -33,6 +33,8 @@ private slots:
     void initials_data();
     void initials();
     void accountRowsTexts();
+    void logoutQuestionCountsTheKeptEntries_data();
+    void logoutQuestionCountsTheKeptEntries();
 };
 
 void TestSettingsRules::sections_data() {
@@ -187,6 +189,27 @@ void TestSettingsRules::accountRowsTexts() {
     QCOMPARE(rows[2].value, u"c-9"_s);
     QCOMPARE(rows[5].value, u"Mo-Fr"_s);
     QCOMPARE(rows[6].value, u"27. Oktober 2024"_s);
+}
+
+void TestSettingsRules::logoutQuestionCountsTheKeptEntries_data() {
+    QTest::addColumn<int>("unsent");
+    QTest::addColumn<QString>("question");
+    const QString plain = QStringLiteral("Möchtest du dich wirklich abmelden?");
+    QTest::newRow("none") << 0 << plain;
+    QTest::newRow("one") << 1
+                         << plain +
+                                QStringLiteral("\n\n1 noch nicht gesendete Leistung bleibt gespeichert und "
+                                               "wird nach deiner nächsten Anmeldung gesendet.");
+    QTest::newRow("twelve") << 12
+                            << plain + QStringLiteral(
+                                           "\n\n12 noch nicht gesendete Leistungen bleiben gespeichert "
+                                           "und werden nach deiner nächsten Anmeldung gesendet.");
+}
+
+void TestSettingsRules::logoutQuestionCountsTheKeptEntries() {
+    QFETCH(int, unsent);
+    QFETCH(QString, question);
+    QCOMPARE(logoutQuestion(unsent), question);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsRules)

@@ -5,9 +5,11 @@
 #include "app/core/api/api_service.h"
 #include "app/core/platform/platform.h"
 #include "app/core/platform/preferences.h"
+#include "app/core/queue/sync_queue_form.h"
 #include "app/core/routing/home_route.h"
 #include "app/core/startup/app_start.h"
 #include "app/settings/company_feature_switch_card.h"
+#include "app/settings/settings_rules.h"
 #include "app/settings/settings_screen.h"
 #include "app/settings/settings_switch.h"
 #include "app/shells/admin_shell.h"
@@ -124,6 +126,7 @@ private slots:
     void layoutSwitch();
     void copiesTheBaseUrl();
     void logoutAsksFirst();
+    void logoutSaysWhatStaysQueued();
 };
 
 void TestSettingsScreen::sectionsByScope_data() {
@@ -514,6 +517,36 @@ void TestSettingsScreen::logoutAsksFirst() {
                       Qt::LeftButton);
     QCOMPARE(f.backend.signOuts(), 1);
     QVERIFY(!f.backend.api.currentAccount().value().has_value());
+}
+
+void TestSettingsScreen::logoutSaysWhatStaysQueued() {
+    Fixture f;
+    f.signIn({u"TECHNICIAN"_s});
+    const QString own = f.backend.api.currentAccount().value()->id;
+    const auto entry = [](const QString &taskId, const QString &account) {
+        app::QueuedServiceEntry e;
+        e.taskId = taskId;
+        e.type = u"HW_ROUTER"_s;
+        return app::withSyncQueueAccount(app::syncQueueEntry(e, QDateTime(QDate(2026, 3, 2), QTime(9, 0))),
+                                         account);
+    };
+    // Two of the signed-in account's, one of another account's.
+    const QString stored =
+        app::encodeSyncQueue({entry(u"100000000001"_s, own), entry(u"100000000002"_s, u"konto-x"_s),
+                              entry(u"100000000003"_s, own)});
+    f.backend.secureStorage.values.insert(u"sync_queue"_s, stored);
+    SettingsScreen *screen = f.show();
+    QTRY_VERIFY(!screen->isLoading());
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"settingsLogoutCard"_s), Qt::LeftButton);
+    QTRY_VERIFY(f.window.navigator()->findChild<QLabel *>(u"logoutDialogMessage"_s));
+    QCOMPARE(f.window.navigator()->findChild<QLabel *>(u"logoutDialogMessage"_s)->text(),
+             app::logoutQuestion(2));
+
+    QTest::mouseClick(f.window.navigator()->findChild<QPushButton *>(u"logoutDialogConfirm"_s),
+                      Qt::LeftButton);
+    QCOMPARE(f.backend.signOuts(), 1);
+    QTRY_VERIFY(!f.backend.secureStorage.values.contains(u"access_token"_s));
+    QCOMPARE(f.backend.secureStorage.values.value(u"sync_queue"_s), stored);
 }
 
 QTEST_MAIN(TestSettingsScreen)

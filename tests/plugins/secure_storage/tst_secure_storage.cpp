@@ -102,6 +102,22 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("b")));
     }
 
+    void deleteAllKeepsTheNamedKeysAndStillRecordsThem() {
+        const Store own(kServiceA);
+        await(own.storage().write(QStringLiteral("access_token"), QStringLiteral("a")));
+        await(own.storage().write(QStringLiteral("sync_queue"), QStringLiteral("[1]")));
+
+        await(own.storage().deleteAll({QStringLiteral("sync_queue"), QStringLiteral("never_written")}));
+        QVERIFY(!await(own.storage().read(QStringLiteral("access_token"))));
+        QCOMPARE(await(own.storage().read(QStringLiteral("sync_queue"))),
+                 std::optional<QString>(QStringLiteral("[1]")));
+
+        // Still in the record of written keys: a later delete all without a
+        // keep list removes it.
+        await(own.storage().deleteAll());
+        QVERIFY(!await(own.storage().read(QStringLiteral("sync_queue"))));
+    }
+
     void callsIssuedTogetherCompleteInOrderAndLoseNoKey() {
         const Store store(kServiceA);
         const app::SecureStorage storage = store.storage();

@@ -161,7 +161,9 @@ private Q_SLOTS:
         QCOMPARE(backend().signOuts(), signsOut ? 1 : 0);
         QCOMPARE(backend().api.currentAccount().value().has_value(), !signsOut);
         if (signsOut) {
-            QTRY_VERIFY(backend().secureStorage.values.isEmpty()); // the wipe is not awaited by the sign-out
+            // The wipe is not awaited by the sign-out. The offline queue
+            // stays: its entries wait for their account's next sign-in.
+            QTRY_COMPARE(backend().secureStorage.values.keys(), QStringList{QStringLiteral("sync_queue")});
             QVERIFY(backend().secureStorage.calls.contains(QStringLiteral("deleteAll")));
         } else {
             QCOMPARE(backend().secureStorage.values.size(), 4);

@@ -27,6 +27,9 @@ namespace {
 
 const QString kStoreChannel = QStringLiteral("quorvel/secure_storage");
 const QString kQueueKey = QStringLiteral("sync_queue");
+const QString kAsideKey = QStringLiteral("sync_queue_unreadable");
+const QString kAccount = QStringLiteral("konto-1");
+const QString kOtherAccount = QStringLiteral("konto-2");
 // The runs' pause after each sent entry: short, as the service's settings give it in tests.
 constexpr std::chrono::milliseconds kPause{20};
 
@@ -72,7 +75,9 @@ public:
     int current = 0;
     int total = 0;
     int queued = 0;
+    QString account = kAccount; // empty: signed out
 
+    QString signedInAccountId() const override { return account; }
     bool syncing() const override { return syncingFlag; }
     bool syncFailed() const override { return failedFlag; }
     int syncCurrent() const override { return current; }
@@ -96,6 +101,11 @@ public:
         syncingFlag = false;
         m_log->append(QStringLiteral("finished %1").arg(queued));
     }
+    void markEntryRefused(const QCborMap &entry, const QString &reason) override {
+        m_log->append(
+            QStringLiteral("refused %1: %2").arg(entry.value(QStringLiteral("taskId")).toString(), reason));
+    }
+    void markUnreadableKeptAside() override { m_log->append(QStringLiteral("kept aside")); }
     QCoro::Task<> fetchProvision() override {
         m_log->append(QStringLiteral("fetchProvision"));
         co_return;
@@ -109,12 +119,14 @@ private:
 };
 
 // POST /services as the run sees it: each call takes a short round trip on the
-// event loop; the post with index `failAt` fails.
+// event loop; the post with index `failAt` fails, the one with index
+// `refuseAt` is refused for good.
 struct Backend {
     QList<QueuedServiceEntry> received;
     QList<qint64> at;
     QElapsedTimer clock;
     int failAt = -1;
+    int refuseAt = -1;
     std::function<void(int index)> whileSending;
     std::function<void(int index)> whenAnswered; // just before a send completes
 
@@ -131,7 +143,9 @@ struct Backend {
         if (whenAnswered)
             whenAnswered(index);
         if (index == failAt)
-            throw std::runtime_error("HTTP 400 /services");
+            throw std::runtime_error("HTTP 503 /services");
+        if (index == refuseAt)
+            throw EntryRefused(QStringLiteral("type fehlt"));
     }
 
     SendServiceEntry sender() {
@@ -168,9 +182,13 @@ struct Store {
         return decodeSyncQueue(found == fake.values.constEnd() ? std::nullopt : std::optional(*found));
     }
 
-    void fill(int count) {
+    void fill(int count, const QString &account = kAccount) {
         for (int n = 1; n <= count; ++n)
-            await(queue.enqueueServiceEntry(entry(n)));
+            await(queue.enqueueServiceEntry(account, entry(n)));
+    }
+
+    QStringList ownTaskIds(const QString &account) {
+        return taskIds(await(queue.loadSyncQueue(account)).entries);
     }
 };
 
@@ -310,7 +328,7 @@ private Q_SLOTS:
         std::optional<QCoro::Task<>> appending;
         backend.whileSending = [&](int index) {
             if (index == 0)
-                appending.emplace(store.queue.enqueueServiceEntry(entry(9)));
+                appending.emplace(store.queue.enqueueServiceEntry(kAccount, entry(9)));
         };
 
         await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
@@ -333,7 +351,7 @@ private Q_SLOTS:
         store.onCall = [&](const QString &method, const QString &key) {
             if (method == QLatin1String("read") && key == kQueueKey && backend.received.size() == 2 &&
                 !appending)
-                appending.emplace(store.queue.enqueueServiceEntry(entry(7)));
+                appending.emplace(store.queue.enqueueServiceEntry(kAccount, entry(7)));
         };
 
         await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
@@ -347,7 +365,7 @@ private Q_SLOTS:
         Store store;
         std::vector<QCoro::Task<>> appends;
         for (int n = 1; n <= 5; ++n)
-            appends.push_back(store.queue.enqueueServiceEntry(entry(n)));
+            appends.push_back(store.queue.enqueueServiceEntry(kAccount, entry(n)));
         for (QCoro::Task<> &append : appends)
             await(std::move(append));
         QCOMPARE(taskIds(store.stored()),
@@ -427,49 +445,67 @@ private Q_SLOTS:
         QCOMPARE(dashboard.queued, 0);
     }
 
-    void storedQueueOfTheWrongShapeFailsLoadAndRun_data() {
+    void storedQueueOfTheWrongShapeIsKeptAside_data() {
         QTest::addColumn<std::optional<QString>>("stored");
-        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("unreadable");
         QTest::addColumn<int>("size");
-        QTest::newRow("absent is empty") << std::optional<QString>() << "" << 0;
-        QTest::newRow("empty list") << std::optional(QStringLiteral("[]")) << "" << 0;
-        QTest::newRow("two entries") << std::optional(jsonText("[{'taskId':'1'},{}]")) << "" << 2;
-        QTest::newRow("not JSON") << std::optional(QStringLiteral("[{")) << "format" << 0;
-        QTest::newRow("an object") << std::optional(QStringLiteral("{}")) << "type" << 0;
-        QTest::newRow("an element that is no object") << std::optional(jsonText("[{},'x']")) << "type" << 0;
+        QTest::newRow("absent is empty") << std::optional<QString>() << false << 0;
+        QTest::newRow("empty list") << std::optional(QStringLiteral("[]")) << false << 0;
+        QTest::newRow("two entries")
+            << std::optional(jsonText("[{'taskId':'1','type':'ROUTER'},{'taskId':'2','type':'ROUTER'}]"))
+            << false << 2;
+        QTest::newRow("not JSON") << std::optional(QStringLiteral("[{")) << true << 0;
+        QTest::newRow("an object") << std::optional(QStringLiteral("{}")) << true << 0;
+        QTest::newRow("an element that is no object") << std::optional(jsonText("[{},'x']")) << true << 0;
     }
 
-    void storedQueueOfTheWrongShapeFailsLoadAndRun() {
+    void storedQueueOfTheWrongShapeIsKeptAside() {
         QFETCH(std::optional<QString>, stored);
-        QFETCH(QString, failure);
+        QFETCH(bool, unreadable);
         QFETCH(int, size);
         Store store;
         if (stored)
             store.fake.values.insert(kQueueKey, *stored);
-        const auto failureOf = [](const std::function<void()> &call) {
-            try {
-                call();
-            } catch (const FormatError &) {
-                return QStringLiteral("format");
-            } catch (const TypeError &) {
-                return QStringLiteral("type");
-            }
-            return QString();
-        };
-        QList<QCborMap> loaded;
-        QCOMPARE(failureOf([&] { loaded = await(store.queue.loadSyncQueue()); }), failure);
-        QCOMPARE(loaded.size(), size);
 
+        const SyncQueueLoad first = await(store.queue.loadSyncQueue(kAccount));
+        QCOMPARE(first.entries.size(), size);
+        QCOMPARE(first.unreadableKeptAside, unreadable);
+        // Said once; the text itself stays kept.
+        QVERIFY(!await(store.queue.loadSyncQueue(kAccount)).unreadableKeptAside);
+        QCOMPARE(decodeSyncQueueAside(store.fake.values.contains(kAsideKey)
+                                          ? std::optional(store.fake.values.value(kAsideKey))
+                                          : std::nullopt)
+                     .texts,
+                 unreadable ? QStringList{*stored} : QStringList());
+
+        // A fresh queue takes new entries, and a run sends them.
+        await(store.queue.enqueueServiceEntry(kAccount, entry(5)));
+        QCOMPARE(store.ownTaskIds(kAccount).size(), size + 1);
         QStringList events;
         Dashboard dashboard(&events);
         Backend backend;
-        QCOMPARE(failureOf([&] {
-                     await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
-                 }),
-                 size == 2 ? QString() : failure);
-        if (size == 0)
-            QVERIFY(events.isEmpty());
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
+        QCOMPARE(backend.received.last().taskId, QStringLiteral("100000000005"));
+        QVERIFY(!events.contains(QStringLiteral("kept aside")));
+    }
+
+    void unreadableQueuesFoundByAnAppendOrARunAreAllKept() {
+        Store store;
+        store.fake.values.insert(kQueueKey, QStringLiteral("[{"));
+        // The form's append finds the first one: its entry starts the fresh queue.
+        await(store.queue.enqueueServiceEntry(kAccount, entry(1)));
+        QCOMPARE(taskIds(store.stored()), strings({"100000000001"}));
+
+        store.fake.values.insert(kQueueKey, QStringLiteral("kaputt"));
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
+        // The run's own load finds the second one: it says so, and has nothing to send.
+        QCOMPARE(events, strings({"kept aside"}));
         QVERIFY(backend.received.isEmpty());
+        QCOMPARE(decodeSyncQueueAside(store.fake.values.value(kAsideKey)).texts, strings({"[{", "kaputt"}));
+        QVERIFY(!store.fake.values.contains(kQueueKey));
     }
 
     void storedEntryKeepsItsKeyOrder() {
@@ -479,13 +515,145 @@ private Q_SLOTS:
         e.type = QStringLiteral("SERVICE_INSTALL");
         e.express = true;
         const QDateTime attempt(QDate(2025, 3, 4), QTime(9, 5, 7, 123), Qt::LocalTime);
-        await(store.queue.enqueueServiceEntry(syncQueueEntry(e, attempt)));
+        await(store.queue.enqueueServiceEntry(kAccount, syncQueueEntry(e, attempt)));
         QCOMPARE(
             store.fake.values.value(kQueueKey),
             jsonText(
                 "[{'taskId':'123-4567890/12','type':'SERVICE_INSTALL','serial':'','note':'','express':true,"
-                "'timestamp':'2025-03-04T09:05:07.123'}]"));
+                "'timestamp':'2025-03-04T09:05:07.123','accountId':'konto-1'}]"));
         QCOMPARE(queuedServiceEntryFromJson(store.stored().at(0)).serial, std::optional(QString()));
+    }
+
+    void eachSentEntryLeavesTheStoreAtOnce() {
+        Store store;
+        store.fill(3);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        // What a crash would leave behind during the second POST: only the
+        // entry in flight and the one after it.
+        QStringList storedDuringSecondPost;
+        backend.whileSending = [&](int index) {
+            if (index == 1)
+                storedDuringSecondPost = taskIds(store.stored());
+        };
+
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
+
+        QCOMPARE(storedDuringSecondPost, strings({"100000000002", "100000000003"}));
+        QVERIFY(!store.fake.values.contains(kQueueKey));
+    }
+
+    void refusedEntryLeavesAndTheRunGoesOn_data() {
+        QTest::addColumn<int>("refuseAt");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("the head is refused")
+            << 0
+            << strings({"haptic start", "started 3", "current 1 of 3", "refused 100000000001: type fehlt",
+                        "current 2 of 3", "current 3 of 3", "finished 0", "haptic success",
+                        "fetchProvision"});
+        QTest::newRow("the last is refused")
+            << 2
+            << strings({"haptic start", "started 3", "current 1 of 3", "current 2 of 3", "current 3 of 3",
+                        "refused 100000000003: type fehlt", "finished 0", "haptic success",
+                        "fetchProvision"});
+    }
+
+    void refusedEntryLeavesAndTheRunGoesOn() {
+        QFETCH(int, refuseAt);
+        QFETCH(QStringList, log);
+        Store store;
+        store.fill(3);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        backend.refuseAt = refuseAt;
+
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
+
+        QCOMPARE(events, log);
+        QCOMPARE(backend.received.size(), 3);
+        QVERIFY(!store.fake.values.contains(kQueueKey));
+        QVERIFY(!dashboard.failedFlag);
+    }
+
+    void onlyTheSignedInAccountsEntriesAreShownAndSent() {
+        Store store;
+        // An older version's queue, without accounts: the first account to
+        // reach the queue takes it over.
+        store.fake.values.insert(kQueueKey,
+                                 jsonText("[{'taskId':'1','type':'ROUTER'},{'taskId':'2','type':'ROUTER'}]"));
+        QCOMPARE(store.ownTaskIds(kAccount), strings({"1", "2"}));
+        QVERIFY(store.ownTaskIds(kOtherAccount).isEmpty());
+        await(store.queue.enqueueServiceEntry(kOtherAccount, entry(3)));
+        await(store.queue.enqueueServiceEntry(kAccount, entry(4)));
+
+        QStringList events;
+        Dashboard other(&events);
+        other.account = kOtherAccount;
+        Backend backend;
+        await(store.queue.flushSyncQueue(&other, other, backend.sender(), kPause));
+        QCOMPARE(backend.received.size(), 1);
+        QCOMPARE(backend.received.at(0).taskId, QStringLiteral("100000000003"));
+        QCOMPARE(other.queued, 0);
+        QCOMPARE(taskIds(store.stored()), strings({"1", "2", "100000000004"}));
+
+        Dashboard nobody(&events);
+        nobody.account.clear();
+        await(store.queue.flushSyncQueue(&nobody, nobody, backend.sender(), kPause));
+        QCOMPARE(backend.received.size(), 1);
+    }
+
+    void signOutDuringARunKeepsTheRestForThatAccount() {
+        Store store;
+        store.fill(3);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        backend.failAt = 1;
+        // The second POST is answered with a 401: the interceptor signs out
+        // before the failure reaches the run.
+        backend.whenAnswered = [&](int index) {
+            if (index == 1)
+                dashboard.account.clear();
+        };
+
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
+        QCOMPARE(backend.received.size(), 2);
+        // The dashboard belongs to the session that ended: no failure, no reload.
+        QCOMPARE(events,
+                 strings({"haptic start", "started 3", "current 1 of 3", "current 2 of 3", "finished 2"}));
+        QCOMPARE(store.ownTaskIds(kAccount), strings({"100000000002", "100000000003"}));
+
+        // Another account signs in: nothing of it is shown or sent.
+        QStringList otherEvents;
+        Dashboard other(&otherEvents);
+        other.account = kOtherAccount;
+        Backend otherBackend;
+        await(store.queue.flushSyncQueue(&other, other, otherBackend.sender(), kPause));
+        QVERIFY(otherBackend.received.isEmpty());
+        QVERIFY(otherEvents.isEmpty());
+        QVERIFY(store.ownTaskIds(kOtherAccount).isEmpty());
+
+        // The same account again: the next run sends the rest.
+        QStringList againEvents;
+        Dashboard again(&againEvents);
+        Backend againBackend;
+        await(store.queue.flushSyncQueue(&again, again, againBackend.sender(), kPause));
+        QCOMPARE(againBackend.received.size(), 2);
+        QCOMPARE(againBackend.received.at(0).taskId, QStringLiteral("100000000002"));
+        QVERIFY(!store.fake.values.contains(kQueueKey));
+    }
+
+    void signOutKeepsTheQueueKeys() {
+        Store store;
+        store.fill(1);
+        store.fake.values.insert(kAsideKey, QStringLiteral("{}"));
+        store.fake.values.insert(QStringLiteral("access_token"), QStringLiteral("t"));
+        await(SecureStorage(store.front.appSide()).deleteAll(syncQueueStoreKeys()));
+        QCOMPARE(store.fake.values.size(), 2);
+        QCOMPARE(store.ownTaskIds(kAccount), strings({"100000000001"}));
+        QVERIFY(store.fake.values.contains(kAsideKey));
     }
 
     void clearDeletesTheKey() {
@@ -494,7 +662,7 @@ private Q_SLOTS:
         await(store.queue.clearSyncQueue());
         QVERIFY(!store.fake.values.contains(kQueueKey));
         QCOMPARE(store.fake.calls.last(), QStringLiteral("delete sync_queue"));
-        QVERIFY(await(store.queue.loadSyncQueue()).isEmpty());
+        QVERIFY(await(store.queue.loadSyncQueue(kAccount)).entries.isEmpty());
     }
 };
 

@@ -13,6 +13,10 @@ namespace quorvel::test {
 DashboardBackend::DashboardBackend() {
     app::Platform::install(hub.appSide());
     signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
+    // As the auth wrapper leaves it: the signed-in account is known.
+    app::Account account;
+    account.id = QString::fromLatin1(devserver::seed::kTechnicianId);
+    api.currentAccount().set(account);
 }
 
 DashboardBackend::~DashboardBackend() {

@@ -54,6 +54,8 @@ private slots:
     void unreadableCopyCountsAsNone_data();
     void unreadableCopyCountsAsNone();
     void failedRunIsRestartedOnlyByTheButton();
+    void refusedEntryIsNamedAndTheRestSent();
+    void unreadableQueueIsNamedOnce();
     void serviceEntryResult_data();
     void serviceEntryResult();
     void lateAnswerAfterCloseChangesNothing();
@@ -207,6 +209,56 @@ void TestDashboardState::failedRunIsRestartedOnlyByTheButton() {
     QVERIFY(!backend.secureStorage.values.contains(QStringLiteral("sync_queue")));
     QCOMPARE(feedback.last().at(0).value<DashboardFeedback>(), DashboardFeedback::SyncSucceeded);
     QTRY_COMPARE(backend.server.requestsTo(kDashboard).size(), 1);
+}
+
+void TestDashboardState::refusedEntryIsNamedAndTheRestSent() {
+    test::DashboardBackend backend;
+    backend.answerCompany(false, false, false);
+    backend.queueEntries(3);
+    // The head entry lost its type: the backend refuses it with a 400.
+    QList<QCborMap> queue =
+        app::decodeSyncQueue(backend.secureStorage.values.value(QStringLiteral("sync_queue")));
+    queue[0].insert(QStringLiteral("type"), QString());
+    backend.secureStorage.values.insert(QStringLiteral("sync_queue"), app::encodeSyncQueue(queue));
+    DashboardState state(backend.api);
+    QSignalSpy notices(&state, &DashboardState::queueNotice);
+    await(state.initDashboard());
+    QTRY_COMPARE(backend.postedServices(), 3);
+    QTRY_VERIFY(!state.data().sync.syncing);
+    QVERIFY(!state.data().sync.syncFailed);
+    QCOMPARE(state.data().sync.queuedCount, 0);
+    QVERIFY(!backend.secureStorage.values.contains(QStringLiteral("sync_queue")));
+    const QStringList expected{
+        QStringLiteral("Leistung 000000000001 () wurde vom Server abgelehnt und verworfen: "
+                       "taskId und type dürfen nicht leer sein")};
+    QCOMPARE(state.data().queueNotices, expected);
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().at(0).toString(), expected.first());
+    // The two after it reached the backend.
+    QCOMPARE(backend.server.data().business().services.last().taskId, QStringLiteral("000000000003"));
+}
+
+void TestDashboardState::unreadableQueueIsNamedOnce() {
+    test::DashboardBackend backend;
+    backend.answerCompany(false, false, false);
+    backend.storeCopy(QStringLiteral("sync_queue"), QStringLiteral("{\"kaputt\""));
+    const QString notice = QStringLiteral(
+        "Ältere gespeicherte Leistungen konnten nicht gelesen werden und wurden beiseitegelegt.");
+    {
+        DashboardState state(backend.api);
+        await(state.initDashboard());
+        QCOMPARE(state.data().queueNotices, QStringList{notice});
+        QCOMPARE(state.data().sync.queuedCount, 0);
+        await(state.refreshDashboard());
+        QCOMPARE(state.data().queueNotices, QStringList{notice});
+    }
+    QVERIFY(backend.secureStorage.values.value(QStringLiteral("sync_queue_unreadable")).contains(u"kaputt"));
+    // The next dashboard (after a restart, say) does not say it again.
+    backend.queueEntries(1);
+    DashboardState next(backend.api);
+    await(next.initDashboard());
+    QVERIFY(next.data().queueNotices.isEmpty());
+    QTRY_COMPARE(backend.postedServices(), 1);
 }
 
 void TestDashboardState::serviceEntryResult_data() {

@@ -204,6 +204,15 @@ void TestEmployeePayslip::downloadName_data() {
     QTest::newRow("control characters") << u"Lo\nhn\u0000\u001b.pdf"_s << u"Lohn.pdf"_s;
     QTest::newRow("only control characters") << u"\t\r\n"_s << fallback;
     QTest::newRow("dots are names too") << u"..pdf"_s << u"..pdf"_s;
+    // Longer than a file system takes (255 bytes): cut before ".pdf", whole characters only.
+    QTest::newRow("300 bytes of ASCII") << QString(296, u'x') + u".pdf"_s << QString(251, u'x') + u".pdf"_s;
+    QTest::newRow("300 bytes of umlauts, no extension")
+        << QString(150, u'ä') << QString(125, u'ä') + u".pdf"_s;
+    QString emoji;
+    for (int i = 0; i < 70; ++i)
+        emoji += u"\U0001F4C4"_s; // four bytes each, two UTF-16 units
+    QTest::newRow("280 bytes of emoji") << emoji + u".pdf"_s << emoji.left(2 * 62) + u".pdf"_s;
+    QTest::newRow("255 bytes stay") << QString(251, u'x') + u".pdf"_s << QString(251, u'x') + u".pdf"_s;
 }
 
 void TestEmployeePayslip::downloadName() {

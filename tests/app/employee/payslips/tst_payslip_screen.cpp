@@ -3,6 +3,7 @@
 // directory and every message of a failed load or open.
 
 #include "app/core/model/json.h"
+#include "app/core/platform/private_downloads.h"
 #include "app/core/vocabulary/euro_format.h"
 #include "app/employee/payslips/employee_payslip.h"
 #include "app/employee/payslips/payslip_screen.h"
@@ -85,6 +86,7 @@ private slots:
     void downloadLandsInsideTheDownloadDirectory_data();
     void downloadLandsInsideTheDownloadDirectory();
     void plantedLinkIsReplacedNotFollowed();
+    void downloadsGoAtSignOutAndTheFolderStaysPrivate();
     void failedOpenShowsItsMessageAndClosesTheProgressOnce_data();
     void failedOpenShowsItsMessageAndClosesTheProgressOnce();
     void openerThatCannotOpenIsReported();
@@ -99,15 +101,19 @@ private:
     QByteArray m_oldTmp;
     int m_opened = 0;
     int m_closed = 0;
+    QByteArray m_oldCache;
 };
 
 void TestPayslipScreen::init() {
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
     m_oldTmp = qgetenv("TMPDIR");
-    // Downloads go into the system's temporary directory: the test's own here.
-    qputenv("TMPDIR", QFile::encodeName(m_tmp->path() + u"/downloads"_s));
-    QVERIFY(QDir().mkpath(m_tmp->path() + u"/downloads"_s));
+    m_oldCache = qgetenv("XDG_CACHE_HOME");
+    // The shared temporary folder and the user's cache location: the test's own here.
+    qputenv("TMPDIR", QFile::encodeName(m_tmp->path() + u"/tmp"_s));
+    QVERIFY(QDir().mkpath(m_tmp->path() + u"/tmp"_s));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_tmp->path() + u"/cache"_s));
+    QVERIFY(app::PrivateDownloads::folder().startsWith(m_tmp->path() + u"/cache/"_s));
     m_h = std::make_unique<SelfServiceHarness>();
     m_opened = m_closed = 0;
     auto *overlays = m_h->navigator()->overlays();
@@ -118,6 +124,7 @@ void TestPayslipScreen::init() {
 void TestPayslipScreen::cleanup() {
     m_h.reset();
     qputenv("TMPDIR", m_oldTmp);
+    qputenv("XDG_CACHE_HOME", m_oldCache);
     m_tmp.reset();
 }
 
@@ -293,6 +300,7 @@ void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory_data() {
     QTest::newRow("absolute path") << u"/abs/x.pdf"_s << u"x.pdf"_s;
     QTest::newRow("no name") << QString() << QString(); // the month's name, below
     QTest::newRow("no extension") << u"Lohn"_s << u"Lohn.pdf"_s;
+    QTest::newRow("300 bytes") << QString(296, u'y') + u".pdf"_s << QString(251, u'y') + u".pdf"_s;
 }
 
 void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory() {
@@ -312,13 +320,23 @@ void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory() {
     QCOMPARE(m_h->overlayCount(), 0);
     QCOMPARE(m_h->snackBars(), QStringList());
 
-    const QDir downloads(m_tmp->path() + u"/downloads"_s);
+    const QDir downloads(app::PrivateDownloads::folder());
     QCOMPARE(m_h->urlLauncher.launched.size(), 1);
     const QString path = QUrl(m_h->urlLauncher.launched.first()).toLocalFile();
     QCOMPARE(path, downloads.absoluteFilePath(written));
-    // Nothing else: no staging file, nothing above the directory.
+    // Nothing else: no staging file, nothing above the directory, nothing in
+    // the shared temporary folder.
     QCOMPARE(downloads.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{written});
     QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(
+        QDir(m_tmp->path() + u"/tmp"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+    const QFileDevice::Permissions folderMode = QFile::permissions(downloads.absolutePath());
+    QCOMPARE(folderMode & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(folderMode & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -338,7 +356,7 @@ void TestPayslipScreen::plantedLinkIsReplacedNotFollowed() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("keep");
     }
-    const QString target = m_tmp->path() + u"/downloads/Lohn.pdf"_s;
+    const QString target = app::PrivateDownloads::folder() + u"/Lohn.pdf"_s;
     QVERIFY(QFile::link(victim, target));
 
     PayslipScreen *screen = openScreen();
@@ -353,6 +371,25 @@ void TestPayslipScreen::plantedLinkIsReplacedNotFollowed() {
     QFile written(target);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), m_h->backend.server.object(payslip->fileKey)->bytes);
+}
+
+void TestPayslipScreen::downloadsGoAtSignOutAndTheFolderStaysPrivate() {
+    devserver::DevPayslip *payslip = devPayslip(*m_h, kCurrentId);
+    payslip->fileName = u"Lohn.pdf"_s;
+    // A folder left open to others by someone else is closed again before use.
+    const QString folder = app::PrivateDownloads::folder();
+    QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther));
+    PayslipScreen *screen = openScreen();
+    QVERIFY(SelfServiceHarness::waitFor([&]() { return cardIds(screen).contains(kCurrentId); }));
+    tapAndSettle(screen, kCurrentId);
+    QCOMPARE(m_h->urlLauncher.launched.size(), 1);
+    QVERIFY(QFile::exists(folder + u"/Lohn.pdf"_s));
+    QCOMPARE(QFile::permissions(folder) & (QFileDevice::ReadOther | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
+
+    m_h->backend.api.logout();
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void TestPayslipScreen::failedOpenShowsItsMessageAndClosesTheProgressOnce_data() {
@@ -417,7 +454,7 @@ void TestPayslipScreen::openerThatCannotOpenIsReported() {
     QVERIFY(SelfServiceHarness::waitFor([&]() { return cardIds(screen).contains(kCurrentId); }));
     tapAndSettle(screen, kCurrentId);
     QVERIFY(SelfServiceHarness::waitFor([&]() { return !m_h->snackBars().isEmpty(); }));
-    const QString path = QDir(m_tmp->path() + u"/downloads"_s).absoluteFilePath(u"Lohn.pdf"_s);
+    const QString path = QDir(app::PrivateDownloads::folder()).absoluteFilePath(u"Lohn.pdf"_s);
     QCOMPARE(
         m_h->snackBars(),
         QStringList{u"Das Dokument konnte nicht geöffnet werden: there are some errors when open "_s + path});

@@ -26,6 +26,10 @@ ServiceEntryRig::ServiceEntryRig()
     : window(QSize(800, 900), backend.api) {
     app::Platform::install(backend.hub.appSide());
     backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
+    // As the auth wrapper leaves it: the signed-in account is known.
+    app::Account account;
+    account.id = QString::fromLatin1(devserver::seed::kTechnicianId);
+    backend.api.currentAccount().set(account);
     QGuiApplication::clipboard()->clear();
     window.show(new QWidget);
 }

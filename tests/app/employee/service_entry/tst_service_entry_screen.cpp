@@ -10,6 +10,7 @@
 #include "app/employee/service_entry/catalog_picker_sheet.h"
 #include "app/employee/service_entry/service_entry_fields.h"
 #include "app/employee/service_entry/service_entry_screen.h"
+#include "devserver/dev_data.h"
 #include "tests/app/employee/service_entry/service_entry_rig.h"
 #include "tests/support/await.h"
 #include "toolkit/core/clock.h"
@@ -485,8 +486,10 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::newRow("timeout") << QStringLiteral("timeout");
         QTest::newRow("connection refused") << QStringLiteral("refused");
-        QTest::newRow("400") << QStringLiteral("400");
         QTest::newRow("500") << QStringLiteral("500");
+        QTest::newRow("503") << QStringLiteral("503");
+        QTest::newRow("408") << QStringLiteral("408");
+        QTest::newRow("429") << QStringLiteral("429");
     }
     void failedSendIsQueued() {
         QFETCH(QString, fault);
@@ -528,9 +531,12 @@ private slots:
         QStringList keys;
         for (const QCborValue &key : queue.first().keys())
             keys.append(key.toString());
-        QCOMPARE(keys, (QStringList{QStringLiteral("taskId"), QStringLiteral("type"),
-                                    QStringLiteral("serial"), QStringLiteral("note"),
-                                    QStringLiteral("express"), QStringLiteral("timestamp")}));
+        QCOMPARE(keys,
+                 (QStringList{QStringLiteral("taskId"), QStringLiteral("type"), QStringLiteral("serial"),
+                              QStringLiteral("note"), QStringLiteral("express"), QStringLiteral("timestamp"),
+                              QStringLiteral("accountId")}));
+        QCOMPARE(queue.first().value(QStringLiteral("accountId")).toString(),
+                 QString::fromLatin1(devserver::seed::kTechnicianId));
         QCOMPARE(queue.first().value(QStringLiteral("taskId")).toString(), QStringLiteral("123456789012"));
         QCOMPARE(queue.first().value(QStringLiteral("type")).toString(), QStringLiteral("HW_ROUTER_DR500"));
         QCOMPARE(queue.first().value(QStringLiteral("serial")).toString(), QStringLiteral("SN-4711"));
@@ -551,12 +557,15 @@ private slots:
         ServiceEntryScreen *screen = rig->openLoaded();
         QVERIFY(screen);
         fillHardware(screen);
-        rig->backend.server.answerWith(kServicesPath, 400);
+        rig->backend.server.answerWith(kServicesPath, 503);
         click("serviceEntrySubmitButton");
         QTRY_VERIFY(rig->result.has_value());
         const QList<QCborMap> queue = rig->storedQueue();
         QCOMPARE(queue.size(), 2);
-        QVERIFY(app::sameSyncQueueEntry(queue.first(), earlier));
+        // Stored by an older version without account: the signed-in account takes it over.
+        QVERIFY(app::sameSyncQueueEntry(
+            queue.first(),
+            app::withSyncQueueAccount(earlier, QString::fromLatin1(devserver::seed::kTechnicianId))));
         QCOMPARE(queue.last().value(QStringLiteral("taskId")).toString(), QStringLiteral("123456789012"));
     }
 
@@ -578,30 +587,105 @@ private slots:
         QVERIFY(!rig->result.has_value());
     }
 
-    void failedAppendSaysSo() {
+    void refusedSendKeepsTheFormOpen_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("400 with a message") << 400 << QByteArrayLiteral(R"({"message":"type fehlt"})")
+                                            << QStringLiteral("Fehler: type fehlt");
+        QTest::newRow("404 in plain text")
+            << 404 << QByteArrayLiteral("Auftrag unbekannt\n") << QStringLiteral("Fehler: Auftrag unbekannt");
+        QTest::newRow("422 without a body")
+            << 422 << QByteArray() << QStringLiteral("Fehler: HTTP-Status 422 (POST /services)");
+    }
+    void refusedSendKeepsTheFormOpen() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        ServiceEntryScreen *screen = rig->openLoaded();
+        QVERIFY(screen);
+        fillHardware(screen);
+        rig->backend.server.answerWith(kServicesPath, status, body);
+        click("serviceEntrySubmitButton");
+        QTRY_VERIFY(!screen->isBusy());
+        QTRY_COMPARE(rig->snackBarText(), message);
+        test::settle();
+        QVERIFY(!rig->result.has_value());
+        QCOMPARE(rig->window.navigator()->currentPage(), screen);
+        QVERIFY(submitButton()->isEnabled());
+        QCOMPARE(screen->orderNumber(), QStringLiteral("123456789012"));
+        QVERIFY(!rig->backend.secureStorage.values.contains(QString(app::kSyncQueueKey)));
+    }
+
+    void sendEndingAfterTheUserLeftQueuesNothing_data() {
+        QTest::addColumn<bool>("anotherAccount");
+        QTest::newRow("signed out by a 401 elsewhere") << false;
+        QTest::newRow("another account signed in meanwhile") << true;
+    }
+    void sendEndingAfterTheUserLeftQueuesNothing() {
+        QFETCH(bool, anotherAccount);
+        ServiceEntryScreen *screen = rig->openLoaded();
+        QVERIFY(screen);
+        fillHardware(screen);
+        rig->backend.server.holdRequests(kServicesPath);
+        click("serviceEntrySubmitButton");
+        QTRY_COMPARE(rig->backend.server.heldRequestCount(), 1);
+        rig->backend.api.logout();
+        if (anotherAccount) {
+            app::Account other;
+            other.id = QString::fromLatin1(devserver::seed::kCompanyAdminId);
+            rig->backend.api.currentAccount().set(other);
+        }
+        rig->backend.secureStorage.calls.clear();
+        // The connection breaks: an answer that would otherwise be queued.
+        rig->backend.server.releaseHeldRequests();
+        QTRY_VERIFY(!screen->isBusy());
+        test::settle();
+        QVERIFY(!rig->backend.secureStorage.calls.contains(u"write " % QString(app::kSyncQueueKey)));
+        QVERIFY(rig->storedQueue().isEmpty());
+        QCOMPARE(rig->snackBarText(), QString());
+        QVERIFY(!rig->result.has_value());
+    }
+
+    void unreadableQueueIsKeptAsideAndTheEntryQueued() {
         ServiceEntryScreen *screen = rig->openLoaded();
         QVERIFY(screen);
         fillHardware(screen);
         const QString broken = QStringLiteral("kein json");
         rig->backend.secureStorage.values.insert(QString(app::kSyncQueueKey), broken);
-        QString expected;
-        try {
-            app::decodeSyncQueue(broken);
-        } catch (const std::exception &error) {
-            expected = u"Fehler beim Speichern: " % app::errorText(error);
-        }
-        QVERIFY(!expected.isEmpty());
         rig->backend.server.answerWith(kServicesPath, 500);
         click("serviceEntrySubmitButton");
+        QTRY_VERIFY(rig->result.has_value());
+        QCOMPARE(*rig->result, QVariant(false));
+        QCOMPARE(rig->snackBarText(), kQueuedText);
+        const QList<QCborMap> queue = rig->storedQueue();
+        QCOMPARE(queue.size(), 1);
+        QCOMPARE(queue.first().value(QStringLiteral("taskId")).toString(), QStringLiteral("123456789012"));
+        const app::SyncQueueAside aside = app::decodeSyncQueueAside(
+            rig->backend.secureStorage.values.value(QString(app::kSyncQueueAsideKey)));
+        QCOMPARE(aside.texts, QStringList{broken});
+        QVERIFY(!aside.reported);
+    }
+
+    void failedAppendSaysSo() {
+        ServiceEntryScreen *screen = rig->openLoaded();
+        QVERIFY(screen);
+        fillHardware(screen);
+        rig->backend.server.answerWith(kServicesPath, 500);
+        // The store fails from here on: the token read (the request goes
+        // out without one) and the append.
+        rig->backend.secureStorage.failing = true;
+        click("serviceEntrySubmitButton");
         QTRY_VERIFY(!screen->isBusy());
-        QTRY_COMPARE(rig->snackBarText(), expected);
+        QTRY_VERIFY(rig->snackBarText().startsWith(QStringLiteral("Fehler beim Speichern: ")));
+        QVERIFY2(rig->snackBarText().contains(QStringLiteral("Schlüsselbund gesperrt")),
+                 qPrintable(rig->snackBarText()));
         test::settle();
         QVERIFY(!rig->result.has_value());
         QCOMPARE(rig->window.navigator()->currentPage(), screen);
         QVERIFY(submitButton()->isEnabled());
         QCOMPARE(screen->orderNumber(), QStringLiteral("123456789012"));
         QCOMPARE(screen->selectedName(), kRouter);
-        QCOMPARE(rig->backend.secureStorage.values.value(QString(app::kSyncQueueKey)), broken);
     }
 };
 
