@@ -179,7 +179,9 @@ AccountDetailsPanel::AccountDetailsPanel(const Account &account, const QStringLi
         {QStringLiteral("Urlaubstage"), QString::number(account.holidayDays), std::nullopt, false},
         {QStringLiteral("BAE"), QString::number(account.bae), std::nullopt, false},
         {QStringLiteral("Arbeitstage"), weekdayMaskText(account.workingDays), std::nullopt, false},
-        {QStringLiteral("Ramp-Up Start"), optionalDateText(account.onboard), std::nullopt, false},
+        {QStringLiteral("Ramp-Up Start"),
+         optionalDateText(account.onboard ? std::optional(account.onboard->toLocalDateTime()) : std::nullopt),
+         std::nullopt, false},
     };
     for (const DetailRowSpec &spec : rows)
         column->addWidget(new DetailRow(spec, DetailRow::LabelLook::Muted, body));

@@ -188,7 +188,7 @@ private Q_SLOTS:
             a.holidayDays = 20 + i % 4;
             a.workingDays = (i * 5) % 128;
             if (i % 4 != 0)
-                a.onboard = QDateTime(QDate(2024, 1 + i % 12, 1), QTime(0, 0));
+                a.onboard = Instant::fromDateTime(QDateTime(QDate(2024, 1 + i % 12, 1), QTime(0, 0)));
             a.scopes = i % 2 ? QList<UserScope>{UserScope::TECHNICIAN} : QList<UserScope>{UserScope::SICK};
             accounts.append(a);
         }
