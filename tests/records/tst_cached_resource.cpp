@@ -276,7 +276,8 @@ private slots:
         QCOMPARE(*newer->outcome, CacheOutcome::Shown);
     }
 
-    // A copy read that ends after the backend's answer is not shown over it.
+    // A copy read that ends after the backend's answer is not shown over it;
+    // one read later shows (it holds that answer by then).
     void lateCopyNeverHidesTheBackend() {
         Rig rig;
         rig.stored = u"1"_qs;
@@ -288,6 +289,8 @@ private slots:
         QCOMPARE(*refreshing->outcome, CacheOutcome::Shown);
         QCOMPARE(*restoring->outcome, CacheOutcome::Superseded);
         QCOMPARE(rig.events, (QStringList{u"backend 6"_qs, u"write 6"_qs}));
+        QCOMPARE(await(resource->restore()), CacheOutcome::Shown);
+        QCOMPARE(rig.events.last(), u"copy 6"_qs);
     }
 
     // Closed, or destroyed, while the backend is asked: nothing is shown or

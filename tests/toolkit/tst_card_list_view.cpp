@@ -292,7 +292,13 @@ private slots:
         page.show();
         QVERIFY(page.settlesTo(rows(6)));
         QTRY_VERIFY(!page.delegate->painted.isEmpty());
-        QCoreApplication::processEvents();
+        // Until nothing else is waiting to be painted.
+        for (int quiet = 0; quiet < 3;) {
+            const qsizetype before = page.delegate->painted.size();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            quiet = page.delegate->painted.size() == before ? quiet + 1 : 0;
+        }
         page.delegate->painted.clear();
         page.list->viewport()->repaint(page.list->visualRect(page.model.index(2, 0)));
         QCOMPARE(page.delegate->painted, painted);

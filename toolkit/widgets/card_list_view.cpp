@@ -44,14 +44,6 @@ void CardListView::setRowsActivatable(bool activatable) {
     viewport()->setCursor(activatable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-QSize CardListView::sizeHint() const {
-    return QSize(QListView::sizeHint().width(), m_contentHeight + 2 * frameWidth());
-}
-
-QSize CardListView::minimumSizeHint() const {
-    return QSize(0, m_contentHeight + 2 * frameWidth());
-}
-
 void CardListView::doItemsLayout() {
     QListView::doItemsLayout();
     followContentHeight();

@@ -36,11 +36,13 @@ private:
 };
 
 // A list of painted cards inside a page's scroll area. It never scrolls by
-// itself: it is as high as its rows, so the page scrolls it with the parts
-// above and below it, wheel turns and pulls reach the page (its pull to
-// refresh), and only the rows the page shows are painted. The current row
-// stays visible in the page while the keyboard moves it. Re-filter it by
-// resetting its model.
+// itself: it takes the height of its rows (a fixed height, following each
+// layout of the rows), so the page scrolls it with the parts above and below
+// it, wheel turns and pulls reach the page (its pull to refresh), and only the
+// rows the page shows are painted. The current row stays visible in the page
+// while the keyboard moves it. Re-filter it by resetting its model. Put it
+// straight into the column of the page's content: a holder widget in between
+// has been seen to keep its old height after the page was hidden.
 class CardListView : public QListView {
     Q_OBJECT
 public:
@@ -55,8 +57,6 @@ public:
     // The row under a pressed mouse button, for the delegate's pressed look.
     QModelIndex pressedRow() const { return m_pressed; }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void doItemsLayout() override;
 

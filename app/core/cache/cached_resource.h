@@ -119,7 +119,8 @@ std::function<QCoro::Task<>(T)> copyWriter(QCoro::Task<> (OfflineCache::*save)(S
 // The owner reacts to the outcome (a spinner, a message).
 //
 // Loads are numbered: a backend answer is shown only when no newer refresh
-// has started since, and a copy only while no backend answer is shown yet.
+// has started since, and a copy only when no backend answer was shown while
+// it was being read (it would be older than what is shown).
 // After close(), or once the resource is destroyed, nothing is shown or
 // stored any more; a step that was running ends with Closed (log lines are
 // still written). The running steps keep their own share of the state, so an
@@ -153,7 +154,7 @@ public:
     void close() { m_shared->closed = true; }
     bool isClosed() const { return m_shared->closed; }
     // Whether a backend answer has been shown.
-    bool hasBackendValue() const { return m_shared->backendShown; }
+    bool hasBackendValue() const { return m_shared->backendShows > 0; }
 
 private:
     struct Shared {
@@ -167,11 +168,12 @@ private:
         CacheLog log;
         Rules rules;
         quint64 newestRefresh = 0;
-        bool backendShown = false;
+        quint64 backendShows = 0;
         bool closed = false;
     };
 
     static QCoro::Task<CacheOutcome> restoreIn(std::shared_ptr<Shared> s) {
+        const quint64 shownBefore = s->backendShows;
         std::optional<T> copy;
         std::exception_ptr failure;
         try {
@@ -188,8 +190,8 @@ private:
             co_return CacheOutcome::Closed;
         if (!copy)
             co_return CacheOutcome::Nothing;
-        // A copy is older than any answer of the backend.
-        if (s->backendShown)
+        // The backend answered while the copy was read: the copy is older.
+        if (s->backendShows != shownBefore)
             co_return CacheOutcome::Superseded;
         s->show(*copy, CacheOrigin::Copy);
         co_return CacheOutcome::Shown;
@@ -213,7 +215,7 @@ private:
             if (!value)
                 co_return CacheOutcome::Nothing;
             if (!s->rules.storeBeforeShow) {
-                s->backendShown = true;
+                ++s->backendShows;
                 s->show(*value, CacheOrigin::Backend);
             }
             QCoro::Task<> writing = s->source.writeCopy(*value);
@@ -221,7 +223,7 @@ private:
             if (s->rules.storeBeforeShow) {
                 if (const std::optional<CacheOutcome> gone = stale())
                     co_return *gone;
-                s->backendShown = true;
+                ++s->backendShows;
                 s->show(*value, CacheOrigin::Backend);
             }
             co_return CacheOutcome::Shown;

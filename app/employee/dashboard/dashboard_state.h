@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/cache/cached_resource.h"
 #include "app/core/queue/sync_queue.h"
 #include "app/employee/dashboard/dashboard_model.h"
 
@@ -27,6 +28,21 @@ struct DashboardData {
     SyncProgress sync;
 };
 
+// The three values the dashboard keeps a copy of, each as received (the
+// copy) and as read (what the state takes).
+struct DashboardCompany {
+    QCborMap received;
+    CompanyFeatureFlags flags;
+};
+struct DashboardFigures {
+    QCborMap received;
+    ProvisionFigures figures;
+};
+struct DashboardRanking {
+    QCborArray received;
+    QList<RankingEntry> ranking;
+};
+
 // The signals of the platform that a run of the queue and the eye button give.
 enum class DashboardFeedback {
     EyeToggled,    // light impact
@@ -46,6 +62,7 @@ class DashboardState : public QObject, public SyncQueueHooks {
     Q_OBJECT
 public:
     explicit DashboardState(QObject *parent = nullptr);
+    ~DashboardState() override;
     // A state that shows `data` and never loads (previews).
     static DashboardState *fixed(const DashboardData &data, QObject *parent = nullptr);
 
@@ -97,9 +114,14 @@ signals:
 
 private:
     void redraw() { emit changed(); }
+    void takeFigures(const ProvisionFigures &figures);
 
     DashboardData m_data;
     bool m_fixed = false;
+    // Show the copy, ask the backend, store the copy; loads are numbered.
+    CachedResource<DashboardCompany> m_company;
+    CachedResource<DashboardFigures> m_figures;
+    CachedResource<DashboardRanking> m_ranking;
 };
 
 } // namespace quorvel::app

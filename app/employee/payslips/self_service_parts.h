@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/theme/icons.h"
+#include "toolkit/theme/theme_data.h"
 
 #include <QAbstractButton>
 #include <QFont>
@@ -9,6 +10,9 @@ class QLabel;
 
 // Parts that the employee's absence and payslip screens share.
 namespace quorvel::app {
+
+// The theme's family at a fixed pixel size and weight (no letter spacing).
+QFont styledFont(const toolkit::ThemeData &theme, int pixelSize, QFont::Weight weight);
 
 // A label at a fixed pixel size and weight in a colour that follows the theme.
 QLabel *makeStyledLabel(const QString &text, int pixelSize, QFont::Weight weight, toolkit::ThemeColor color,
