@@ -1,5 +1,7 @@
 # Shared build settings: one INTERFACE target that every project target links.
 
+include(QuorvelWidgetsFree)
+
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)

@@ -1,16 +1,31 @@
-# quorvel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# quorvel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [ENV ...] [ASAN options])
 # Builds one Qt Test executable and registers it with CTest under the
 # offscreen platform, the test mode of QStandardPaths and Berlin time.
+# ASAN adds AddressSanitizer options (a:b=1 form) for this test alone.
+
+# Off until every test is free of leaks; -DQUORVEL_DETECT_LEAKS=ON runs the
+# suite with LeakSanitizer (no rebuild needed, only a configure).
+option(QUORVEL_DETECT_LEAKS "Run the tests with LeakSanitizer" OFF)
+
 function(quorvel_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;TIMEOUT;ASAN" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE quorvel_strict Qt6::Test ${T_LIBS})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
+    if(QUORVEL_DETECT_LEAKS)
+        set(asan "detect_leaks=1")
+    else()
+        set(asan "detect_leaks=0")
+    endif()
+    string(APPEND asan ":detect_odr_violation=0")
+    if(T_ASAN)
+        string(APPEND asan ":${T_ASAN}")
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LANG=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0;${T_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LANG=C.UTF-8;ASAN_OPTIONS=${asan};${T_ENV}")
 endfunction()

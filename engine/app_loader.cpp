@@ -6,8 +6,16 @@
 
 namespace quorvel::engine {
 
-QStringList AppLoader::candidatePaths(const QString &executableDir)
-{
+namespace {
+// The loaded App libraries stay loaded, and their QLibrary objects stay
+// reachable from here for the life of the process: kept, not lost.
+QList<QLibrary *> &keptLibraries() {
+    static auto *kept = new QList<QLibrary *>;
+    return *kept;
+}
+} // namespace
+
+QStringList AppLoader::candidatePaths(const QString &executableDir) {
     const QDir dir(executableDir);
 #if defined(Q_OS_MACOS)
     return {dir.absoluteFilePath(QStringLiteral("../Frameworks/App.framework/App")),
@@ -18,8 +26,7 @@ QStringList AppLoader::candidatePaths(const QString &executableDir)
 #endif
 }
 
-AppLoader::Result AppLoader::load(const QStringList &candidates)
-{
+AppLoader::Result AppLoader::load(const QStringList &candidates) {
     Result result;
     for (const QString &path : candidates) {
         if (QFileInfo::exists(path)) {
@@ -32,13 +39,15 @@ AppLoader::Result AppLoader::load(const QStringList &candidates)
         result.error = QStringLiteral("App library not found: %1").arg(result.path);
         return result;
     }
-    auto *library = new QLibrary(result.path); // kept for the life of the process
+    auto *library = new QLibrary(result.path);
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library->load()) {
-        result.error = QStringLiteral("App library cannot be loaded: %1 (%2)").arg(result.path, library->errorString());
+        result.error =
+            QStringLiteral("App library cannot be loaded: %1 (%2)").arg(result.path, library->errorString());
         delete library;
         return result;
     }
+    keptLibraries().append(library);
     result.entry = reinterpret_cast<QuorvelAppMain>(library->resolve(QUORVEL_APP_ENTRY_SYMBOL));
     if (!result.entry)
         result.error = QStringLiteral("App library has no entry point %1: %2")

@@ -29,7 +29,9 @@ public:
     bool hasMessageHandler(const QString &channel) const;
 
     // Sends a copy of the message to the other side. The reply, when given,
-    // is called exactly once, later on the event loop.
+    // is called exactly once, later on the event loop: with the answer, or
+    // with the error kChannelClosed (errors.h) when the hub goes away first
+    // or the answer comes after it went, so no caller is left waiting.
     void send(const QString &channel, const QByteArray &message, Reply reply = {});
 
 private:

@@ -10,8 +10,7 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-bool supported(const QCborValue &value, int depth)
-{
+bool supported(const QCborValue &value, int depth) {
     if (depth > kMaxDepth)
         return false;
     switch (value.type()) {
@@ -44,19 +43,16 @@ bool supported(const QCborValue &value, int depth)
 
 } // namespace
 
-bool isSupportedValue(const QCborValue &value)
-{
+bool isSupportedValue(const QCborValue &value) {
     return supported(value, 0);
 }
 
-QByteArray encodeValue(const QCborValue &value)
-{
+QByteArray encodeValue(const QCborValue &value) {
     // Unsupported kinds go out as null, so the receiver never sees them.
     return isSupportedValue(value) ? value.toCbor() : QCborValue(nullptr).toCbor();
 }
 
-std::optional<QCborValue> decodeValue(const QByteArray &message)
-{
+std::optional<QCborValue> decodeValue(const QByteArray &message) {
     if (message.isEmpty())
         return std::nullopt;
     QCborStreamReader reader(message);
@@ -70,16 +66,15 @@ std::optional<QCborValue> decodeValue(const QByteArray &message)
     return value;
 }
 
-QByteArray encodeMethodCall(const MethodCall &call)
-{
+QByteArray encodeMethodCall(const MethodCall &call) {
     QCborMap map;
     map.insert(QStringLiteral("method"), call.method);
-    map.insert(QStringLiteral("args"), isSupportedValue(call.arguments) ? call.arguments : QCborValue(nullptr));
+    map.insert(QStringLiteral("args"),
+               isSupportedValue(call.arguments) ? call.arguments : QCborValue(nullptr));
     return QCborValue(map).toCbor();
 }
 
-std::optional<MethodCall> decodeMethodCall(const QByteArray &message)
-{
+std::optional<MethodCall> decodeMethodCall(const QByteArray &message) {
     const auto value = decodeValue(message);
     if (!value || !value->isMap())
         return std::nullopt;
@@ -90,20 +85,17 @@ std::optional<MethodCall> decodeMethodCall(const QByteArray &message)
     return MethodCall{method.toString(), map.value(QStringLiteral("args"))};
 }
 
-QByteArray encodeSuccessReply(const QCborValue &result)
-{
+QByteArray encodeSuccessReply(const QCborValue &result) {
     QCborArray array{0, isSupportedValue(result) ? result : QCborValue(nullptr)};
     return QCborValue(array).toCbor();
 }
 
-QByteArray encodeErrorReply(const QString &code, const QString &message, const QCborValue &details)
-{
+QByteArray encodeErrorReply(const QString &code, const QString &message, const QCborValue &details) {
     QCborArray array{1, code, message, isSupportedValue(details) ? details : QCborValue(nullptr)};
     return QCborValue(array).toCbor();
 }
 
-std::optional<MethodReply> decodeReply(const QByteArray &message)
-{
+std::optional<MethodReply> decodeReply(const QByteArray &message) {
     const auto value = decodeValue(message);
     if (!value || !value->isArray())
         return std::nullopt;
@@ -113,8 +105,8 @@ std::optional<MethodReply> decodeReply(const QByteArray &message)
     const qint64 tag = array.at(0).toInteger();
     if (tag == 0 && array.size() == 2)
         return MethodReply{true, array.at(1), {}, {}, {}};
-    if (tag == 1 && array.size() == 4 && array.at(1).isString()
-        && (array.at(2).isString() || array.at(2).isNull()))
+    if (tag == 1 && array.size() == 4 && array.at(1).isString() &&
+        (array.at(2).isString() || array.at(2).isNull()))
         return MethodReply{false, {}, array.at(1).toString(), array.at(2).toString(), array.at(3)};
     return std::nullopt;
 }

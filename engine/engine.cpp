@@ -14,14 +14,14 @@ class Engine::Registrar final : public PluginRegistrar {
 public:
     Registrar(Engine *engine, QString key)
         : m_engine(engine)
-        , m_key(std::move(key))
-    {
-    }
+        , m_key(std::move(key)) {}
     QString key() const override { return m_key; }
     BinaryMessenger *messenger() const override { return m_engine->nativeMessenger(); }
     TextureRegistry *textures() const override { return m_engine->textures(); }
     QWidget *view() const override { return m_engine->container(); }
-    void addApplicationEventListener(ApplicationEventListener *listener) override { listeners.append(listener); }
+    void addApplicationEventListener(ApplicationEventListener *listener) override {
+        listeners.append(listener);
+    }
 
     QList<ApplicationEventListener *> listeners;
 
@@ -34,24 +34,19 @@ Engine::Engine(QWidget *container, QObject *parent)
     : QObject(parent)
     , m_hub(new MessageHub(this))
     , m_textures(new TextureRegistry(this))
-    , m_container(container)
-{
-}
+    , m_container(container) {}
 
 Engine::~Engine() = default;
 
-BinaryMessenger *Engine::appMessenger() const
-{
+BinaryMessenger *Engine::appMessenger() const {
     return m_hub->appSide();
 }
 
-BinaryMessenger *Engine::nativeMessenger() const
-{
+BinaryMessenger *Engine::nativeMessenger() const {
     return m_hub->nativeSide();
 }
 
-PluginRegistrar *Engine::registrarForPlugin(const QString &key)
-{
+PluginRegistrar *Engine::registrarForPlugin(const QString &key) {
     if (key.isEmpty() || m_registrars.count(key) > 0) {
         qCWarning(lcEngine) << "Refused a second registration of plug-in" << key;
         return nullptr;
@@ -63,27 +58,23 @@ PluginRegistrar *Engine::registrarForPlugin(const QString &key)
     return raw;
 }
 
-bool Engine::hasPlugin(const QString &key) const
-{
+bool Engine::hasPlugin(const QString &key) const {
     return m_registrars.count(key) > 0;
 }
 
-void Engine::notifyApplicationStateChanged(Qt::ApplicationState state)
-{
+void Engine::notifyApplicationStateChanged(Qt::ApplicationState state) {
     for (const QString &key : std::as_const(m_order))
         for (auto *listener : m_registrars.at(key)->listeners)
             listener->applicationStateChanged(state);
 }
 
-void Engine::notifyApplicationWillTerminate()
-{
+void Engine::notifyApplicationWillTerminate() {
     for (const QString &key : std::as_const(m_order))
         for (auto *listener : m_registrars.at(key)->listeners)
             listener->applicationWillTerminate();
 }
 
-QString Engine::runApp(const QStringList &candidates)
-{
+QString Engine::runApp(const QStringList &candidates) {
     const AppLoader::Result loaded = AppLoader::load(candidates);
     if (!loaded.entry)
         return loaded.error;

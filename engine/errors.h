@@ -8,6 +8,9 @@
 
 namespace quorvel::engine {
 
+// The error code of a call whose hub went away before its answer arrived.
+inline constexpr char kChannelClosed[] = "channel-closed";
+
 // The error of a native half: a code, a message and optional details.
 class PlatformException : public std::exception {
 public:
@@ -15,9 +18,7 @@ public:
         : m_code(std::move(code))
         , m_message(std::move(message))
         , m_details(std::move(details))
-        , m_what(QStringLiteral("PlatformException(%1, %2)").arg(m_code, m_message).toUtf8())
-    {
-    }
+        , m_what(QStringLiteral("PlatformException(%1, %2)").arg(m_code, m_message).toUtf8()) {}
     const QString &code() const { return m_code; }
     const QString &message() const { return m_message; }
     const QCborValue &details() const { return m_details; }
@@ -38,9 +39,7 @@ public:
         , m_method(std::move(method))
         , m_what(QStringLiteral("MissingPluginException(No implementation found for method %1 on channel %2)")
                      .arg(m_method, m_channel)
-                     .toUtf8())
-    {
-    }
+                     .toUtf8()) {}
     const QString &channel() const { return m_channel; }
     const QString &method() const { return m_method; }
     const char *what() const noexcept override { return m_what.constData(); }

@@ -11,39 +11,32 @@ struct EventSink::State {
     bool active = true;
 };
 
-void EventSink::success(const QCborValue &event) const
-{
+void EventSink::success(const QCborValue &event) const {
     if (isActive())
         m_state->messenger->send(m_state->name, encodeSuccessReply(event));
 }
 
-void EventSink::error(const QString &code, const QString &message, const QCborValue &details) const
-{
+void EventSink::error(const QString &code, const QString &message, const QCborValue &details) const {
     if (isActive())
         m_state->messenger->send(m_state->name, encodeErrorReply(code, message, details));
 }
 
-void EventSink::endOfStream() const
-{
+void EventSink::endOfStream() const {
     if (!isActive())
         return;
     m_state->messenger->send(m_state->name, QByteArray());
     m_state->active = false;
 }
 
-bool EventSink::isActive() const
-{
+bool EventSink::isActive() const {
     return m_state && m_state->active && m_state->messenger;
 }
 
 EventChannel::EventChannel(BinaryMessenger *messenger, QString name)
     : m_messenger(messenger)
-    , m_name(std::move(name))
-{
-}
+    , m_name(std::move(name)) {}
 
-void EventChannel::setStreamHandler(StreamHandler handler) const
-{
+void EventChannel::setStreamHandler(StreamHandler handler) const {
     MethodChannel control(m_messenger, m_name);
     if (!handler.onListen) {
         control.setMethodCallHandler({});
@@ -52,8 +45,8 @@ void EventChannel::setStreamHandler(StreamHandler handler) const
     auto current = std::make_shared<EventSink>();
     QPointer<BinaryMessenger> messenger = m_messenger;
     const QString name = m_name;
-    control.setMethodCallHandler([handler = std::move(handler), current, messenger, name](
-                                     const MethodCall &call, const MethodResult &result) {
+    control.setMethodCallHandler([handler = std::move(handler), current, messenger,
+                                  name](const MethodCall &call, const MethodResult &result) {
         if (call.method == QLatin1String("listen")) {
             if (current->m_state) {
                 // A new listener replaces the earlier one.
@@ -89,8 +82,7 @@ void EventChannel::setStreamHandler(StreamHandler handler) const
     });
 }
 
-EventSubscription *EventChannel::listen(QObject *parent, const QCborValue &arguments) const
-{
+EventSubscription *EventChannel::listen(QObject *parent, const QCborValue &arguments) const {
     auto *subscription = new EventSubscription(m_messenger, m_name, arguments, parent);
     subscription->start();
     return subscription;
@@ -101,56 +93,53 @@ EventSubscription::EventSubscription(BinaryMessenger *messenger, QString name, Q
     : QObject(parent)
     , m_messenger(messenger)
     , m_name(std::move(name))
-    , m_arguments(std::move(arguments))
-{
-}
+    , m_arguments(std::move(arguments)) {}
 
-void EventSubscription::start()
-{
+void EventSubscription::start() {
     QPointer<EventSubscription> self = this;
     m_active = true;
-    m_messenger->setMessageHandler(m_name, [self](const QByteArray &message, const BinaryMessenger::Reply &reply) {
-        reply({});
-        if (!self || !self->m_active)
-            return;
-        if (message.isEmpty()) {
-            self->m_active = false;
-            Q_EMIT self->done();
-            return;
-        }
-        const auto decoded = decodeReply(message);
-        if (!decoded)
-            return;
-        if (decoded->ok)
-            Q_EMIT self->event(decoded->result);
-        else
-            Q_EMIT self->error(decoded->errorCode, decoded->errorMessage, decoded->errorDetails);
-    });
+    m_messenger->setMessageHandler(
+        m_name, [self](const QByteArray &message, const BinaryMessenger::Reply &reply) {
+            reply({});
+            if (!self || !self->m_active)
+                return;
+            if (message.isEmpty()) {
+                self->m_active = false;
+                Q_EMIT self->done();
+                return;
+            }
+            const auto decoded = decodeReply(message);
+            if (!decoded)
+                return;
+            if (decoded->ok)
+                Q_EMIT self->event(decoded->result);
+            else
+                Q_EMIT self->error(decoded->errorCode, decoded->errorMessage, decoded->errorDetails);
+        });
     MethodChannel(m_messenger, m_name)
         .invokeMethod(QStringLiteral("listen"), m_arguments, [self](const MethodReply &reply, bool missing) {
             if (!self)
                 return;
             if (missing) {
-                Q_EMIT self->error(QStringLiteral("missing-plugin"),
-                                   QStringLiteral("No implementation found for listen on channel ") + self->m_name,
-                                   {});
+                Q_EMIT self->error(
+                    QStringLiteral("missing-plugin"),
+                    QStringLiteral("No implementation found for listen on channel ") + self->m_name, {});
             } else if (!reply.ok) {
                 Q_EMIT self->error(reply.errorCode, reply.errorMessage, reply.errorDetails);
             }
         });
 }
 
-void EventSubscription::cancel()
-{
+void EventSubscription::cancel() {
     if (!m_active || !m_messenger)
         return;
     m_active = false;
     m_messenger->setMessageHandler(m_name, {});
-    MethodChannel(m_messenger, m_name).invokeMethod(QStringLiteral("cancel"), m_arguments, [](const MethodReply &, bool) {});
+    MethodChannel(m_messenger, m_name)
+        .invokeMethod(QStringLiteral("cancel"), m_arguments, [](const MethodReply &, bool) {});
 }
 
-EventSubscription::~EventSubscription()
-{
+EventSubscription::~EventSubscription() {
     cancel();
 }
 

@@ -9,48 +9,40 @@ namespace quorvel::engine {
 
 struct MethodResult::State {
     BinaryMessenger::Reply reply;
-    ~State()
-    {
+    ~State() {
         if (reply)
-            reply(encodeErrorReply(QStringLiteral("no-reply"), QStringLiteral("The handler did not answer.")));
+            reply(
+                encodeErrorReply(QStringLiteral("no-reply"), QStringLiteral("The handler did not answer.")));
     }
-    void answer(const QByteArray &message)
-    {
+    void answer(const QByteArray &message) {
         if (auto r = std::exchange(reply, nullptr))
             r(message);
     }
 };
 
 MethodResult::MethodResult(BinaryMessenger::Reply reply)
-    : m_state(std::make_shared<State>())
-{
+    : m_state(std::make_shared<State>()) {
     m_state->reply = std::move(reply);
 }
 
-void MethodResult::success(const QCborValue &result) const
-{
+void MethodResult::success(const QCborValue &result) const {
     m_state->answer(encodeSuccessReply(result));
 }
 
-void MethodResult::error(const QString &code, const QString &message, const QCborValue &details) const
-{
+void MethodResult::error(const QString &code, const QString &message, const QCborValue &details) const {
     m_state->answer(encodeErrorReply(code, message, details));
 }
 
-void MethodResult::notImplemented() const
-{
+void MethodResult::notImplemented() const {
     m_state->answer({});
 }
 
 MethodChannel::MethodChannel(BinaryMessenger *messenger, QString name)
     : m_messenger(messenger)
-    , m_name(std::move(name))
-{
-}
+    , m_name(std::move(name)) {}
 
 void MethodChannel::invokeMethod(const QString &method, const QCborValue &arguments,
-                                 std::function<void(const MethodReply &, bool)> done) const
-{
+                                 std::function<void(const MethodReply &, bool)> done) const {
     m_messenger->send(m_name, encodeMethodCall({method, arguments}),
                       [done = std::move(done)](const QByteArray &answer) {
                           if (answer.isEmpty()) {
@@ -61,8 +53,11 @@ void MethodChannel::invokeMethod(const QString &method, const QCborValue &argume
                               done(*reply, false);
                               return;
                           }
-                          done(MethodReply{false, {}, QStringLiteral("malformed-reply"),
-                                           QStringLiteral("The reply could not be decoded."), {}},
+                          done(MethodReply{false,
+                                           {},
+                                           QStringLiteral("malformed-reply"),
+                                           QStringLiteral("The reply could not be decoded."),
+                                           {}},
                                false);
                       });
 }
@@ -83,8 +78,7 @@ struct ReplyAwaiter {
     std::shared_ptr<State> state = std::make_shared<State>();
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
+    void await_suspend(std::coroutine_handle<> handle) const {
         channel->invokeMethod(method, arguments, [state = state, handle](const MethodReply &r, bool m) {
             state->reply = r;
             state->missing = m;
@@ -96,8 +90,7 @@ struct ReplyAwaiter {
 
 } // namespace
 
-QCoro::Task<QCborValue> MethodChannel::invokeMethod(QString method, QCborValue arguments) const
-{
+QCoro::Task<QCborValue> MethodChannel::invokeMethod(QString method, QCborValue arguments) const {
     // Copies: the channel object may be a temporary of the caller.
     const QString channelName = m_name;
     ReplyAwaiter awaiter{this, method, std::move(arguments)};
@@ -110,22 +103,21 @@ QCoro::Task<QCborValue> MethodChannel::invokeMethod(QString method, QCborValue a
     co_return state->reply.result;
 }
 
-void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
-{
+void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
     if (!handler) {
         m_messenger->setMessageHandler(m_name, {});
         return;
     }
-    m_messenger->setMessageHandler(
-        m_name, [handler = std::move(handler)](const QByteArray &message, BinaryMessenger::Reply reply) {
-            MethodResult result(std::move(reply));
-            const auto call = decodeMethodCall(message);
-            if (!call) {
-                result.error(QStringLiteral("malformed-call"), QStringLiteral("The call could not be decoded."));
-                return;
-            }
-            handler(*call, result);
-        });
+    m_messenger->setMessageHandler(m_name, [handler = std::move(handler)](const QByteArray &message,
+                                                                          BinaryMessenger::Reply reply) {
+        MethodResult result(std::move(reply));
+        const auto call = decodeMethodCall(message);
+        if (!call) {
+            result.error(QStringLiteral("malformed-call"), QStringLiteral("The call could not be decoded."));
+            return;
+        }
+        handler(*call, result);
+    });
 }
 
 } // namespace quorvel::engine

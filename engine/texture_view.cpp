@@ -6,8 +6,7 @@
 
 namespace quorvel::engine {
 
-QRectF coverRect(const QSizeF &source, const QSizeF &target)
-{
+QRectF coverRect(const QSizeF &source, const QSizeF &target) {
     if (source.isEmpty() || target.isEmpty())
         return {};
     const qreal scale = std::max(target.width() / source.width(), target.height() / source.height());
@@ -18,8 +17,7 @@ QRectF coverRect(const QSizeF &source, const QSizeF &target)
 TextureView::TextureView(TextureRegistry *registry, qint64 textureId, QWidget *parent)
     : QWidget(parent)
     , m_registry(registry)
-    , m_id(textureId)
-{
+    , m_id(textureId) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(registry, &TextureRegistry::frameAvailable, this, [this](qint64 id) {
         if (id == m_id)
@@ -27,19 +25,16 @@ TextureView::TextureView(TextureRegistry *registry, qint64 textureId, QWidget *p
     });
 }
 
-void TextureView::setTextureId(qint64 id)
-{
+void TextureView::setTextureId(qint64 id) {
     m_id = id;
     update();
 }
 
-QImage TextureView::currentFrame() const
-{
+QImage TextureView::currentFrame() const {
     return m_registry ? m_registry->frame(m_id) : QImage();
 }
 
-void TextureView::paintEvent(QPaintEvent *)
-{
+void TextureView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     const QImage image = currentFrame();

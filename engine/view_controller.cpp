@@ -12,8 +12,7 @@ namespace quorvel::engine {
 ViewController::ViewController(QWidget *parent)
     : QWidget(parent)
     , m_container(new QWidget(this))
-    , m_engine(new Engine(m_container, this))
-{
+    , m_engine(new Engine(m_container, this)) {
     setObjectName(QStringLiteral("engineView"));
     m_container->setObjectName(QStringLiteral("appContainer"));
     auto *layout = new QVBoxLayout(this);
@@ -26,18 +25,15 @@ ViewController::ViewController(QWidget *parent)
 
 ViewController::~ViewController() = default;
 
-PluginRegistrar *ViewController::registrarForPlugin(const QString &key)
-{
+PluginRegistrar *ViewController::registrarForPlugin(const QString &key) {
     return m_engine->registrarForPlugin(key);
 }
 
-bool ViewController::hasPlugin(const QString &key) const
-{
+bool ViewController::hasPlugin(const QString &key) const {
     return m_engine->hasPlugin(key);
 }
 
-void ViewController::startEngine()
-{
+void ViewController::startEngine() {
     const QString error = m_engine->runApp(AppLoader::candidatePaths(QCoreApplication::applicationDirPath()));
     if (!error.isEmpty())
         Q_EMIT appFailed(error);

@@ -16,8 +16,7 @@ using namespace quorvel::app;
 
 namespace {
 
-void expectStoredFormErrorsOnly(const std::function<void()> &read)
-{
+void expectStoredFormErrorsOnly(const std::function<void()> &read) {
     try {
         read();
     } catch (const FormatError &) {
@@ -27,14 +26,12 @@ void expectStoredFormErrorsOnly(const std::function<void()> &read)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     static QCoreApplication app(*argc, *argv);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::optional<QString> stored =
         QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString key = QStringLiteral("fuzz_cache");

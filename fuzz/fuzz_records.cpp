@@ -24,8 +24,7 @@ using namespace quorvel::app;
 
 namespace {
 
-void expectReaderErrorsOnly(const std::function<void()> &read)
-{
+void expectReaderErrorsOnly(const std::function<void()> &read) {
     try {
         read();
     } catch (const TypeError &) {
@@ -33,8 +32,7 @@ void expectReaderErrorsOnly(const std::function<void()> &read)
     }
 }
 
-void checkSickNoteRoundTrip(const QCborMap &map)
-{
+void checkSickNoteRoundTrip(const QCborMap &map) {
     try {
         const SickNote note = sickNoteFromJson(map);
         const SickNote back = sickNoteFromJson(json::parse(json::write(sickNoteToJson(note))).toMap());
@@ -46,8 +44,7 @@ void checkSickNoteRoundTrip(const QCborMap &map)
     }
 }
 
-void readAsRecords(const QCborMap &map)
-{
+void readAsRecords(const QCborMap &map) {
     expectReaderErrorsOnly([&] { sickNoteFromJson(map); });
     expectReaderErrorsOnly([&] { vacationRequestFromJson(map); });
     expectReaderErrorsOnly([&] { serviceEntryFromJson(map); });
@@ -59,8 +56,7 @@ void readAsRecords(const QCborMap &map)
         expectReaderErrorsOnly([&] { parsePayslipDate(it.value()); });
 }
 
-void readAsLists(const QCborArray &list)
-{
+void readAsLists(const QCborArray &list) {
     expectReaderErrorsOnly([&] { sickNotesFromJson(list); });
     expectReaderErrorsOnly([&] { vacationRequestsFromJson(list); });
     expectReaderErrorsOnly([&] { serviceEntriesFromJson(list); });
@@ -77,16 +73,14 @@ void readAsLists(const QCborArray &list)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     // Local time conversions need a time zone; the tests' one.
     qputenv("TZ", "Europe/Berlin");
     static QCoreApplication app(*argc, *argv);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QCborValue value;
     try {

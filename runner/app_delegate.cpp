@@ -8,8 +8,7 @@ namespace quorvel::runner {
 
 AppDelegate::AppDelegate(QApplication *application, engine::Engine *engine)
     : QObject(application)
-    , m_engine(engine)
-{
+    , m_engine(engine) {
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
     connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (m_engine)

@@ -51,16 +51,14 @@ constexpr PluginEntry kPlugins[] = {
 
 } // namespace
 
-QStringList generatedPluginKeys()
-{
+QStringList generatedPluginKeys() {
     QStringList keys;
     for (const auto &entry : kPlugins)
         keys.append(QString::fromLatin1(entry.key));
     return keys;
 }
 
-void RegisterGeneratedPlugins(engine::PluginRegistry *registry)
-{
+void RegisterGeneratedPlugins(engine::PluginRegistry *registry) {
     for (const auto &entry : kPlugins) {
         if (auto *registrar = registry->registrarForPlugin(QString::fromLatin1(entry.key)))
             entry.registerWith(registrar);

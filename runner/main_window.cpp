@@ -5,21 +5,18 @@
 
 namespace quorvel::runner {
 
-QRect MainWindow::initialFrame()
-{
+QRect MainWindow::initialFrame() {
     return {200, 120, 1280, 900};
 }
 
 MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
-{
+    : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
     setGeometry(initialFrame());
     awakeFromNib();
 }
 
-void MainWindow::awakeFromNib()
-{
+void MainWindow::awakeFromNib() {
     m_viewController = new engine::ViewController();
     const QRect frame = geometry();
     setCentralWidget(m_viewController);

@@ -6,7 +6,6 @@
 #include "toolkit/core/breakpoints.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/core/focus_tap_handler.h"
-#include "toolkit/core/guard.h"
 #include "toolkit/core/locale.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/navigation/overlay.h"

@@ -44,8 +44,7 @@ const std::array<const char *, 6> kScopes = {"TECHNICIAN", "DESKTOP",        "SU
 
 const char kHex[] = "0123456789abcdef";
 
-void appendUuid(QByteArray &out, Random &random)
-{
+void appendUuid(QByteArray &out, Random &random) {
     out += '"';
     for (int i = 0; i < 32; ++i) {
         if (i == 8 || i == 12 || i == 16 || i == 20)
@@ -55,21 +54,18 @@ void appendUuid(QByteArray &out, Random &random)
     out += '"';
 }
 
-QByteArray uuid(Random &random)
-{
+QByteArray uuid(Random &random) {
     QByteArray out;
     appendUuid(out, random);
     return out;
 }
 
-void appendDigits(QByteArray &out, Random &random, int count)
-{
+void appendDigits(QByteArray &out, Random &random, int count) {
     for (int i = 0; i < count; ++i)
         out += char('0' + random.below(10));
 }
 
-void appendText(QByteArray &out, const char *text)
-{
+void appendText(QByteArray &out, const char *text) {
     out += '"';
     out += text;
     out += '"';
@@ -77,16 +73,14 @@ void appendText(QByteArray &out, const char *text)
 
 } // namespace
 
-quint64 Random::next()
-{
+quint64 Random::next() {
     quint64 z = (m_state += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
 
-QByteArray serviceEntriesJson(int count, quint64 seed)
-{
+QByteArray serviceEntriesJson(int count, quint64 seed) {
     Random random(seed);
     QList<QByteArray> technicians;
     for (int i = 0; i < 300; ++i)
@@ -151,8 +145,7 @@ QByteArray serviceEntriesJson(int count, quint64 seed)
     return out;
 }
 
-QByteArray accountsJson(int count, quint64 seed)
-{
+QByteArray accountsJson(int count, quint64 seed) {
     Random random(seed);
     QList<QByteArray> companies;
     for (int i = 0; i < 12; ++i)

@@ -13,9 +13,7 @@ namespace quorvel::datagen {
 class Random {
 public:
     explicit Random(quint64 seed)
-        : m_state(seed)
-    {
-    }
+        : m_state(seed) {}
     quint64 next();
     // Uniform in [0, bound).
     quint64 below(quint64 bound) { return next() % bound; }

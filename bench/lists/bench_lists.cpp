@@ -8,7 +8,7 @@
 
 #include "app/core/model/json.h"
 #include "app/core/records/service_entry.h"
-#include "app/core/theme/app_theme.h"
+#include "app/ui/app_theme.h"
 #include "app/employee/my_services/service_entry_card_delegate.h"
 #include "app/employee/my_services/service_entry_list_model.h"
 #include "app/employee/payslips/employee_payslip.h"

@@ -30,44 +30,37 @@ constexpr int kServiceEntries = 100'000;
 constexpr int kAccounts = 10'000;
 constexpr quint64 kSeed = 20240301;
 
-const QByteArray &serviceEntryBytes()
-{
+const QByteArray &serviceEntryBytes() {
     static const QByteArray bytes = datagen::serviceEntriesJson(kServiceEntries, kSeed);
     return bytes;
 }
 
-const QByteArray &accountBytes()
-{
+const QByteArray &accountBytes() {
     static const QByteArray bytes = datagen::accountsJson(kAccounts, kSeed);
     return bytes;
 }
 
-QList<app::Account> accountsFromJson(const QCborArray &list)
-{
+QList<app::Account> accountsFromJson(const QCborArray &list) {
     return app::records::readList(list, app::accountFromJson);
 }
 
 // The real path: a response body becomes records.
-QList<app::ServiceEntry> readServiceEntries(const QByteArray &body)
-{
+QList<app::ServiceEntry> readServiceEntries(const QByteArray &body) {
     return app::serviceEntriesFromJson(
         app::json::requireList(app::json::parse(body), QStringLiteral("body")));
 }
 
-QList<app::Account> readAccounts(const QByteArray &body)
-{
+QList<app::Account> readAccounts(const QByteArray &body) {
     return accountsFromJson(app::json::requireList(app::json::parse(body), QStringLiteral("body")));
 }
 
 // The record readers over a QJsonDocument instead (QCborArray::fromJsonArray
 // shares the document's data).
-QList<app::ServiceEntry> readServiceEntriesViaQJsonDocument(const QByteArray &body)
-{
+QList<app::ServiceEntry> readServiceEntriesViaQJsonDocument(const QByteArray &body) {
     return app::serviceEntriesFromJson(QCborArray::fromJsonArray(QJsonDocument::fromJson(body).array()));
 }
 
-void bareParse(benchmark::State &state, const QByteArray &bytes)
-{
+void bareParse(benchmark::State &state, const QByteArray &bytes) {
     for (auto _ : state) {
         QJsonDocument document = QJsonDocument::fromJson(bytes);
         benchmark::DoNotOptimize(document);
@@ -75,42 +68,36 @@ void bareParse(benchmark::State &state, const QByteArray &bytes)
     state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
 }
 
-void BM_ServiceEntries_BareQJsonDocumentParse(benchmark::State &state)
-{
+void BM_ServiceEntries_BareQJsonDocumentParse(benchmark::State &state) {
     bareParse(state, serviceEntryBytes());
 }
 
-void BM_ServiceEntries_AppParserOnly(benchmark::State &state)
-{
+void BM_ServiceEntries_AppParserOnly(benchmark::State &state) {
     for (auto _ : state) {
         QCborValue value = app::json::parse(serviceEntryBytes());
         benchmark::DoNotOptimize(value);
     }
 }
 
-void BM_ServiceEntries_WholeRead(benchmark::State &state)
-{
+void BM_ServiceEntries_WholeRead(benchmark::State &state) {
     for (auto _ : state) {
         QList<app::ServiceEntry> entries = readServiceEntries(serviceEntryBytes());
         benchmark::DoNotOptimize(entries);
     }
 }
 
-void BM_ServiceEntries_ReadersOverQJsonDocument(benchmark::State &state)
-{
+void BM_ServiceEntries_ReadersOverQJsonDocument(benchmark::State &state) {
     for (auto _ : state) {
         QList<app::ServiceEntry> entries = readServiceEntriesViaQJsonDocument(serviceEntryBytes());
         benchmark::DoNotOptimize(entries);
     }
 }
 
-void BM_Accounts_BareQJsonDocumentParse(benchmark::State &state)
-{
+void BM_Accounts_BareQJsonDocumentParse(benchmark::State &state) {
     bareParse(state, accountBytes());
 }
 
-void BM_Accounts_WholeRead(benchmark::State &state)
-{
+void BM_Accounts_WholeRead(benchmark::State &state) {
     for (auto _ : state) {
         QList<app::Account> accounts = readAccounts(accountBytes());
         benchmark::DoNotOptimize(accounts);
@@ -119,8 +106,7 @@ void BM_Accounts_WholeRead(benchmark::State &state)
 
 // The machine may be busy: each benchmark runs five times and the fastest
 // run counts, the estimate least disturbed by other load.
-void configure(benchmark::internal::Benchmark *benchmark)
-{
+void configure(benchmark::internal::Benchmark *benchmark) {
     benchmark->Unit(benchmark::kMillisecond)
         ->MinTime(1.0)
         ->Repetitions(5)
@@ -130,8 +116,7 @@ void configure(benchmark::internal::Benchmark *benchmark)
         });
 }
 
-void BM_ServiceEntries_ReadersOnly_AppParsed(benchmark::State &state)
-{
+void BM_ServiceEntries_ReadersOnly_AppParsed(benchmark::State &state) {
     const QCborArray parsed = app::json::parse(serviceEntryBytes()).toArray();
     for (auto _ : state) {
         QList<app::ServiceEntry> entries = app::serviceEntriesFromJson(parsed);
@@ -139,8 +124,7 @@ void BM_ServiceEntries_ReadersOnly_AppParsed(benchmark::State &state)
     }
 }
 
-void BM_ServiceEntries_ReadersOnly_QJsonParsed(benchmark::State &state)
-{
+void BM_ServiceEntries_ReadersOnly_QJsonParsed(benchmark::State &state) {
     const QCborArray parsed = QCborArray::fromJsonArray(QJsonDocument::fromJson(serviceEntryBytes()).array());
     for (auto _ : state) {
         QList<app::ServiceEntry> entries = app::serviceEntriesFromJson(parsed);
@@ -160,8 +144,7 @@ BENCHMARK(BM_ServiceEntries_ReadersOnly_QJsonParsed)->Apply(configure);
 // Keeps the console output and remembers each benchmark's time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
+    void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         // By the plain benchmark name; with repetitions the fastest counts.
         for (const Run &run : runs) {
@@ -179,14 +162,12 @@ private:
     QMap<QString, double> fastest;
 };
 
-qint64 heapInUse()
-{
+qint64 heapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.uordblks + info.hblkhd);
 }
 
-qint64 peakResidentKiB()
-{
+qint64 peakResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -197,14 +178,12 @@ qint64 peakResidentKiB()
     return -1;
 }
 
-double mib(qint64 bytes)
-{
+double mib(qint64 bytes) {
     return double(bytes) / (1024.0 * 1024.0);
 }
 
 // What a read keeps once the parsed value is gone: the records alone.
-template <typename Read> void reportMemory(const char *what, const QByteArray &bytes, Read read)
-{
+template <typename Read> void reportMemory(const char *what, const QByteArray &bytes, Read read) {
     const qint64 before = heapInUse();
     QCborValue value = app::json::parse(bytes);
     const qint64 parsed = heapInUse() - before;
@@ -219,8 +198,7 @@ template <typename Read> void reportMemory(const char *what, const QByteArray &b
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,8 +4,7 @@
 
 namespace quorvel::plugins {
 
-void registerBarcodeScannerPlugin(engine::PluginRegistrar *registrar)
-{
+void registerBarcodeScannerPlugin(engine::PluginRegistrar *registrar) {
     barcode_scanner::attachBarcodeScanner(registrar);
 }
 

@@ -7,16 +7,14 @@
 
 namespace quorvel::plugins {
 
-CallArgs::CallArgs(const QCborValue &arguments)
-{
+CallArgs::CallArgs(const QCborValue &arguments) {
     if (arguments.isMap())
         m_map = arguments.toMap();
     else if (!arguments.isNull() && !arguments.isUndefined())
         m_valid = false;
 }
 
-std::optional<QCborValue> CallArgs::entry(const QString &name, bool (*fits)(const QCborValue &))
-{
+std::optional<QCborValue> CallArgs::entry(const QString &name, bool (*fits)(const QCborValue &)) {
     const QCborValue value = m_map.value(name);
     if (value.isNull() || value.isUndefined())
         return std::nullopt;
@@ -27,28 +25,24 @@ std::optional<QCborValue> CallArgs::entry(const QString &name, bool (*fits)(cons
     return value;
 }
 
-std::optional<QString> CallArgs::text(const QString &name)
-{
+std::optional<QString> CallArgs::text(const QString &name) {
     const auto value = entry(name, [](const QCborValue &v) { return v.isString(); });
     return value ? std::optional<QString>(value->toString()) : std::nullopt;
 }
 
-std::optional<double> CallArgs::number(const QString &name)
-{
+std::optional<double> CallArgs::number(const QString &name) {
     const auto value = entry(name, [](const QCborValue &v) {
         return v.isInteger() || (v.isDouble() && std::isfinite(v.toDouble()));
     });
     return value ? std::optional<double>(value->toDouble()) : std::nullopt;
 }
 
-std::optional<bool> CallArgs::flag(const QString &name)
-{
+std::optional<bool> CallArgs::flag(const QString &name) {
     const auto value = entry(name, [](const QCborValue &v) { return v.isBool(); });
     return value ? std::optional<bool>(value->toBool()) : std::nullopt;
 }
 
-std::optional<QStringList> CallArgs::textList(const QString &name)
-{
+std::optional<QStringList> CallArgs::textList(const QString &name) {
     const auto value = entry(name, [](const QCborValue &v) {
         const QCborArray items = v.toArray();
         return v.isArray() &&

@@ -14,8 +14,7 @@
 
 namespace quorvel::plugins {
 
-PickedFile describePickedFile(const QString &path, bool withData)
-{
+PickedFile describePickedFile(const QString &path, bool withData) {
     const QFileInfo info(path);
     QCborMap file{
         {QStringLiteral("path"), info.absoluteFilePath()},
@@ -31,8 +30,7 @@ PickedFile describePickedFile(const QString &path, bool withData)
     return {file, {}};
 }
 
-void PdfDialog::open(QWidget *parent, const Options &options, const engine::MethodResult &result)
-{
+void PdfDialog::open(QWidget *parent, const Options &options, const engine::MethodResult &result) {
     if (m_dialog) {
         result.error(QStringLiteral("already-active"), QStringLiteral("A file dialog is already open."));
         return;
@@ -57,8 +55,7 @@ void PdfDialog::open(QWidget *parent, const Options &options, const engine::Meth
 }
 
 void servePdfDialog(engine::PluginRegistrar *registrar, const QString &channel, const QString &method,
-                    const PdfDialog::Options &options)
-{
+                    const PdfDialog::Options &options) {
     auto dialog = std::make_shared<PdfDialog>();
     QPointer<QWidget> view = registrar->view();
     engine::MethodChannel(registrar->messenger(), channel)

@@ -10,8 +10,7 @@
 
 namespace quorvel::plugins {
 
-void registerDeviceInfoPlugin(engine::PluginRegistrar *registrar)
-{
+void registerDeviceInfoPlugin(engine::PluginRegistrar *registrar) {
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(device_info::kChannel));
     channel.setMethodCallHandler([](const engine::MethodCall &call, const engine::MethodResult &result) {
         if (call.method != QLatin1String(device_info::kGetDeviceInfo)) {

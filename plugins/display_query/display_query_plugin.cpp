@@ -17,23 +17,19 @@ namespace {
 
 namespace dq = display_query;
 
-QString key(const char *name)
-{
+QString key(const char *name) {
     return QString::fromLatin1(name);
 }
 
-QCborMap point(const QPoint &p)
-{
+QCborMap point(const QPoint &p) {
     return {{key(dq::kKeyX), double(p.x())}, {key(dq::kKeyY), double(p.y())}};
 }
 
-QCborMap size(const QSize &s)
-{
+QCborMap size(const QSize &s) {
     return {{key(dq::kKeyWidth), double(s.width())}, {key(dq::kKeyHeight), double(s.height())}};
 }
 
-QCborMap describe(const QScreen *screen)
-{
+QCborMap describe(const QScreen *screen) {
     const QString model = QString(screen->manufacturer() + QLatin1Char(' ') + screen->model()).trimmed();
     const QRect whole = screen->geometry();
     const QRect visible = screen->availableGeometry();
@@ -48,15 +44,13 @@ QCborMap describe(const QScreen *screen)
     };
 }
 
-void fail(const engine::MethodResult &result, const char *message)
-{
+void fail(const engine::MethodResult &result, const char *message) {
     result.error(key(dq::kDisplayError), QString::fromLatin1(message));
 }
 
 } // namespace
 
-void registerDisplayQueryPlugin(engine::PluginRegistrar *registrar)
-{
+void registerDisplayQueryPlugin(engine::PluginRegistrar *registrar) {
     engine::MethodChannel channel(registrar->messenger(), key(dq::kChannel));
     channel.setMethodCallHandler([](const engine::MethodCall &call, const engine::MethodResult &result) {
         // Without a screen there is no pointer position and no display.

@@ -5,8 +5,7 @@
 
 namespace quorvel::plugins {
 
-void registerFilePickerPlugin(engine::PluginRegistrar *registrar)
-{
+void registerFilePickerPlugin(engine::PluginRegistrar *registrar) {
     servePdfDialog(registrar, QString::fromLatin1(file_picker::kChannel),
                    QString::fromLatin1(file_picker::kPickPdf),
                    {QStringLiteral("PDF-Dokument auswählen"), QStringLiteral("PDF-Dokumente (*.pdf)"),

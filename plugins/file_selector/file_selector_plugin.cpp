@@ -5,8 +5,7 @@
 
 namespace quorvel::plugins {
 
-void registerFileSelectorPlugin(engine::PluginRegistrar *registrar)
-{
+void registerFileSelectorPlugin(engine::PluginRegistrar *registrar) {
     servePdfDialog(registrar, QString::fromLatin1(file_selector::kChannel),
                    QString::fromLatin1(file_selector::kOpenPdf),
                    {QStringLiteral("Datei öffnen"), QStringLiteral("PDF (*.pdf)"),

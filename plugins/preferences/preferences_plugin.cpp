@@ -29,8 +29,7 @@ struct Group {
     Group() { settings.beginGroup(QString::fromLatin1(pf::kSettingsGroup)); }
 };
 
-QCborMap readAll()
-{
+QCborMap readAll() {
     Group group;
     QCborMap values;
     const QStringList keys = group.settings.allKeys();
@@ -44,8 +43,7 @@ QCborMap readAll()
     return values;
 }
 
-bool isTextList(const QCborValue &value)
-{
+bool isTextList(const QCborValue &value) {
     if (!value.isArray())
         return false;
     const QCborArray list = value.toArray();
@@ -53,8 +51,7 @@ bool isTextList(const QCborValue &value)
 }
 
 // Which kind of value each setter takes.
-bool valueFits(const QString &method, const QCborValue &value)
-{
+bool valueFits(const QString &method, const QCborValue &value) {
     if (method == QLatin1String(pf::kSetString))
         return value.isString();
     if (method == QLatin1String(pf::kSetBool))
@@ -66,8 +63,7 @@ bool valueFits(const QString &method, const QCborValue &value)
     return false;
 }
 
-void write(const engine::MethodCall &call, const engine::MethodResult &result)
-{
+void write(const engine::MethodCall &call, const engine::MethodResult &result) {
     const QCborMap args = call.arguments.toMap();
     const QCborValue key = args.value(QString::fromLatin1(pf::kArgKey));
     const QCborValue value = args.value(QString::fromLatin1(pf::kArgValue));
@@ -95,8 +91,7 @@ void write(const engine::MethodCall &call, const engine::MethodResult &result)
 
 } // namespace
 
-void registerPreferencesPlugin(engine::PluginRegistrar *registrar)
-{
+void registerPreferencesPlugin(engine::PluginRegistrar *registrar) {
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(pf::kChannel));
     channel.setMethodCallHandler([](const engine::MethodCall &call, const engine::MethodResult &result) {
         static const QStringList writers{QString::fromLatin1(pf::kSetString),

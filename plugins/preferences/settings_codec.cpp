@@ -6,8 +6,7 @@
 
 namespace quorvel::plugins {
 
-QString encodeSetting(const QCborValue &value)
-{
+QString encodeSetting(const QCborValue &value) {
     if (value.isString())
         return QStringLiteral("s:") + value.toString();
     if (value.isBool())
@@ -20,8 +19,7 @@ QString encodeSetting(const QCborValue &value)
     return QStringLiteral("l:") + QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
-std::optional<QCborValue> decodeSetting(const QString &stored)
-{
+std::optional<QCborValue> decodeSetting(const QString &stored) {
     if (stored.size() < 2 || stored.at(1) != QLatin1Char(':'))
         return std::nullopt;
     const QString payload = stored.mid(2);

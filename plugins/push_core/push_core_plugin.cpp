@@ -8,8 +8,7 @@
 
 namespace quorvel::plugins {
 
-void registerPushCorePlugin(engine::PluginRegistrar *registrar)
-{
+void registerPushCorePlugin(engine::PluginRegistrar *registrar) {
     // No push service options ship with this build, so the service is
     // never configured.
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(push_core::kChannel));

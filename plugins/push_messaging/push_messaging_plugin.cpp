@@ -13,8 +13,7 @@ namespace quorvel::plugins {
 
 namespace pm = push_messaging;
 
-void registerPushMessagingPlugin(engine::PluginRegistrar *registrar)
-{
+void registerPushMessagingPlugin(engine::PluginRegistrar *registrar) {
     // This machine has no push service: nothing is ever delivered, and what
     // needs the service says that it is not initialised.
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(pm::kChannel));
@@ -33,7 +32,8 @@ void registerPushMessagingPlugin(engine::PluginRegistrar *registrar)
 
     engine::EventChannel foreground(registrar->messenger(), QString::fromLatin1(pm::kForegroundChannel));
     foreground.setStreamHandler(
-        {[](const QCborValue &, const engine::EventSink &) { return std::optional<engine::StreamError>(); }, {}});
+        {[](const QCborValue &, const engine::EventSink &) { return std::optional<engine::StreamError>(); },
+         {}});
 }
 
 } // namespace quorvel::plugins

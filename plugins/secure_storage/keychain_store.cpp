@@ -47,8 +47,7 @@ struct JobAwaiter {
     std::shared_ptr<JobOutcome> outcome = std::make_shared<JobOutcome>();
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
+    void await_suspend(std::coroutine_handle<> handle) const {
         QKeychain::Job *running = job;
         std::shared_ptr<JobOutcome> out = outcome;
         QPointer<QObject> store = owner;
@@ -69,8 +68,7 @@ struct JobAwaiter {
     void await_resume() const noexcept {}
 };
 
-template <typename JobType> JobType *newJob(const QString &service, const QString &key)
-{
+template <typename JobType> JobType *newJob(const QString &service, const QString &key) {
     auto *job = new JobType(service);
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
@@ -78,16 +76,14 @@ template <typename JobType> JobType *newJob(const QString &service, const QStrin
     return job;
 }
 
-QString requiredText(CallArgs &args, const char *name)
-{
+QString requiredText(CallArgs &args, const char *name) {
     const std::optional<QString> value = args.text(QString::fromLatin1(name));
     if (!value || !args.valid())
         throw BadArguments{QString::fromLatin1(name) + QStringLiteral(" must be a text.")};
     return *value;
 }
 
-QString requiredKey(CallArgs &args)
-{
+QString requiredKey(CallArgs &args) {
     QString key = requiredText(args, ss::kArgKey);
     if (key == QLatin1String(ss::kIndexKey))
         throw BadArguments{QStringLiteral("This key is reserved by the store.")};
@@ -98,19 +94,15 @@ QString requiredKey(CallArgs &args)
 
 KeychainStore::KeychainStore(QString service, QObject *parent)
     : QObject(parent)
-    , m_service(std::move(service))
-{
-}
+    , m_service(std::move(service)) {}
 
-void KeychainStore::enqueue(const engine::MethodCall &call, const engine::MethodResult &result)
-{
+void KeychainStore::enqueue(const engine::MethodCall &call, const engine::MethodResult &result) {
     m_queue.push_back({call, result});
     if (!m_draining)
         drain();
 }
 
-QCoro::Task<> KeychainStore::drain()
-{
+QCoro::Task<> KeychainStore::drain() {
     m_draining = true;
     while (!m_queue.empty()) {
         const Pending next = m_queue.front();
@@ -128,8 +120,7 @@ QCoro::Task<> KeychainStore::drain()
     m_draining = false;
 }
 
-QCoro::Task<QCborValue> KeychainStore::perform(engine::MethodCall call)
-{
+QCoro::Task<QCborValue> KeychainStore::perform(engine::MethodCall call) {
     CallArgs args(call.arguments);
     const QString &method = call.method;
     if (method == QLatin1String(ss::kWrite)) {
@@ -169,8 +160,7 @@ QCoro::Task<QCborValue> KeychainStore::perform(engine::MethodCall call)
     throw BadArguments{QStringLiteral("Unknown method ") + method};
 }
 
-QCoro::Task<std::optional<QString>> KeychainStore::readItem(QString key)
-{
+QCoro::Task<std::optional<QString>> KeychainStore::readItem(QString key) {
     JobAwaiter awaiter{newJob<QKeychain::ReadPasswordJob>(m_service, key), this};
     const std::shared_ptr<JobOutcome> outcome = awaiter.outcome;
     co_await awaiter;
@@ -181,8 +171,7 @@ QCoro::Task<std::optional<QString>> KeychainStore::readItem(QString key)
     co_return outcome->text;
 }
 
-QCoro::Task<> KeychainStore::writeItem(QString key, QString value)
-{
+QCoro::Task<> KeychainStore::writeItem(QString key, QString value) {
     auto *job = newJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
     JobAwaiter awaiter{job, this};
@@ -192,8 +181,7 @@ QCoro::Task<> KeychainStore::writeItem(QString key, QString value)
         throw StoreError{outcome->errorString};
 }
 
-QCoro::Task<> KeychainStore::deleteItem(QString key)
-{
+QCoro::Task<> KeychainStore::deleteItem(QString key) {
     JobAwaiter awaiter{newJob<QKeychain::DeletePasswordJob>(m_service, key), this};
     const std::shared_ptr<JobOutcome> outcome = awaiter.outcome;
     co_await awaiter;
@@ -201,8 +189,7 @@ QCoro::Task<> KeychainStore::deleteItem(QString key)
         throw StoreError{outcome->errorString};
 }
 
-QCoro::Task<QStringList> KeychainStore::readIndex()
-{
+QCoro::Task<QStringList> KeychainStore::readIndex() {
     const QString indexKey = QString::fromLatin1(ss::kIndexKey);
     const std::optional<QString> stored = co_await readItem(indexKey);
     QStringList keys;
@@ -219,8 +206,7 @@ QCoro::Task<QStringList> KeychainStore::readIndex()
     co_return keys;
 }
 
-QCoro::Task<> KeychainStore::storeIndex(QStringList keys)
-{
+QCoro::Task<> KeychainStore::storeIndex(QStringList keys) {
     const QString indexKey = QString::fromLatin1(ss::kIndexKey);
     if (keys.isEmpty()) {
         co_await deleteItem(indexKey);

@@ -11,13 +11,11 @@
 
 namespace quorvel::plugins {
 
-void registerSecureStoragePlugin(engine::PluginRegistrar *registrar)
-{
+void registerSecureStoragePlugin(engine::PluginRegistrar *registrar) {
     registerSecureStoragePlugin(registrar, SecureStorageSettings{});
 }
 
-void registerSecureStoragePlugin(engine::PluginRegistrar *registrar, const SecureStorageSettings &settings)
-{
+void registerSecureStoragePlugin(engine::PluginRegistrar *registrar, const SecureStorageSettings &settings) {
     // The store lives as long as the messenger that feeds it.
     QPointer<KeychainStore> store = new KeychainStore(settings.service, registrar->messenger());
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(secure_storage::kChannel));

@@ -15,8 +15,7 @@ namespace quorvel::plugins {
 
 namespace {
 
-bool canLaunch(const QUrl &url)
-{
+bool canLaunch(const QUrl &url) {
     if (!url.isValid() || url.isRelative())
         return false;
     if (url.isLocalFile())
@@ -26,8 +25,7 @@ bool canLaunch(const QUrl &url)
 
 } // namespace
 
-void registerUrlLauncherPlugin(engine::PluginRegistrar *registrar)
-{
+void registerUrlLauncherPlugin(engine::PluginRegistrar *registrar) {
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(url_launcher::kChannel));
     channel.setMethodCallHandler([](const engine::MethodCall &call, const engine::MethodResult &result) {
         const bool launch = call.method == QLatin1String(url_launcher::kLaunch);

@@ -20,30 +20,25 @@ namespace {
 
 namespace wm = window_manager;
 
-QString arg(const char *name)
-{
+QString arg(const char *name) {
     return QString::fromLatin1(name);
 }
 
 // A size or a position from the channel: finite, and for sizes not negative
 // and within what Qt accepts for a widget.
-bool sizeInRange(const std::optional<double> &value)
-{
+bool sizeInRange(const std::optional<double> &value) {
     return !value || (*value >= 0 && *value <= QWIDGETSIZE_MAX);
 }
 
-bool positionInRange(const std::optional<double> &value)
-{
+bool positionInRange(const std::optional<double> &value) {
     return !value || (*value >= -QWIDGETSIZE_MAX && *value <= QWIDGETSIZE_MAX);
 }
 
-void badArguments(const engine::MethodResult &result, const QString &what)
-{
+void badArguments(const engine::MethodResult &result, const QString &what) {
     result.error(QString::fromLatin1(kBadArguments), what);
 }
 
-void setStateFlag(QWidget *window, Qt::WindowState flag, bool on)
-{
+void setStateFlag(QWidget *window, Qt::WindowState flag, bool on) {
     Qt::WindowStates states = window->windowState();
     states.setFlag(flag, on);
     window->setWindowState(states);
@@ -51,23 +46,20 @@ void setStateFlag(QWidget *window, Qt::WindowState flag, bool on)
 
 using Operation = std::function<void(QWidget *window, CallArgs &args, const engine::MethodResult &result)>;
 
-Operation answerFlag(bool (*query)(const QWidget *))
-{
+Operation answerFlag(bool (*query)(const QWidget *)) {
     return [query](QWidget *window, CallArgs &, const engine::MethodResult &result) {
         result.success(query(window));
     };
 }
 
-Operation changeState(Qt::WindowState flag, bool on)
-{
+Operation changeState(Qt::WindowState flag, bool on) {
     return [flag, on](QWidget *window, CallArgs &, const engine::MethodResult &result) {
         setStateFlag(window, flag, on);
         result.success();
     };
 }
 
-void setBounds(QWidget *window, CallArgs &args, const engine::MethodResult &result)
-{
+void setBounds(QWidget *window, CallArgs &args, const engine::MethodResult &result) {
     const std::optional<double> x = args.number(arg(wm::kArgX));
     const std::optional<double> y = args.number(arg(wm::kArgY));
     const std::optional<double> width = args.number(arg(wm::kArgWidth));
@@ -93,8 +85,7 @@ void setBounds(QWidget *window, CallArgs &args, const engine::MethodResult &resu
     result.success();
 }
 
-void setMinimumSize(QWidget *window, CallArgs &args, const engine::MethodResult &result)
-{
+void setMinimumSize(QWidget *window, CallArgs &args, const engine::MethodResult &result) {
     const std::optional<double> width = args.number(arg(wm::kArgWidth));
     const std::optional<double> height = args.number(arg(wm::kArgHeight));
     if (!args.valid() || !width || !height || !sizeInRange(width) || !sizeInRange(height)) {
@@ -105,8 +96,7 @@ void setMinimumSize(QWidget *window, CallArgs &args, const engine::MethodResult 
     result.success();
 }
 
-void setTitle(QWidget *window, CallArgs &args, const engine::MethodResult &result)
-{
+void setTitle(QWidget *window, CallArgs &args, const engine::MethodResult &result) {
     const std::optional<QString> title = args.text(arg(wm::kArgTitle));
     if (!args.valid() || !title) {
         badArguments(result, QStringLiteral("title must be a text."));
@@ -116,8 +106,7 @@ void setTitle(QWidget *window, CallArgs &args, const engine::MethodResult &resul
     result.success();
 }
 
-void show(QWidget *window, CallArgs &args, const engine::MethodResult &result)
-{
+void show(QWidget *window, CallArgs &args, const engine::MethodResult &result) {
     const bool inactive = args.flag(arg(wm::kArgInactive)).value_or(false);
     if (!args.valid()) {
         badArguments(result, QStringLiteral("inactive must be a flag."));
@@ -132,8 +121,7 @@ void show(QWidget *window, CallArgs &args, const engine::MethodResult &result)
     result.success();
 }
 
-const QHash<QString, Operation> &operations()
-{
+const QHash<QString, Operation> &operations() {
     static const QHash<QString, Operation> table{
         {arg(wm::kEnsureInitialized),
          [](QWidget *, CallArgs &, const engine::MethodResult &r) {
@@ -203,8 +191,7 @@ const QHash<QString, Operation> &operations()
 
 } // namespace
 
-void registerWindowManagerPlugin(engine::PluginRegistrar *registrar)
-{
+void registerWindowManagerPlugin(engine::PluginRegistrar *registrar) {
     engine::MethodChannel channel(registrar->messenger(), QString::fromLatin1(wm::kChannel));
     QPointer<QWidget> view = registrar->view();
     channel.setMethodCallHandler([view](const engine::MethodCall &call, const engine::MethodResult &result) {

@@ -12,16 +12,36 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 #include "tests/support/await.h"
 
 using namespace quorvel::engine;
 using quorvel::test::await;
 
+namespace {
+struct CallOutcome {
+    bool done = false;
+    QString errorCode;
+};
+
+QCoro::Task<> collect(QCoro::Task<QCborValue> call, std::shared_ptr<CallOutcome> outcome) {
+    try {
+        co_await std::move(call);
+    } catch (const PlatformException &e) {
+        outcome->errorCode = e.code();
+    } catch (const std::exception &) {
+        outcome->errorCode = QStringLiteral("other");
+    }
+    outcome->done = true;
+}
+} // namespace
+
 class TestChannels : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void missingPlugin()
-    {
+    void missingPlugin() {
         MessageHub hub;
         MethodChannel channel(hub.appSide(), QStringLiteral("nobody/home"));
         try {
@@ -33,8 +53,7 @@ private Q_SLOTS:
         }
     }
 
-    void registeredHalfAnswers()
-    {
+    void registeredHalfAnswers() {
         MessageHub hub;
         QList<QCborValue> seen;
         MethodChannel(hub.nativeSide(), QStringLiteral("echo"))
@@ -65,8 +84,7 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 3);
     }
 
-    void handlerThatNeverAnswersStillReplies()
-    {
+    void handlerThatNeverAnswersStillReplies() {
         MessageHub hub;
         MethodChannel(hub.nativeSide(), QStringLiteral("silent"))
             .setMethodCallHandler([](const MethodCall &, const MethodResult &) {});
@@ -74,20 +92,67 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(PlatformException, await(app.invokeMethod(QStringLiteral("x"))));
     }
 
-    void sidesAreSeparate()
-    {
+    void sidesAreSeparate() {
         // A handler on the App side does not answer calls made from the App side.
         MessageHub hub;
         MethodChannel(hub.appSide(), QStringLiteral("c"))
             .setMethodCallHandler([](const MethodCall &, const MethodResult &r) { r.success(1); });
-        QVERIFY_THROWS_EXCEPTION(MissingPluginException,
-                                 await(MethodChannel(hub.appSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))));
-        QCOMPARE(await(MethodChannel(hub.nativeSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))),
-                 QCborValue(1));
+        QVERIFY_THROWS_EXCEPTION(
+            MissingPluginException,
+            await(MethodChannel(hub.appSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))));
+        QCOMPARE(
+            await(MethodChannel(hub.nativeSide(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"))),
+            QCborValue(1));
     }
 
-    void repliesAreAsynchronous()
-    {
+    // A call must never be left suspended: when the hub goes away, the
+    // waiting caller is resumed with the channel-closed error.
+    void callResumesWhenHubGoesAway_data() {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("before delivery") << QStringLiteral("before delivery");
+        QTest::newRow("handler answers after the hub went") << QStringLiteral("late answer");
+        QTest::newRow("handler drops the call after the hub went") << QStringLiteral("late drop");
+    }
+    void callResumesWhenHubGoesAway() {
+        QFETCH(QString, when);
+        std::optional<MethodResult> kept; // outlives the hub, as a slow native half would
+        auto hub = std::make_unique<MessageHub>();
+        MethodChannel(hub->nativeSide(), QStringLiteral("slow"))
+            .setMethodCallHandler([&](const MethodCall &, const MethodResult &result) { kept = result; });
+
+        auto outcome = std::make_shared<CallOutcome>();
+        collect(MethodChannel(hub->appSide(), QStringLiteral("slow")).invokeMethod(QStringLiteral("wait")),
+                outcome);
+        if (when != QLatin1String("before delivery"))
+            QTRY_VERIFY(kept.has_value());
+        hub.reset();
+        if (when == QLatin1String("late answer"))
+            kept->success(1);
+        kept.reset();
+
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->errorCode, QLatin1String(kChannelClosed));
+    }
+
+    void callbackCallResumesWhenHubGoesAway() {
+        auto hub = std::make_unique<MessageHub>();
+        int calls = 0;
+        MethodReply reply;
+        MethodChannel(hub->appSide(), QStringLiteral("any"))
+            .invokeMethod(QStringLiteral("m"), {}, [&](const MethodReply &r, bool) {
+                ++calls;
+                reply = r;
+            });
+        hub.reset();
+        QCOMPARE(calls, 0); // still on the event loop, never from inside the teardown
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(!reply.ok);
+        QCOMPARE(reply.errorCode, QLatin1String(kChannelClosed));
+        QTest::qWait(20);
+        QCOMPARE(calls, 1);
+    }
+
+    void repliesAreAsynchronous() {
         MessageHub hub;
         MethodChannel(hub.nativeSide(), QStringLiteral("sync"))
             .setMethodCallHandler([](const MethodCall &, const MethodResult &r) { r.success(true); });
@@ -98,8 +163,7 @@ private Q_SLOTS:
         QTRY_VERIFY(answered);
     }
 
-    void eventStream()
-    {
+    void eventStream() {
         MessageHub hub;
         EventSink sink;
         int listens = 0;
@@ -112,7 +176,9 @@ private Q_SLOTS:
                                    sink = s;
                                    return std::nullopt;
                                },
-                               [&](const QCborValue &) { ++cancels; }});
+                               [&](const QCborValue &) {
+                                   ++cancels;
+                               }});
 
         EventChannel app(hub.appSide(), QStringLiteral("events"));
         QObject owner;
@@ -150,8 +216,7 @@ private Q_SLOTS:
         QTRY_COMPARE(thirdDone.size(), 1);
     }
 
-    void eventChannelWithoutNativeHalf()
-    {
+    void eventChannelWithoutNativeHalf() {
         MessageHub hub;
         QObject owner;
         auto *sub = EventChannel(hub.appSide(), QStringLiteral("none")).listen(&owner);
@@ -160,8 +225,7 @@ private Q_SLOTS:
         QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("missing-plugin"));
     }
 
-    void registryRefusesSecondKey()
-    {
+    void registryRefusesSecondKey() {
         QWidget host;
         Engine engine(&host);
         auto *first = engine.registrarForPlugin(QStringLiteral("A"));
@@ -175,8 +239,7 @@ private Q_SLOTS:
         QCOMPARE(engine.pluginKeys(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     }
 
-    void textures()
-    {
+    void textures() {
         TextureRegistry registry;
         const qint64 id = registry.registerTexture();
         QSignalSpy available(&registry, &TextureRegistry::frameAvailable);

@@ -9,8 +9,7 @@ using namespace quorvel::engine;
 class TestCodec : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void roundTrip_data()
-    {
+    void roundTrip_data() {
         QTest::addColumn<QCborValue>("value");
         QTest::newRow("null") << QCborValue(nullptr);
         QTest::newRow("true") << QCborValue(true);
@@ -23,13 +22,14 @@ private Q_SLOTS:
         QTest::newRow("empty text") << QCborValue(QString());
         QTest::newRow("bytes") << QCborValue(QByteArray("\x00\x01\xff", 3));
         QTest::newRow("list") << QCborValue(QCborArray{1, QStringLiteral("a"), 2.5, nullptr});
-        QTest::newRow("map") << QCborValue(QCborMap{{QStringLiteral("k"), 1}, {2, QStringLiteral("int key")}});
-        QCborMap nested{{QStringLiteral("list"), QCborArray{QCborMap{{QStringLiteral("deep"), QCborArray{true}}}}},
-                        {QStringLiteral("bytes"), QByteArray("xyz")}};
+        QTest::newRow("map") << QCborValue(
+            QCborMap{{QStringLiteral("k"), 1}, {2, QStringLiteral("int key")}});
+        QCborMap nested{
+            {QStringLiteral("list"), QCborArray{QCborMap{{QStringLiteral("deep"), QCborArray{true}}}}},
+            {QStringLiteral("bytes"), QByteArray("xyz")}};
         QTest::newRow("nested") << QCborValue(nested);
     }
-    void roundTrip()
-    {
+    void roundTrip() {
         QFETCH(QCborValue, value);
         const auto decoded = decodeValue(encodeValue(value));
         QVERIFY(decoded.has_value());
@@ -40,8 +40,7 @@ private Q_SLOTS:
         QCOMPARE(decoded->type(), value.type());
     }
 
-    void malformedRefused_data()
-    {
+    void malformedRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("truncated map") << QByteArray::fromHex("a2616b01");
@@ -57,17 +56,16 @@ private Q_SLOTS:
         deep.append('\x01');
         QTest::newRow("too deep") << deep;
     }
-    void malformedRefused()
-    {
+    void malformedRefused() {
         QFETCH(QByteArray, bytes);
         QVERIFY(!decodeValue(bytes).has_value());
         QVERIFY(!decodeMethodCall(bytes).has_value());
         QVERIFY(!decodeReply(bytes).has_value());
     }
 
-    void envelopes()
-    {
-        const auto call = decodeMethodCall(encodeMethodCall({QStringLiteral("setTitle"), QStringLiteral("T")}));
+    void envelopes() {
+        const auto call =
+            decodeMethodCall(encodeMethodCall({QStringLiteral("setTitle"), QStringLiteral("T")}));
         QVERIFY(call);
         QCOMPARE(call->method, QStringLiteral("setTitle"));
         QCOMPARE(call->arguments, QCborValue(QStringLiteral("T")));

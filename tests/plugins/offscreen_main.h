@@ -6,8 +6,7 @@
 #include <QTest>
 
 #define QUORVEL_OFFSCREEN_TEST_MAIN(TestObject, Application, ConfigFile)                                     \
-    int main(int argc, char *argv[])                                                                         \
-    {                                                                                                        \
+    int main(int argc, char *argv[]) {                                                                       \
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + QByteArray(ConfigFile));     \
         Application application(argc, argv);                                                                 \
         TestObject test;                                                                                     \

@@ -15,13 +15,10 @@ class PluginHost {
 public:
     PluginHost()
         : m_content(new QWidget(&window))
-        , m_engine(m_content)
-    {
-    }
+        , m_engine(m_content) {}
 
     template <typename Register, typename... Settings>
-    void add(const char *key, Register registerWith, const Settings &...settings)
-    {
+    void add(const char *key, Register registerWith, const Settings &...settings) {
         registerWith(m_engine.registrarForPlugin(QString::fromLatin1(key)), settings...);
     }
 

@@ -15,8 +15,7 @@
 
 namespace {
 
-QCoro::Task<> run(quorvel::engine::AppHost *host)
-{
+QCoro::Task<> run(quorvel::engine::AppHost *host) {
     namespace di = quorvel::plugins::device_info;
     auto *label = new QLabel(QStringLiteral("test app"), host->container());
     (new QVBoxLayout(host->container()))->addWidget(label);
@@ -24,7 +23,8 @@ QCoro::Task<> run(quorvel::engine::AppHost *host)
     quorvel::engine::MethodChannel channel(host->appMessenger(), QString::fromLatin1(di::kChannel));
     try {
         const QCborValue info = co_await channel.invokeMethod(QString::fromLatin1(di::kGetDeviceInfo));
-        std::printf("roundtrip ok %s\n", qPrintable(info.toMap().value(QStringLiteral("kernelType")).toString()));
+        std::printf("roundtrip ok %s\n",
+                    qPrintable(info.toMap().value(QStringLiteral("kernelType")).toString()));
     } catch (const std::exception &e) {
         std::printf("roundtrip failed %s\n", e.what());
     }
@@ -38,7 +38,6 @@ QCoro::Task<> run(quorvel::engine::AppHost *host)
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT void quorvel_app_main(quorvel::engine::AppHost *host)
-{
+extern "C" Q_DECL_EXPORT void quorvel_app_main(quorvel::engine::AppHost *host) {
     run(host);
 }

@@ -10,14 +10,13 @@ using namespace quorvel;
 class TestRegistrant : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void orderOfTheTable()
-    {
+    void orderOfTheTable() {
         const QStringList expected{
-            QStringLiteral("DeviceInfoPlugin"),   QStringLiteral("FilePickerPlugin"),
-            QStringLiteral("FileSelectorPlugin"), QStringLiteral("PushCorePlugin"),
-            QStringLiteral("PushMessagingPlugin"), QStringLiteral("SecureStoragePlugin"),
+            QStringLiteral("DeviceInfoPlugin"),     QStringLiteral("FilePickerPlugin"),
+            QStringLiteral("FileSelectorPlugin"),   QStringLiteral("PushCorePlugin"),
+            QStringLiteral("PushMessagingPlugin"),  QStringLiteral("SecureStoragePlugin"),
             QStringLiteral("BarcodeScannerPlugin"), QStringLiteral("DisplayQueryPlugin"),
-            QStringLiteral("PreferencesPlugin"),  QStringLiteral("UrlLauncherPlugin"),
+            QStringLiteral("PreferencesPlugin"),    QStringLiteral("UrlLauncherPlugin"),
             QStringLiteral("WindowManagerPlugin")};
         QCOMPARE(runner::generatedPluginKeys(), expected);
 

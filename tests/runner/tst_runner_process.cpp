@@ -8,19 +8,18 @@
 class TestRunnerProcess : public QObject {
     Q_OBJECT
 private:
-    static QString placeRunner(const QTemporaryDir &dir, bool withApp)
-    {
+    static QString placeRunner(const QTemporaryDir &dir, bool withApp) {
         const QString runner = dir.filePath(QStringLiteral("quorvel"));
         if (!QFile::copy(QStringLiteral(QUORVEL_RUNNER_PATH), runner))
             return {};
-        if (withApp && !QFile::copy(QStringLiteral(QUORVEL_TEST_APP_PATH), dir.filePath(QStringLiteral("libApp.so"))))
+        if (withApp &&
+            !QFile::copy(QStringLiteral(QUORVEL_TEST_APP_PATH), dir.filePath(QStringLiteral("libApp.so"))))
             return {};
         return runner;
     }
 
 private Q_SLOTS:
-    void runsTheAppAndQuitsWhenTheWindowCloses()
-    {
+    void runsTheAppAndQuitsWhenTheWindowCloses() {
         QTemporaryDir dir;
         const QString runner = placeRunner(dir, true);
         QVERIFY(!runner.isEmpty());
@@ -29,14 +28,14 @@ private Q_SLOTS:
         QVERIFY(process.waitForStarted());
         QVERIFY2(process.waitForFinished(60000), "the program did not quit after its window closed");
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(out.contains(QStringLiteral("roundtrip ok")), qPrintable(out + QString::fromUtf8(process.readAllStandardError())));
+        QVERIFY2(out.contains(QStringLiteral("roundtrip ok")),
+                 qPrintable(out + QString::fromUtf8(process.readAllStandardError())));
         QVERIFY2(out.contains(QStringLiteral("window visible 1")), qPrintable(out));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
     }
 
-    void missingAppStopsWithOneLine()
-    {
+    void missingAppStopsWithOneLine() {
         QTemporaryDir dir;
         const QString runner = placeRunner(dir, false);
         QVERIFY(!runner.isEmpty());
@@ -45,12 +44,12 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 1);
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("quorvel: App library not found: ") + dir.filePath(QStringLiteral("libApp.so"))),
+        QVERIFY2(err.contains(QStringLiteral("quorvel: App library not found: ") +
+                              dir.filePath(QStringLiteral("libApp.so"))),
                  qPrintable(err));
     }
 
-    void brokenAppStopsWithOneLine()
-    {
+    void brokenAppStopsWithOneLine() {
         QTemporaryDir dir;
         const QString runner = placeRunner(dir, false);
         QFile broken(dir.filePath(QStringLiteral("libApp.so")));
@@ -62,11 +61,11 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 1);
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("App library cannot be loaded: ") + broken.fileName()), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("App library cannot be loaded: ") + broken.fileName()),
+                 qPrintable(err));
     }
 
-    void runnerDoesNotLinkApp()
-    {
+    void runnerDoesNotLinkApp() {
         QProcess readelf;
         readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(QUORVEL_RUNNER_PATH)});
         QVERIFY(readelf.waitForFinished());

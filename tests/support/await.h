@@ -4,73 +4,90 @@
 // rethrowing what the task threw (QCoro's own waitFor never returns then).
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 namespace quorvel::test {
 
 namespace detail {
-template <typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &finished,
-                      QEventLoop &loop)
-{
-    try {
-        result.emplace(co_await std::move(task));
-    } catch (...) {
-        error = std::current_exception();
+
+// What the task's continuation reports. It is shared with the continuation,
+// not kept on the waiting call's stack: after a timeout the wait has
+// returned, and a task that finishes later must find nothing of it gone.
+struct AwaitStateBase {
+    std::exception_ptr error;
+    bool finished = false;
+    QPointer<QEventLoop> loop;
+
+    void finish() {
+        finished = true;
+        if (loop)
+            loop->quit();
     }
-    finished = true;
-    loop.quit();
+};
+
+template <typename T> struct AwaitState : AwaitStateBase { std::optional<T> result; };
+
+template <typename T> QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<AwaitState<T>> state) {
+    try {
+        T value = co_await std::move(task);
+        state->result.emplace(std::move(value));
+    } catch (...) {
+        state->error = std::current_exception();
+    }
+    state->finish();
 }
 
-inline QCoro::Task<> captureVoid(QCoro::Task<> task, std::exception_ptr &error, bool &finished, QEventLoop &loop)
-{
+inline QCoro::Task<> captureVoid(QCoro::Task<> task, std::shared_ptr<AwaitStateBase> state) {
     try {
         co_await std::move(task);
     } catch (...) {
-        error = std::current_exception();
+        state->error = std::current_exception();
     }
-    finished = true;
-    loop.quit();
+    state->finish();
 }
 
-inline void runLoop(bool &finished, QEventLoop &loop, int timeoutMs)
-{
-    if (finished)
+inline void runLoop(AwaitStateBase &state, int timeoutMs) {
+    if (state.finished)
         return;
-    QTimer::singleShot(timeoutMs, &loop, [&loop]() { loop.exit(1); });
-    if (loop.exec() != 0 && !finished)
-        throw std::runtime_error("await: timed out");
+    QEventLoop loop;
+    state.loop = &loop;
+    bool timedOut = false;
+    QTimer::singleShot(timeoutMs, &loop, [&loop, &timedOut]() {
+        timedOut = true;
+        loop.exit(1);
+    });
+    loop.exec();
+    state.loop = nullptr;
+    if (!state.finished)
+        throw std::runtime_error(timedOut ? "await: timed out"
+                                          : "await: the event loop ended before the task");
 }
+
 } // namespace detail
 
-template <typename T> T await(QCoro::Task<T> task, int timeoutMs = 30000)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    std::exception_ptr error;
-    bool finished = false;
-    detail::capture(std::move(task), result, error, finished, loop);
-    detail::runLoop(finished, loop, timeoutMs);
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
+template <typename T> T await(QCoro::Task<T> task, int timeoutMs = 30000) {
+    auto state = std::make_shared<detail::AwaitState<T>>();
+    detail::capture(std::move(task), state);
+    detail::runLoop(*state, timeoutMs);
+    if (state->error)
+        std::rethrow_exception(state->error);
+    return std::move(*state->result);
 }
 
-inline void await(QCoro::Task<> task, int timeoutMs = 30000)
-{
-    QEventLoop loop;
-    std::exception_ptr error;
-    bool finished = false;
-    detail::captureVoid(std::move(task), error, finished, loop);
-    detail::runLoop(finished, loop, timeoutMs);
-    if (error)
-        std::rethrow_exception(error);
+inline void await(QCoro::Task<> task, int timeoutMs = 30000) {
+    auto state = std::make_shared<detail::AwaitStateBase>();
+    detail::captureVoid(std::move(task), state);
+    detail::runLoop(*state, timeoutMs);
+    if (state->error)
+        std::rethrow_exception(state->error);
 }
 
 } // namespace quorvel::test

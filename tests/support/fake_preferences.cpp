@@ -25,6 +25,11 @@ FakePreferences::FakePreferences(engine::BinaryMessenger *nativeSide)
             const QCborMap args = call.arguments.toMap();
             const QString key = args.value(QLatin1String("key")).toString();
             calls.append(call.method + u' ' + key);
+            if (failingWrites) {
+                result.error(QString::fromLatin1(pf::kStoreError),
+                             QStringLiteral("Kein Platz auf dem Gerät"));
+                return;
+            }
             if (call.method == QLatin1String(pf::kRemove)) {
                 values.remove(key);
                 result.success(true);

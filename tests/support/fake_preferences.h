@@ -24,6 +24,9 @@ public:
     // Text, flag, integer or list of texts, as written.
     QHash<QString, QCborValue> values;
     QStringList calls; // "getAll", "setString api_base_url", ...
+    // While set, every write and removal fails with the store's error code
+    // (as QSettings on a full disk); reading all still works.
+    bool failingWrites = false;
 
 private:
     engine::BinaryMessenger *m_native;

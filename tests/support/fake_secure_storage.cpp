@@ -17,6 +17,10 @@ FakeSecureStorage::FakeSecureStorage(engine::BinaryMessenger *nativeSide)
             lastOptions = args.value(QLatin1String("options")).toMap();
             calls.append(call.method == QLatin1String(ss::kDeleteAll) ? call.method
                                                                       : call.method + u' ' + key);
+            if (unanswering) {
+                m_unanswered.append(result);
+                return;
+            }
             if (failing) {
                 result.error(QString::fromLatin1(ss::kStoreError), QStringLiteral("Schlüsselbund gesperrt"));
                 return;

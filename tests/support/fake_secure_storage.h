@@ -33,6 +33,10 @@ public:
     QCborMap lastOptions;
     // While set, every call fails with the store's error code.
     bool failing = false;
+    // While set, calls are recorded and never answered, as by a keychain job
+    // that never finishes. They stay unanswered until the fake goes away.
+    bool unanswering = false;
+    int unansweredCount() const { return int(m_unanswered.size()); }
     // While set, reads are answered only by releaseOneRead(), oldest first.
     bool holdReads = false;
     int heldReadCount() const { return int(m_heldReads.size()); }
@@ -42,6 +46,7 @@ public:
 private:
     engine::BinaryMessenger *m_native;
     QList<std::pair<engine::MethodResult, QString>> m_heldReads;
+    QList<engine::MethodResult> m_unanswered;
 };
 
 } // namespace quorvel::test

@@ -1,6 +1,5 @@
 #include "toolkit/widgets/pull_to_refresh.h"
 
-#include "toolkit/core/guard.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/spinner.h"
 #include "toolkit/widgets/surface.h"
@@ -8,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -71,7 +71,7 @@ void PullToRefreshArea::setThreshold(int pixels) {
 }
 
 QCoro::Task<> PullToRefreshArea::refresh() {
-    auto self = guard(this);
+    const QPointer<PullToRefreshArea> self = this;
     if (m_refreshing) {
         co_await qCoro(this, &PullToRefreshArea::refreshFinished);
         co_return;
@@ -96,7 +96,7 @@ QCoro::Task<> PullToRefreshArea::refresh() {
             failure = std::current_exception();
         }
     }
-    if (!self.alive())
+    if (!self)
         co_return;
     m_refreshing = false;
     m_indicator->hide();

@@ -1,7 +1,8 @@
 // Renders every registered screen, light and dark, at 1280 x 900 and
 // 800 x 900, into PNG files: gallery <output folder> [name filter]
 
-#include "app/core/root/app_root.h"
+#include "app/root/app_root.h"
+#include "app/root/app_screens.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
 #include "tools/gallery/gallery_registry.h"
@@ -53,6 +54,8 @@ int main(int argc, char *argv[]) {
     }
     const QString filter = args.value(2);
 
+    // Shells and tiles open other areas' screens, as in the program.
+    app::registerAppScreens();
     QWidget window;
     window.resize(1280, 900);
     app::AppRoot root(&window, [] { return new QWidget; });

@@ -29,6 +29,7 @@ struct State {
     Observable<bool> preferDesktopMode{false};
     ApiService::NavigatorKey navigatorKey;
     engine::BinaryMessenger *messenger = nullptr; // null: the platform's
+    std::chrono::milliseconds storeTimeout = SecureStorage::kDefaultTimeout;
     std::shared_ptr<Preferences> preferences;
 };
 
@@ -108,8 +109,16 @@ void ApiService::installAuthInterceptor() {
 }
 
 QCoro::Task<HttpRequest> ApiService::onAuthRequest(HttpRequest request) {
-    QCoro::Task<std::optional<QString>> reading = readAccessToken();
-    const std::optional<QString> token = co_await std::move(reading);
+    std::optional<QString> token;
+    try {
+        QCoro::Task<std::optional<QString>> reading = readAccessToken();
+        token = co_await std::move(reading);
+    } catch (const std::exception &error) {
+        // No store, no token: the request still goes out, so that signing in
+        // works far enough to say what is wrong.
+        qCWarning(lcApi).noquote() << QStringLiteral("Token nicht lesbar, Request ohne Token: ") +
+                                          errorText(error);
+    }
     qCDebug(lcApi).noquote() << QStringLiteral("Request an: %1 mit Token: %2")
                                     .arg(request.safePath(),
                                          token ? QStringLiteral("true") : QStringLiteral("false"));
@@ -136,13 +145,17 @@ void ApiService::logout() {
 }
 
 QCoro::Task<> ApiService::clearSecureStorage() {
-    const SecureStorage storage(messenger());
+    const SecureStorage storage(messenger(), state().storeTimeout);
     QCoro::Task<> wiping = storage.deleteAll();
     co_await std::move(wiping);
 }
 
+void ApiService::setSecureStorageTimeout(std::chrono::milliseconds timeout) {
+    state().storeTimeout = timeout;
+}
+
 QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken) {
-    const SecureStorage storage(messenger());
+    const SecureStorage storage(messenger(), state().storeTimeout);
     QCoro::Task<> writingAccess = storage.write(kAccessTokenKey, accessToken);
     co_await std::move(writingAccess);
     QCoro::Task<> writingRefresh = storage.write(kRefreshTokenKey, refreshToken);
@@ -150,21 +163,25 @@ QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken) 
 }
 
 QCoro::Task<std::optional<QString>> ApiService::readAccessToken() {
-    const SecureStorage storage(messenger());
+    const SecureStorage storage(messenger(), state().storeTimeout);
     QCoro::Task<std::optional<QString>> reading = storage.read(kAccessTokenKey);
     std::optional<QString> token = co_await std::move(reading);
     co_return token;
 }
 
 QCoro::Task<> ApiService::setApiBaseUrl(QString url) {
-    // The client checks first, so that a refused value changes nothing and
-    // apiBaseUrl never differs from the client's base URL.
-    httpClient().setBaseUrl(url);
-    apiBaseUrl().set(url);
+    // Stored first, switched after: when the preference cannot be written the
+    // client keeps its address, and no request (with the old token) reaches
+    // the new host.
+    HttpClient::checkBaseUrl(url);
     QCoro::Task<std::shared_ptr<Preferences>> opening = preferences();
     const std::shared_ptr<Preferences> store = co_await std::move(opening);
     QCoro::Task<bool> writing = store->setString(kApiBaseUrlKey, url);
-    co_await std::move(writing);
+    const bool stored = co_await std::move(writing);
+    if (!stored)
+        throw PlainError(QStringLiteral("Die Adresse wurde nicht gespeichert."));
+    httpClient().setBaseUrl(url);
+    apiBaseUrl().set(url);
 }
 
 void ApiService::resetForTesting(engine::BinaryMessenger *messenger) {

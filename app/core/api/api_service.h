@@ -64,7 +64,7 @@ public:
     static void installAuthInterceptor();
     // Reads the access token, logs "Request an: <path> mit Token: true|false"
     // (never the token) and sets "Authorization: Bearer <token>" when a token
-    // is stored, also an empty one.
+    // is stored, also an empty one. A store that fails counts as no token.
     static QCoro::Task<HttpRequest> onAuthRequest(HttpRequest request);
     // A 401 on a path that does not contain "/auth/magic/pin" signs out; the
     // error is passed on in every case.
@@ -76,10 +76,13 @@ public:
     // Writes access_token, then refresh_token.
     static QCoro::Task<> saveTokens(QString accessToken, QString refreshToken);
     static QCoro::Task<std::optional<QString>> readAccessToken();
+    // How long the store may take for each call of the three above
+    // (SecureStorage::kDefaultTimeout); tests set it short.
+    static void setSecureStorageTimeout(std::chrono::milliseconds timeout);
 
-    // Sets the client's base URL (ArgumentError for a value without host:
-    // then nothing changes), then apiBaseUrl, then writes the preference
-    // api_base_url. The text is stored unchanged, trailing slash included.
+    // Writes the preference api_base_url, then sets the client's base URL
+    // and apiBaseUrl. A value without host (ArgumentError) or a failed write
+    // changes nothing. The text is stored unchanged, trailing slash included.
     static QCoro::Task<> setApiBaseUrl(QString url);
 
     // --- Sign-in ---------------------------------------------------------
@@ -96,8 +99,9 @@ public:
     // --- Files through pre-signed URLs -------------------------------------
     // Each on a fresh client: no base URL, no default headers, no
     // interceptor, connect timeout 20 s; so no bearer token leaves and a 401
-    // signs nobody out. Only https URLs are accepted (http on loopback hosts
-    // only), never file:, qrc: or data: (ArgumentError); a status outside 200
+    // signs nobody out. The URL, and every redirect target, must pass
+    // isAllowedTransferUrl against apiBaseUrl (HttpClientError RefusedUrl
+    // otherwise); redirects to other hosts are followed. A status outside 200
     // to 299 fails with HttpClientError.
 
     // PUT of the raw bytes with the single header "Content-Type".
@@ -243,8 +247,9 @@ public:
     static void resetForTesting(engine::BinaryMessenger *messenger);
 };
 
-// True for a URL that a pre-signed transfer may use: https with a host, or
-// http on a loopback host (127.0.0.0/8, ::1, localhost).
-bool isAllowedTransferUrl(const QString &url);
+// True for a URL that a pre-signed transfer may use: https with a host; http
+// with a host when the backend's own base URL is http, or on a loopback host
+// (127.0.0.0/8, ::1, localhost). Never file:, qrc:, data: or anything else.
+bool isAllowedTransferUrl(const QString &url, const QString &apiBaseUrl);
 
 } // namespace quorvel::app

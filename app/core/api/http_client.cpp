@@ -10,12 +10,6 @@ namespace quorvel::app {
 
 namespace {
 
-void checkBaseUrl(const QString &baseUrl) {
-    if (!baseUrl.isEmpty() && QUrl(baseUrl).host().isEmpty())
-        throw ArgumentError(QStringLiteral("baseUrl"), QStringLiteral("Must be a valid URL with a host"),
-                            baseUrl);
-}
-
 QUrl resolve(const HttpRequest &request) {
     QString text = request.path;
     if (QUrl(text).scheme().isEmpty()) {
@@ -35,10 +29,14 @@ QUrl resolve(const HttpRequest &request) {
 
 } // namespace
 
+void HttpClient::checkBaseUrl(const QString &baseUrl) {
+    if (!baseUrl.isEmpty() && QUrl(baseUrl).host().isEmpty())
+        throw ArgumentError(QStringLiteral("baseUrl"), QStringLiteral("Must be a valid URL with a host"),
+                            baseUrl);
+}
+
 struct HttpClient::Impl {
-    QString baseUrl;
-    HttpHeaders headers;
-    std::chrono::milliseconds connectTimeout{0};
+    HttpClientOptions options;
     QList<std::shared_ptr<QueuedInterceptor>> interceptors;
     std::shared_ptr<QNetworkAccessManager> manager = std::make_shared<QNetworkAccessManager>();
 
@@ -58,8 +56,13 @@ QCoro::Task<HttpResponse> HttpClient::Impl::run(std::shared_ptr<Impl> impl, Http
     std::optional<HttpResponse> response;
     std::optional<HttpClientError> failure;
     try {
-        QCoro::Task<HttpResponse> call =
-            detail::performCall(impl->manager, request, url, impl->connectTimeout);
+        detail::CallLimits limits;
+        limits.connectTimeout = impl->options.connectTimeout;
+        limits.idleTimeout = impl->options.idleTimeout;
+        limits.maxBodyBytes = impl->options.maxBodyBytes;
+        limits.maxDownloadBytes = impl->options.maxDownloadBytes;
+        limits.redirectRule = impl->options.redirectRule;
+        QCoro::Task<HttpResponse> call = detail::performCall(impl->manager, request, url, std::move(limits));
         response = co_await std::move(call);
     } catch (const HttpClientError &error) {
         failure = error;
@@ -78,28 +81,38 @@ QCoro::Task<HttpResponse> HttpClient::Impl::run(std::shared_ptr<Impl> impl, Http
 HttpClient::HttpClient(HttpClientOptions options)
     : m_impl(std::make_shared<Impl>()) {
     checkBaseUrl(options.baseUrl);
-    m_impl->baseUrl = std::move(options.baseUrl);
-    m_impl->headers = std::move(options.headers);
-    m_impl->connectTimeout = options.connectTimeout;
+    m_impl->options = std::move(options);
 }
 
 HttpClient::~HttpClient() = default;
 
 QString HttpClient::baseUrl() const {
-    return m_impl->baseUrl;
+    return m_impl->options.baseUrl;
 }
 
 void HttpClient::setBaseUrl(const QString &baseUrl) {
     checkBaseUrl(baseUrl);
-    m_impl->baseUrl = baseUrl;
+    m_impl->options.baseUrl = baseUrl;
 }
 
 HttpHeaders HttpClient::defaultHeaders() const {
-    return m_impl->headers;
+    return m_impl->options.headers;
 }
 
 std::chrono::milliseconds HttpClient::connectTimeout() const {
-    return m_impl->connectTimeout;
+    return m_impl->options.connectTimeout;
+}
+
+void HttpClient::setConnectTimeout(std::chrono::milliseconds timeout) {
+    m_impl->options.connectTimeout = timeout;
+}
+
+std::chrono::milliseconds HttpClient::idleTimeout() const {
+    return m_impl->options.idleTimeout;
+}
+
+void HttpClient::setIdleTimeout(std::chrono::milliseconds timeout) {
+    m_impl->options.idleTimeout = timeout;
 }
 
 void HttpClient::clearInterceptors() {
@@ -117,9 +130,9 @@ qsizetype HttpClient::interceptorCount() const {
 HttpRequest HttpClient::makeRequest(QByteArray method, QString path, RequestOptions options) const {
     HttpRequest request;
     request.method = std::move(method);
-    request.baseUrl = m_impl->baseUrl;
+    request.baseUrl = m_impl->options.baseUrl;
     request.path = std::move(path);
-    request.headers = m_impl->headers;
+    request.headers = m_impl->options.headers;
     for (const HttpHeader &header : std::as_const(options.headers))
         request.setHeader(header.first, header.second);
     request.responseType = options.responseType;

@@ -9,14 +9,31 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
+class QUrl;
+
 namespace quorvel::app {
+
+// Far above the largest list a company sends; a body held in memory.
+inline constexpr qint64 kDefaultMaxBodyBytes = qint64(256) << 20;
+// A body written into a file (payslips, certificates).
+inline constexpr qint64 kDefaultMaxDownloadBytes = qint64(512) << 20;
 
 struct HttpClientOptions {
     QString baseUrl;                             // may be empty; otherwise it needs a host
     HttpHeaders headers;                         // sent with every request, in this order
-    std::chrono::milliseconds connectTimeout{0}; // 0: none
+    std::chrono::milliseconds connectTimeout{0}; // to open the connection, TLS included; 0: none
+    // No byte received (or sent) for this long fails the call; 0: none.
+    std::chrono::milliseconds idleTimeout{std::chrono::seconds(60)};
+    qint64 maxBodyBytes = kDefaultMaxBodyBytes;         // 0: no limit
+    qint64 maxDownloadBytes = kDefaultMaxDownloadBytes; // 0: no limit
+    // Empty: redirects stay within the origin. Otherwise redirects to any
+    // host are followed when this accepts the target, and any other ends the
+    // call (Kind::RefusedUrl). Only for clients whose requests carry no
+    // credentials: QtNetwork takes every header along.
+    std::function<bool(const QUrl &)> redirectRule;
 };
 
 // The HTTP client over QNetworkAccessManager.
@@ -25,13 +42,20 @@ struct HttpClientOptions {
 //   one); an absolute URL is used unchanged. Only http and https are spoken.
 // - Every request passes the request steps of the interceptors, every
 //   failure their error steps, before the caller sees it.
-// - The connect timeout ends a call that gets no sign of life from the
-//   server: no response headers and no body bytes since the call started or
-//   since the upload last made progress. There is no send or receive timeout.
+// - The connect timeout covers opening the connection (TLS included) only:
+//   it runs from QtNetwork's "started connecting" to its "request sent", so
+//   a backend that takes longer to answer is not cut off. A call that gets
+//   no byte for the idle timeout fails (Kind::IdleTimeout), so a stalled
+//   answer cannot keep a call pending for ever.
+// - A write (any method but GET and HEAD) goes out at most once: QtNetwork
+//   would send it again by itself when a connection closes under it, and
+//   instead the call fails with Kind::Connection.
+// - A body past its limit (in memory, or into the file for downloads) fails
+//   the call with Kind::ResponseTooLarge; what was read is dropped.
 // - A status outside 200 to 299 fails the call with HttpClientError; TLS
-//   errors are never ignored. Redirects are followed only within the origin,
-//   so headers such as the bearer token never reach another host. No cookies
-//   are kept.
+//   errors are never ignored. Redirects are followed only within the origin
+//   (so headers such as the bearer token never reach another host) unless
+//   the options give a redirect rule. No cookies are kept.
 //
 // Calls keep what they need alive, so a call may outlive the client object.
 class HttpClient {
@@ -47,6 +71,13 @@ public:
     void setBaseUrl(const QString &baseUrl);
     HttpHeaders defaultHeaders() const;
     std::chrono::milliseconds connectTimeout() const;
+    // Both apply to calls started afterwards.
+    void setConnectTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds idleTimeout() const;
+    void setIdleTimeout(std::chrono::milliseconds timeout);
+
+    // Throws ArgumentError for a non-empty value without a host.
+    static void checkBaseUrl(const QString &baseUrl);
 
     // Interceptors added by the program; the client has no built-in ones.
     void clearInterceptors();

@@ -14,6 +14,12 @@ QString describe(HttpClientError::Kind kind, const std::optional<HttpResponse> &
             .arg(response ? response->statusCode : 0);
     case Kind::ConnectTimeout:
         return QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau");
+    case Kind::IdleTimeout:
+        return QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht");
+    case Kind::ResponseTooLarge:
+        return QStringLiteral("Antwort zu groß");
+    case Kind::RefusedUrl:
+        return QStringLiteral("Adresse nicht erlaubt: Dateien werden nur über https übertragen");
     case Kind::Connection:
         return QStringLiteral("Keine Verbindung zum Server");
     case Kind::BadCertificate:
@@ -53,6 +59,12 @@ QString HttpClientError::kindName(Kind kind) {
         return QStringLiteral("connection");
     case Kind::ConnectTimeout:
         return QStringLiteral("connect-timeout");
+    case Kind::IdleTimeout:
+        return QStringLiteral("idle-timeout");
+    case Kind::ResponseTooLarge:
+        return QStringLiteral("response-too-large");
+    case Kind::RefusedUrl:
+        return QStringLiteral("refused-url");
     case Kind::BadResponse:
         return QStringLiteral("bad-response");
     case Kind::MalformedResponse:

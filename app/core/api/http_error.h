@@ -7,8 +7,9 @@
 
 namespace quorvel::app {
 
-// The one error of the HTTP client: a failed connection, a connect timeout, a
-// status outside 200 to 299, a refused certificate. It carries the request's
+// The one error of the HTTP client: a failed connection, a connect or idle
+// timeout, a status outside 200 to 299, a body past its limit, a refused
+// certificate or address. It carries the request's
 // method and path (never its query string or headers), the response when
 // there was one, and the kind of failure. Its text form names the status, so
 // callers may look for "401" in it; it never holds a header, token or body.
@@ -16,10 +17,13 @@ class HttpClientError : public Error {
 public:
     enum class Kind {
         Connection,        // no connection, or it broke before the answer was complete
-        ConnectTimeout,    // nothing came back within the connect timeout
+        ConnectTimeout,    // the connection (TLS included) was not open within the connect timeout
+        IdleTimeout,       // no byte arrived within the idle timeout
         BadResponse,       // a status outside 200 to 299
         MalformedResponse, // a success status with a body that does not read as the JSON it declares
+        ResponseTooLarge,  // the body went past its limit
         BadCertificate,    // the TLS handshake failed; such errors are never ignored
+        RefusedUrl,        // a transfer address (or its redirect target) that is not allowed
         Cancelled,
         Unknown,
     };

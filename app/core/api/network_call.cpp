@@ -13,6 +13,9 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <climits>
+#include <cstring>
+
 #include <qcoro/qcoronetworkreply.h>
 
 namespace quorvel::app::detail {
@@ -30,20 +33,65 @@ bool isSuccess(int status) {
     return status >= 200 && status <= 299;
 }
 
+// Why the call itself ended the exchange.
+enum class Stop {
+    None,
+    ConnectTimeout,
+    TooLarge,
+    FileProblem,
+    RefusedRedirect,
+};
+
 // What the signal handlers of one call share. Held by a shared pointer: a
 // queued abort may run after the call itself has ended.
 struct CallState {
-    QTimer silence;
-    bool answered = false; // response headers or body bytes arrived
-    bool timedOut = false;
+    QTimer connecting; // also the context of every connection to the reply
+    Stop stop = Stop::None;
+    qint64 maxBodyBytes = 0;
+    qint64 maxDownloadBytes = 0;
+    qint64 received = 0; // body bytes taken so far
+    QByteArray body;     // the body held in memory (a download's only when its status failed)
 
     // Downloads only.
     QString downloadPath;
     std::unique_ptr<QSaveFile> file;
     QString fileProblem;
-    QByteArray errorBody;
 
     bool isDownload() const { return !downloadPath.isEmpty(); }
+};
+
+// A request body that QtNetwork can read only once. When a connection closes
+// under a request that was already sent, QtNetwork sends it again on a new
+// one unless the body cannot be read a second time: then the reply fails
+// with ContentReSendError. A write must never reach the server twice, so a
+// 307 or 308 answer to it is not followed either (QtNetwork 6.4 then at times
+// sends the body to the first server again as well): it fails with its status.
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray data)
+        : m_data(std::move(data)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 length() const { return m_data.size(); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read; }
+    bool atEnd() const override { return m_read >= m_data.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override {
+        if (m_read >= m_data.size())
+            return -1;
+        const qint64 count = std::min(maxSize, m_data.size() - m_read);
+        std::memcpy(data, m_data.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
 };
 
 HttpClientError::Kind classify(QNetworkReply::NetworkError error) {
@@ -62,11 +110,14 @@ HttpClientError::Kind classify(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ContentReSendError: // the connection closed under a write that was sent
         return Kind::Connection;
     case QNetworkReply::TimeoutError:
         return Kind::ConnectTimeout;
     case QNetworkReply::SslHandshakeFailedError:
         return Kind::BadCertificate;
+    case QNetworkReply::InsecureRedirectError:
+        return Kind::RefusedUrl;
     case QNetworkReply::OperationCanceledError:
         return Kind::Cancelled;
     default:
@@ -74,18 +125,55 @@ HttpClientError::Kind classify(QNetworkReply::NetworkError error) {
     }
 }
 
-QNetworkReply *start(QNetworkAccessManager &manager, const QNetworkRequest &request,
-                     const HttpRequest &call) {
-    const QByteArray body = call.body.value_or(QByteArray());
-    if (call.method == "GET")
+bool isReadOnly(const QByteArray &method) {
+    return method == "GET" || method == "HEAD";
+}
+
+QNetworkReply *start(QNetworkAccessManager &manager, QNetworkRequest request, const HttpRequest &call) {
+    if (call.method == "GET" && !call.body)
         return manager.get(request);
+    if (call.method == "HEAD" && !call.body)
+        return manager.head(request);
+    if (isReadOnly(call.method)) // a body QtNetwork may send again
+        return manager.sendCustomRequest(request, call.method, *call.body);
+    auto *body = new OneShotBody(call.body.value_or(QByteArray()));
+    // A sequential body is buffered (and so re-readable) unless this says
+    // not to, which needs the length up front.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->length());
+    QNetworkReply *reply = nullptr;
     if (call.method == "POST")
-        return manager.post(request, body);
-    if (call.method == "PUT")
-        return manager.put(request, body);
-    if (!call.body)
-        return manager.sendCustomRequest(request, call.method);
-    return manager.sendCustomRequest(request, call.method, body);
+        reply = manager.post(request, body);
+    else if (call.method == "PUT")
+        reply = manager.put(request, body);
+    else
+        reply = manager.sendCustomRequest(request, call.method, body);
+    body->setParent(reply); // read until the reply is done
+    return reply;
+}
+
+// Ends the exchange for `reason`; the first reason counts. Not from inside
+// the reply's own signal: the abort ends the call, and the call owns the state.
+void stopCall(CallState &state, QNetworkReply *reply, Stop reason) {
+    if (state.stop != Stop::None)
+        return;
+    state.stop = reason;
+    if (reason == Stop::TooLarge) {
+        state.body = QByteArray(); // frees what was read
+        if (state.file)
+            state.file->cancelWriting();
+    }
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+int statusOf(QNetworkReply *reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// The limit for the body that `reply` sends now: a successful download goes
+// into its file, every other body into memory.
+qint64 limitFor(const CallState &state, QNetworkReply *reply) {
+    return state.isDownload() && isSuccess(statusOf(reply)) ? state.maxDownloadBytes : state.maxBodyBytes;
 }
 
 void openDownloadFile(CallState &state) {
@@ -110,18 +198,37 @@ void openDownloadFile(CallState &state) {
     state.file = std::move(file);
 }
 
-void writeDownloadChunk(CallState &state, QNetworkReply *reply) {
+// Takes what the reply holds, so that its own buffer stays small, and
+// checks the body against its limit.
+void takeBody(CallState &state, QNetworkReply *reply) {
+    if (!reply->isOpen()) // aborted: nothing more to read
+        return;
     const QByteArray chunk = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!isSuccess(status)) {
-        state.errorBody.append(chunk);
+    if (chunk.isEmpty() || state.stop != Stop::None)
+        return;
+    state.received += chunk.size();
+    const qint64 limit = limitFor(state, reply);
+    if (limit > 0 && state.received > limit) {
+        stopCall(state, reply, Stop::TooLarge);
+        return;
+    }
+    if (!state.isDownload() || !isSuccess(statusOf(reply))) {
+        state.body.append(chunk);
         return;
     }
     openDownloadFile(state);
     if (state.file && state.file->write(chunk) != chunk.size() && state.fileProblem.isEmpty())
         state.fileProblem = state.file->errorString();
-    if (!state.fileProblem.isEmpty() && reply->isRunning())
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    if (!state.fileProblem.isEmpty())
+        stopCall(state, reply, Stop::FileProblem);
+}
+
+// A declared length past the limit ends the call before any of it is read.
+void checkDeclaredLength(CallState &state, QNetworkReply *reply) {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 limit = limitFor(state, reply);
+    if (length.isValid() && limit > 0 && length.toLongLong() > limit)
+        stopCall(state, reply, Stop::TooLarge);
 }
 
 QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, ResponseType type,
@@ -140,45 +247,50 @@ QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, Res
 } // namespace
 
 bool declaresJson(const QByteArray &contentType) {
-    const QByteArray mime = contentType.split(';').constFirst().trimmed().toLower();
+    // QtNetwork 6.4 at times joins the headers of a redirect answer without
+    // body to the final answer's ("text/plain, application/json"): the last
+    // type is the final answer's.
+    const QByteArray last = contentType.split(',').constLast();
+    const QByteArray mime = last.split(';').constFirst().trimmed().toLower();
     return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
 }
 
 QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> manager, HttpRequest request,
-                                      QUrl url, std::chrono::milliseconds connectTimeout) {
+                                      QUrl url, CallLimits limits) {
     QNetworkRequest networkRequest(url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::SameOriginRedirectPolicy);
+                                limits.redirectRule ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                    : QNetworkRequest::SameOriginRedirectPolicy);
     networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // QtNetwork's transfer timeout is an idle timeout: it restarts whenever
+    // bytes go either way.
+    if (limits.idleTimeout.count() > 0)
+        networkRequest.setTransferTimeout(int(std::min<qint64>(limits.idleTimeout.count(), INT_MAX)));
     for (const HttpHeader &header : std::as_const(request.headers))
         networkRequest.setRawHeader(header.first, header.second);
 
     const auto state = std::make_shared<CallState>();
     state->downloadPath = request.downloadPath;
+    state->maxBodyBytes = limits.maxBodyBytes;
+    state->maxDownloadBytes = limits.maxDownloadBytes;
     const std::unique_ptr<QNetworkReply, LaterDeleter> reply(start(*manager, networkRequest, request));
     QNetworkReply *const replyPtr = reply.get();
+    // Bounds what QtNetwork reads ahead of us; takeBody drains it at once.
+    replyPtr->setReadBufferSize(qint64(1) << 20);
     const std::weak_ptr<CallState> weak = state;
+    QObject *const context = &state->connecting;
 
-    const auto answered = [weak]() {
-        if (const auto s = weak.lock()) {
-            s->answered = true;
-            s->silence.stop();
-        }
-    };
-    QObject::connect(replyPtr, &QNetworkReply::metaDataChanged, &state->silence, answered);
-    QObject::connect(replyPtr, &QNetworkReply::downloadProgress, &state->silence,
-                     [answered](qint64 received, qint64) {
-                         if (received > 0)
-                             answered();
-                     });
-    QObject::connect(replyPtr, &QNetworkReply::uploadProgress, &state->silence, [weak](qint64 sent, qint64) {
-        // An upload that makes progress is not silence.
-        if (const auto s = weak.lock(); s && !s->answered && sent > 0 && s->silence.interval() > 0)
-            s->silence.start();
+    QObject::connect(replyPtr, &QNetworkReply::metaDataChanged, context, [weak, replyPtr]() {
+        if (const auto s = weak.lock())
+            checkDeclaredLength(*s, replyPtr);
+    });
+    QObject::connect(replyPtr, &QNetworkReply::readyRead, context, [weak, replyPtr]() {
+        if (const auto s = weak.lock())
+            takeBody(*s, replyPtr);
     });
     QObject::connect(
-        replyPtr, &QNetworkReply::sslErrors, &state->silence,
+        replyPtr, &QNetworkReply::sslErrors, context,
         [path = request.safePath()](const QList<QSslError> &errors) {
             QStringList texts;
             for (const QSslError &error : errors)
@@ -186,35 +298,64 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
             qCWarning(lcHttp).noquote()
                 << QStringLiteral("TLS-Fehler bei %1: %2").arg(path, texts.join(QStringLiteral("; ")));
         });
-    if (state->isDownload()) {
-        QObject::connect(replyPtr, &QNetworkReply::readyRead, &state->silence, [weak, replyPtr]() {
-            if (const auto s = weak.lock())
-                writeDownloadChunk(*s, replyPtr);
-        });
+    if (limits.redirectRule) {
+        QObject::connect(replyPtr, &QNetworkReply::redirected, context,
+                         [weak, replyPtr, rule = limits.redirectRule](const QUrl &target) {
+                             const auto s = weak.lock();
+                             if (!s)
+                                 return;
+                             if (rule(target))
+                                 Q_EMIT replyPtr->redirectAllowed();
+                             else
+                                 stopCall(*s, replyPtr, Stop::RefusedRedirect);
+                         });
     }
-    if (connectTimeout.count() > 0) {
-        state->silence.setSingleShot(true);
-        state->silence.setInterval(connectTimeout);
-        QObject::connect(&state->silence, &QTimer::timeout, replyPtr, [weak, replyPtr]() {
-            const auto s = weak.lock();
-            if (!s || s->answered)
-                return;
-            s->timedOut = true;
-            // Not from inside the timer's own signal: the abort ends the call,
-            // and the call owns the timer.
-            QMetaObject::invokeMethod(replyPtr, &QNetworkReply::abort, Qt::QueuedConnection);
+    if (limits.connectTimeout.count() > 0) {
+        // From "started connecting" to "request sent": a new connection and
+        // its TLS handshake, once per connection QtNetwork opens (redirects
+        // included). A reused connection has no such phase.
+        state->connecting.setSingleShot(true);
+        state->connecting.setInterval(limits.connectTimeout);
+        QObject::connect(replyPtr, &QNetworkReply::socketStartedConnecting, context, [weak]() {
+            if (const auto s = weak.lock())
+                s->connecting.start();
         });
-        state->silence.start();
+        QObject::connect(replyPtr, &QNetworkReply::requestSent, context, [weak]() {
+            if (const auto s = weak.lock())
+                s->connecting.stop();
+        });
+        QObject::connect(&state->connecting, &QTimer::timeout, replyPtr, [weak, replyPtr]() {
+            if (const auto s = weak.lock())
+                stopCall(*s, replyPtr, Stop::ConnectTimeout);
+        });
     }
 
     co_await replyPtr;
-    state->silence.stop();
+    state->connecting.stop();
+    takeBody(*state, replyPtr); // what came with the end
 
     const QByteArray method = request.method;
     const QString path = request.path;
-    if (state->timedOut && !state->answered)
-        throw HttpClientError(HttpClientError::Kind::ConnectTimeout, method, path);
     const QVariant statusAttribute = replyPtr->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    switch (state->stop) {
+    case Stop::None:
+    case Stop::FileProblem:
+        break;
+    case Stop::ConnectTimeout:
+        throw HttpClientError(HttpClientError::Kind::ConnectTimeout, method, path);
+    case Stop::RefusedRedirect:
+        throw HttpClientError(HttpClientError::Kind::RefusedUrl, method, path);
+    case Stop::TooLarge: {
+        HttpResponse partial; // the status without the body that was too large
+        partial.statusCode = statusAttribute.toInt();
+        throw HttpClientError(HttpClientError::Kind::ResponseTooLarge, method, path, partial);
+    }
+    }
+    // The call aborts only through `stop`; a cancelled reply otherwise is
+    // QtNetwork's transfer timeout.
+    if (replyPtr->error() == QNetworkReply::OperationCanceledError && state->stop == Stop::None &&
+        limits.idleTimeout.count() > 0)
+        throw HttpClientError(HttpClientError::Kind::IdleTimeout, method, path);
     if (!statusAttribute.isValid())
         throw HttpClientError(classify(replyPtr->error()), method, path);
 
@@ -223,13 +364,7 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
     for (const auto &pair : replyPtr->rawHeaderPairs())
         response.headers.append({pair.first, pair.second});
     const QByteArray contentType = response.header("Content-Type").value_or(QByteArray());
-
-    if (state->isDownload()) {
-        writeDownloadChunk(*state, replyPtr);
-        response.body = state->errorBody;
-    } else {
-        response.body = replyPtr->readAll();
-    }
+    response.body = std::move(state->body);
 
     bool malformed = false;
     response.data = decodeData(response.body, contentType, request.responseType, &malformed);
@@ -246,7 +381,7 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
         throw HttpClientError(HttpClientError::Kind::MalformedResponse, method, path, response);
     }
     if (state->isDownload()) {
-        openDownloadFile(*state);
+        openDownloadFile(*state); // an empty body still makes the file
         if (!state->fileProblem.isEmpty() || !state->file->commit())
             throw FileError(state->fileProblem.isEmpty() ? state->file->errorString() : state->fileProblem,
                             state->downloadPath);

@@ -5,22 +5,19 @@
 
 namespace quorvel::app::cache_forms {
 
-std::optional<QCborArray> readList(const std::optional<QString> &stored, const QString &key)
-{
+std::optional<QCborArray> readList(const std::optional<QString> &stored, const QString &key) {
     if (!stored)
         return std::nullopt;
     return json::requireList(json::parse(QStringView(*stored)), key);
 }
 
-std::optional<QCborMap> readObject(const std::optional<QString> &stored, const QString &key)
-{
+std::optional<QCborMap> readObject(const std::optional<QString> &stored, const QString &key) {
     if (!stored)
         return std::nullopt;
     return json::requireMap(json::parse(QStringView(*stored)), key);
 }
 
-std::optional<QCborMap> readObjectOrNull(const std::optional<QString> &stored, const QString &key)
-{
+std::optional<QCborMap> readObjectOrNull(const std::optional<QString> &stored, const QString &key) {
     if (!stored)
         return std::nullopt;
     const QCborValue value = json::parse(QStringView(*stored));
@@ -29,8 +26,7 @@ std::optional<QCborMap> readObjectOrNull(const std::optional<QString> &stored, c
     return json::requireMap(value, key);
 }
 
-std::optional<QCborValue> readAny(const std::optional<QString> &stored)
-{
+std::optional<QCborValue> readAny(const std::optional<QString> &stored) {
     if (!stored)
         return std::nullopt;
     QCborValue value = json::parse(QStringView(*stored));
@@ -39,20 +35,17 @@ std::optional<QCborValue> readAny(const std::optional<QString> &stored)
     return value;
 }
 
-bool readFlag(const std::optional<QString> &stored, bool absent)
-{
+bool readFlag(const std::optional<QString> &stored, bool absent) {
     if (!stored)
         return absent;
     return *stored == u"true";
 }
 
-QString flagText(bool value)
-{
+QString flagText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString writeJson(const QCborValue &value)
-{
+QString writeJson(const QCborValue &value) {
     return QString::fromUtf8(json::write(value));
 }
 

@@ -13,13 +13,11 @@ namespace {
 
 namespace dq = plugins::display_query;
 
-QString channel()
-{
+QString channel() {
     return QString::fromLatin1(dq::kChannel);
 }
 
-std::optional<Display> readDisplay(const QCborValue &reply)
-{
+std::optional<Display> readDisplay(const QCborValue &reply) {
     const QCborMap map = reply.toMap();
     const QCborValue id = map.value(QLatin1String(dq::kKeyId));
     const QCborValue name = map.value(QLatin1String(dq::kKeyName));
@@ -39,8 +37,7 @@ std::optional<Display> readDisplay(const QCborValue &reply)
     return display;
 }
 
-std::optional<QList<Display>> readDisplays(const QCborValue &reply)
-{
+std::optional<QList<Display>> readDisplays(const QCborValue &reply) {
     if (!reply.isArray())
         return std::nullopt;
     QList<Display> displays;
@@ -56,30 +53,23 @@ std::optional<QList<Display>> readDisplays(const QCborValue &reply)
 } // namespace
 
 DisplayQuery::DisplayQuery()
-    : DisplayQuery(Platform::messenger())
-{
-}
+    : DisplayQuery(Platform::messenger()) {}
 
 DisplayQuery::DisplayQuery(engine::BinaryMessenger *messenger)
-    : m_messenger(messenger)
-{
-}
+    : m_messenger(messenger) {}
 
-QCoro::Task<QPointF> DisplayQuery::getCursorScreenPoint() const
-{
+QCoro::Task<QPointF> DisplayQuery::getCursorScreenPoint() const {
     return platform_call::callAndRead<QPointF>(m_messenger, channel(),
                                                QString::fromLatin1(dq::kGetCursorScreenPoint),
                                                QCborValue(nullptr), platform_call::readPoint);
 }
 
-QCoro::Task<QList<Display>> DisplayQuery::getAllDisplays() const
-{
+QCoro::Task<QList<Display>> DisplayQuery::getAllDisplays() const {
     return platform_call::callAndRead<QList<Display>>(
         m_messenger, channel(), QString::fromLatin1(dq::kGetAllDisplays), QCborValue(nullptr), readDisplays);
 }
 
-QCoro::Task<Display> DisplayQuery::getPrimaryDisplay() const
-{
+QCoro::Task<Display> DisplayQuery::getPrimaryDisplay() const {
     return platform_call::callAndRead<Display>(m_messenger, channel(),
                                                QString::fromLatin1(dq::kGetPrimaryDisplay),
                                                QCborValue(nullptr), readDisplay);

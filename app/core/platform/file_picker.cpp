@@ -14,8 +14,7 @@ namespace {
 namespace fp = plugins::file_picker;
 
 // null for a cancelled choice, else {path, name, size, bytes?}.
-std::optional<std::optional<PickedFile>> readPicked(const QCborValue &reply)
-{
+std::optional<std::optional<PickedFile>> readPicked(const QCborValue &reply) {
     if (reply.isNull())
         return std::optional<PickedFile>();
     const QCborMap map = reply.toMap();
@@ -33,8 +32,7 @@ std::optional<std::optional<PickedFile>> readPicked(const QCborValue &reply)
 }
 
 QCoro::Task<std::optional<PickedFile>> choose(engine::BinaryMessenger *messenger, const char *channel,
-                                              const char *method, bool withData)
-{
+                                              const char *method, bool withData) {
     return platform_call::callAndRead<std::optional<PickedFile>>(
         messenger, QString::fromLatin1(channel), QString::fromLatin1(method),
         QCborMap{{QLatin1String(fp::kArgWithData), withData}}, readPicked);
@@ -43,22 +41,16 @@ QCoro::Task<std::optional<PickedFile>> choose(engine::BinaryMessenger *messenger
 } // namespace
 
 FilePicker::FilePicker()
-    : FilePicker(Platform::messenger())
-{
-}
+    : FilePicker(Platform::messenger()) {}
 
 FilePicker::FilePicker(engine::BinaryMessenger *messenger)
-    : m_messenger(messenger)
-{
-}
+    : m_messenger(messenger) {}
 
-QCoro::Task<std::optional<PickedFile>> FilePicker::pickPdf(bool withData) const
-{
+QCoro::Task<std::optional<PickedFile>> FilePicker::pickPdf(bool withData) const {
     return choose(m_messenger, fp::kChannel, fp::kPickPdf, withData);
 }
 
-QCoro::Task<std::optional<PickedFile>> FilePicker::openPdfPanel(bool withData) const
-{
+QCoro::Task<std::optional<PickedFile>> FilePicker::openPdfPanel(bool withData) const {
     return choose(m_messenger, plugins::file_selector::kChannel, plugins::file_selector::kOpenPdf, withData);
 }
 

@@ -9,8 +9,7 @@ namespace quorvel::app {
 
 namespace {
 
-std::optional<std::optional<PickedImage>> readPicked(const QCborValue &reply)
-{
+std::optional<std::optional<PickedImage>> readPicked(const QCborValue &reply) {
     if (reply.isNull())
         return std::optional<PickedImage>();
     const QCborMap map = reply.toMap();
@@ -24,17 +23,12 @@ std::optional<std::optional<PickedImage>> readPicked(const QCborValue &reply)
 } // namespace
 
 ImagePicker::ImagePicker()
-    : ImagePicker(Platform::messenger())
-{
-}
+    : ImagePicker(Platform::messenger()) {}
 
 ImagePicker::ImagePicker(engine::BinaryMessenger *messenger)
-    : m_messenger(messenger)
-{
-}
+    : m_messenger(messenger) {}
 
-QCoro::Task<std::optional<PickedImage>> ImagePicker::pickImage(ImagePickOptions options) const
-{
+QCoro::Task<std::optional<PickedImage>> ImagePicker::pickImage(ImagePickOptions options) const {
     QCborMap arguments{
         {QLatin1String("source"),
          options.source == ImageSource::Camera ? QStringLiteral("camera") : QStringLiteral("gallery")},

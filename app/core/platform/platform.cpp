@@ -1,52 +1,41 @@
 #include "app/core/platform/platform.h"
 
 #include "engine/binary_messenger.h"
-#include "engine/texture_registry.h"
 
 #include <QPointer>
 
 namespace quorvel::app {
 
 namespace {
-QPointer<engine::BinaryMessenger> &installed()
-{
+QPointer<engine::BinaryMessenger> &installed() {
     static QPointer<engine::BinaryMessenger> messenger;
     return messenger;
 }
 
-QPointer<engine::TextureRegistry> &installedTextures()
-{
-    static QPointer<engine::TextureRegistry> textures;
+QPointer<QObject> &installedTextures() {
+    static QPointer<QObject> textures;
     return textures;
 }
 } // namespace
 
-void Platform::install(engine::BinaryMessenger *appMessenger)
-{
+void Platform::install(engine::BinaryMessenger *appMessenger) {
     installed() = appMessenger;
 }
 
-engine::BinaryMessenger *Platform::messenger()
-{
+engine::BinaryMessenger *Platform::messenger() {
     return installed();
 }
 
-void Platform::installTextures(engine::TextureRegistry *textures)
-{
+void Platform::installTextures(QObject *textures) {
     installedTextures() = textures;
 }
 
-engine::TextureRegistry *Platform::textures()
-{
+QObject *Platform::textures() {
     return installedTextures();
 }
 
-void Platform::setPreferredOrientations(const QList<DeviceOrientation> &)
-{
-}
+void Platform::setPreferredOrientations(const QList<DeviceOrientation> &) {}
 
-void Platform::hapticFeedback(HapticFeedback)
-{
-}
+void Platform::hapticFeedback(HapticFeedback) {}
 
 } // namespace quorvel::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 
 namespace quorvel::engine {
 class BinaryMessenger;
@@ -21,9 +22,11 @@ public:
     static engine::BinaryMessenger *messenger();
 
     // The engine's textures (camera pictures that native halves publish);
-    // null until the entry point installs them.
-    static void installTextures(engine::TextureRegistry *textures);
-    static engine::TextureRegistry *textures();
+    // null until the entry point installs them. Held as a QObject: the
+    // registry's class lives in the engine's QtGui layer, which the core
+    // does not link; the screen that shows textures casts it back.
+    static void installTextures(QObject *textures);
+    static QObject *textures();
 
     // A desktop window has no device orientation and the machine no haptic
     // engine: both requests are accepted and change nothing.

@@ -31,8 +31,7 @@ template <typename T> using Reader = std::optional<T> (*)(const QCborValue &repl
 
 template <typename T>
 QCoro::Task<T> callAndRead(engine::BinaryMessenger *messenger, QString channel, QString method,
-                           QCborValue arguments, Reader<T> reader)
-{
+                           QCborValue arguments, Reader<T> reader) {
     QCoro::Task<QCborValue> pending = call(messenger, channel, method, arguments);
     const QCborValue reply = co_await pending;
     std::optional<T> value = reader(reply);

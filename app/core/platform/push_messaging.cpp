@@ -14,8 +14,7 @@ namespace {
 
 namespace pm = plugins::push_messaging;
 
-std::optional<PushAuthorization> readSettings(const QCborValue &reply)
-{
+std::optional<PushAuthorization> readSettings(const QCborValue &reply) {
     const QString status = reply.toMap().value(QLatin1String(pm::kKeyAuthorizationStatus)).toString();
     if (status == QLatin1String(pm::kStatusAuthorized))
         return PushAuthorization::Authorized;
@@ -31,23 +30,17 @@ std::optional<PushAuthorization> readSettings(const QCborValue &reply)
 } // namespace
 
 PushMessaging::PushMessaging(QObject *parent)
-    : PushMessaging(Platform::messenger(), parent)
-{
-}
+    : PushMessaging(Platform::messenger(), parent) {}
 
 PushMessaging::PushMessaging(engine::BinaryMessenger *messenger, QObject *parent)
     : QObject(parent)
-    , m_messenger(messenger)
-{
-}
+    , m_messenger(messenger) {}
 
-PushMessaging::~PushMessaging()
-{
+PushMessaging::~PushMessaging() {
     cancel();
 }
 
-void PushMessaging::listen()
-{
+void PushMessaging::listen() {
     if (m_subscription)
         return;
     if (!m_messenger) {
@@ -63,18 +56,15 @@ void PushMessaging::listen()
             });
 }
 
-void PushMessaging::cancel()
-{
+void PushMessaging::cancel() {
     delete m_subscription.data();
 }
 
-bool PushMessaging::isListening() const
-{
+bool PushMessaging::isListening() const {
     return !m_subscription.isNull();
 }
 
-void PushMessaging::deliver(const QCborValue &event)
-{
+void PushMessaging::deliver(const QCborValue &event) {
     const QCborMap data = event.toMap().value(QLatin1String(pm::kKeyData)).toMap();
     QMap<QString, QString> texts;
     for (auto it = data.constBegin(); it != data.constEnd(); ++it)
@@ -83,8 +73,7 @@ void PushMessaging::deliver(const QCborValue &event)
     Q_EMIT foregroundMessage(texts);
 }
 
-QCoro::Task<PushAuthorization> PushMessaging::requestPermission() const
-{
+QCoro::Task<PushAuthorization> PushMessaging::requestPermission() const {
     const QCborMap arguments{{QLatin1String(pm::kArgAlert), true},
                              {QLatin1String(pm::kArgBadge), true},
                              {QLatin1String(pm::kArgSound), true}};
@@ -93,8 +82,7 @@ QCoro::Task<PushAuthorization> PushMessaging::requestPermission() const
                                                          arguments, readSettings);
 }
 
-QCoro::Task<PushAuthorization> PushMessaging::getNotificationSettings() const
-{
+QCoro::Task<PushAuthorization> PushMessaging::getNotificationSettings() const {
     return platform_call::callAndRead<PushAuthorization>(m_messenger, QString::fromLatin1(pm::kChannel),
                                                          QString::fromLatin1(pm::kGetNotificationSettings),
                                                          QCborValue(nullptr), readSettings);

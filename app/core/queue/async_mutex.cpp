@@ -5,21 +5,18 @@
 
 namespace quorvel::app {
 
-bool AsyncMutex::Acquire::await_ready() const noexcept
-{
+bool AsyncMutex::Acquire::await_ready() const noexcept {
     if (mutex->m_locked)
         return false;
     mutex->m_locked = true;
     return true;
 }
 
-void AsyncMutex::Acquire::await_suspend(std::coroutine_handle<> waiter) const
-{
+void AsyncMutex::Acquire::await_suspend(std::coroutine_handle<> waiter) const {
     mutex->m_waiters.push_back(waiter);
 }
 
-void AsyncMutex::unlock()
-{
+void AsyncMutex::unlock() {
     if (m_waiters.empty()) {
         m_locked = false;
         return;

@@ -30,9 +30,7 @@ public:
     class Guard {
     public:
         explicit Guard(AsyncMutex &mutex)
-            : m_mutex(&mutex)
-        {
-        }
+            : m_mutex(&mutex) {}
         Guard(const Guard &) = delete;
         Guard &operator=(const Guard &) = delete;
         ~Guard() { m_mutex->unlock(); }

@@ -18,8 +18,7 @@ Q_LOGGING_CATEGORY(lcSyncQueue, "quorvel.queue")
 namespace {
 
 // One lock for the key, whichever store object reaches it.
-AsyncMutex &queueLock()
-{
+AsyncMutex &queueLock() {
     static AsyncMutex lock;
     return lock;
 }
@@ -29,8 +28,7 @@ AsyncMutex &queueLock()
 struct TimerAwaiter {
     QTimer *timer;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) const
-    {
+    void await_suspend(std::coroutine_handle<> waiter) const {
         QObject::connect(
             timer, &QTimer::timeout, timer, [waiter]() { waiter.resume(); },
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
@@ -41,8 +39,7 @@ struct TimerAwaiter {
 
 // A precise timer does not fire early; the clock check makes "at least" hold
 // whatever the timer does.
-QCoro::Task<> pauseAtLeast(std::chrono::milliseconds duration)
-{
+QCoro::Task<> pauseAtLeast(std::chrono::milliseconds duration) {
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -59,16 +56,14 @@ QCoro::Task<> pauseAtLeast(std::chrono::milliseconds duration)
 }
 
 // The unlocked steps; callers hold queueLock().
-QCoro::Task<QList<QCborMap>> readQueue(SecureStorage store)
-{
+QCoro::Task<QList<QCborMap>> readQueue(SecureStorage store) {
     const QString key(kSyncQueueKey);
     QCoro::Task<std::optional<QString>> reading = store.read(key);
     const std::optional<QString> stored = co_await std::move(reading);
     co_return decodeSyncQueue(stored);
 }
 
-QCoro::Task<> writeQueue(SecureStorage store, QList<QCborMap> entries)
-{
+QCoro::Task<> writeQueue(SecureStorage store, QList<QCborMap> entries) {
     const QString key(kSyncQueueKey);
     if (entries.isEmpty()) {
         QCoro::Task<> removing = store.remove(key);
@@ -80,8 +75,7 @@ QCoro::Task<> writeQueue(SecureStorage store, QList<QCborMap> entries)
     co_await std::move(writing);
 }
 
-QList<QCborMap> withoutSent(QList<QCborMap> queue, const QList<QCborMap> &sent)
-{
+QList<QCborMap> withoutSent(QList<QCborMap> queue, const QList<QCborMap> &sent) {
     for (const QCborMap &entry : sent) {
         const auto found = std::find_if(queue.begin(), queue.end(), [&entry](const QCborMap &queued) {
             return sameSyncQueueEntry(queued, entry);
@@ -95,8 +89,7 @@ QList<QCborMap> withoutSent(QList<QCborMap> queue, const QList<QCborMap> &sent)
 // Read-modify-write of the stored queue under the lock; gives the queue as
 // stored afterwards. Nothing is written when `change` keeps the queue as it is.
 QCoro::Task<QList<QCborMap>> updateQueue(SecureStorage store,
-                                         std::function<QList<QCborMap>(const QList<QCborMap> &)> change)
-{
+                                         std::function<QList<QCborMap>(const QList<QCborMap> &)> change) {
     AsyncMutex::Acquire acquire = queueLock().lock();
     co_await acquire;
     const AsyncMutex::Guard guard(queueLock());
@@ -115,25 +108,20 @@ QCoro::Task<QList<QCborMap>> updateQueue(SecureStorage store,
 SyncQueue::SyncQueue() = default;
 
 SyncQueue::SyncQueue(SecureStorage store)
-    : m_store(store)
-{
-}
+    : m_store(store) {}
 
-QCoro::Task<QList<QCborMap>> SyncQueue::loadSyncQueue() const
-{
+QCoro::Task<QList<QCborMap>> SyncQueue::loadSyncQueue() const {
     // Under the lock too, so that a load sees every append issued before it.
     return updateQueue(m_store, [](const QList<QCborMap> &queue) { return queue; });
 }
 
-QCoro::Task<> SyncQueue::enqueueServiceEntry(QCborMap entry) const
-{
+QCoro::Task<> SyncQueue::enqueueServiceEntry(QCborMap entry) const {
     QCoro::Task<QList<QCborMap>> updating = updateQueue(
         m_store, [entry](const QList<QCborMap> &queue) { return queue + QList<QCborMap>{entry}; });
     co_await std::move(updating);
 }
 
-QCoro::Task<> SyncQueue::clearSyncQueue() const
-{
+QCoro::Task<> SyncQueue::clearSyncQueue() const {
     const SecureStorage store = m_store;
     AsyncMutex::Acquire acquire = queueLock().lock();
     co_await acquire;
@@ -142,14 +130,12 @@ QCoro::Task<> SyncQueue::clearSyncQueue() const
     co_await std::move(writing);
 }
 
-QCoro::Task<> SyncQueue::flushSyncQueue(QObject *dashboard, SyncQueueHooks &hooks,
-                                        SendServiceEntry send) const
-{
+QCoro::Task<> SyncQueue::flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, SendServiceEntry send) const {
     const SecureStorage store = m_store;
-    const QPointer<QObject> owner(dashboard);
+    const QPointer<QObject> alive(owner);
     SyncQueueHooks *const host = &hooks;
-    const auto shown = [&owner, host]() {
-        return !owner.isNull() && host->stillShown();
+    const auto shown = [&alive, host]() {
+        return !alive.isNull() && host->stillShown();
     };
 
     if (!shown() || host->syncing())

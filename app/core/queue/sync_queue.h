@@ -58,8 +58,9 @@ public:
     // Sends the queue oldest first, one entry at a time with at least
     // kPauseAfterSend after each success, stopping at the first failure; then
     // removes the sent entries from the queue as it is stored at that moment.
-    // `hooks` must live as long as `dashboard` (normally they are one object).
-    QCoro::Task<> flushSyncQueue(QObject *dashboard, SyncQueueHooks &hooks, SendServiceEntry send) const;
+    // The run ends when `owner` is gone; `hooks` must live as long as `owner`
+    // (normally they are one object).
+    QCoro::Task<> flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, SendServiceEntry send) const;
 
 private:
     SecureStorage m_store;

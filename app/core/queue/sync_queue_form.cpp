@@ -9,8 +9,7 @@
 
 namespace quorvel::app {
 
-QCborMap syncQueueEntry(const QueuedServiceEntry &entry, const QDateTime &attempt)
-{
+QCborMap syncQueueEntry(const QueuedServiceEntry &entry, const QDateTime &attempt) {
     QCborMap json;
     json.insert(QStringLiteral("taskId"), entry.taskId);
     json.insert(QStringLiteral("type"), entry.type);
@@ -21,8 +20,7 @@ QCborMap syncQueueEntry(const QueuedServiceEntry &entry, const QDateTime &attemp
     return json;
 }
 
-QueuedServiceEntry queuedServiceEntryFromJson(const QCborMap &stored)
-{
+QueuedServiceEntry queuedServiceEntryFromJson(const QCborMap &stored) {
     QueuedServiceEntry entry;
     entry.taskId = json::requireText(stored, QStringLiteral("taskId"));
     entry.type = json::requireText(stored, QStringLiteral("type"));
@@ -32,24 +30,21 @@ QueuedServiceEntry queuedServiceEntryFromJson(const QCborMap &stored)
     return entry;
 }
 
-QList<QCborMap> decodeSyncQueue(const std::optional<QString> &stored)
-{
+QList<QCborMap> decodeSyncQueue(const std::optional<QString> &stored) {
     if (!stored)
         return {};
     const QCborArray list = json::requireList(json::parse(QStringView(*stored)), QString(kSyncQueueKey));
     return records::readList(list, [](const QCborMap &entry) { return entry; });
 }
 
-QString encodeSyncQueue(const QList<QCborMap> &entries)
-{
+QString encodeSyncQueue(const QList<QCborMap> &entries) {
     QCborArray list;
     for (const QCborMap &entry : entries)
         list.append(entry);
     return QString::fromUtf8(json::write(list));
 }
 
-bool sameSyncQueueEntry(const QCborMap &a, const QCborMap &b)
-{
+bool sameSyncQueueEntry(const QCborMap &a, const QCborMap &b) {
     if (a.size() != b.size())
         return false;
     for (auto it = a.cbegin(); it != a.cend(); ++it) {

@@ -4,8 +4,7 @@
 
 namespace quorvel::app {
 
-CalendarEntry calendarEntryFromJson(const QCborMap &json)
-{
+CalendarEntry calendarEntryFromJson(const QCborMap &json) {
     const records::Fields fields(json);
     fields.requiredText(QLatin1String("id"));
     CalendarEntry entry;
@@ -19,8 +18,7 @@ CalendarEntry calendarEntryFromJson(const QCborMap &json)
     return entry;
 }
 
-QList<CalendarEntry> calendarEntriesFromJson(const QCborArray &json)
-{
+QList<CalendarEntry> calendarEntriesFromJson(const QCborArray &json) {
     return records::readList(json, calendarEntryFromJson);
 }
 

@@ -4,8 +4,7 @@
 
 namespace quorvel::app {
 
-Company companyFromJson(const QCborMap &json)
-{
+Company companyFromJson(const QCborMap &json) {
     const records::Fields fields(json);
     Company company;
     company.id = fields.requiredText(QLatin1String("id"));
@@ -23,8 +22,7 @@ Company companyFromJson(const QCborMap &json)
     return company;
 }
 
-QList<Company> companiesFromJson(const QCborArray &json)
-{
+QList<Company> companiesFromJson(const QCborArray &json) {
     return records::readList(json, companyFromJson);
 }
 

@@ -2,8 +2,7 @@
 
 namespace quorvel::app {
 
-QString localIsoText(const QDateTime &dateTime)
-{
+QString localIsoText(const QDateTime &dateTime) {
     return dateTime.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 

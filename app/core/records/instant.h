@@ -36,9 +36,7 @@ public:
 
 private:
     constexpr explicit Instant(qint64 msecs)
-        : m_msecs(msecs)
-    {
-    }
+        : m_msecs(msecs) {}
     qint64 m_msecs = 0;
 };
 

@@ -5,16 +5,14 @@
 
 namespace quorvel::app::records {
 
-Instant instantFromMillis(qint64 milliseconds, const QString &name)
-{
+Instant instantFromMillis(qint64 milliseconds, const QString &name) {
     constexpr qint64 limit = json::kMaxMillisecondsSinceEpoch;
     if (milliseconds > limit || milliseconds < -limit)
         throw RangeError(name, milliseconds, -limit, limit);
     return Instant::fromMSecsSinceEpoch(milliseconds);
 }
 
-std::optional<Fields::Found> Fields::find(QLatin1String key) const
-{
+std::optional<Fields::Found> Fields::find(QLatin1String key) const {
     const auto it = m_map.constFind(key);
     if (it == m_map.constEnd())
         return std::nullopt;
@@ -25,20 +23,17 @@ std::optional<Fields::Found> Fields::find(QLatin1String key) const
     return Found{value, type};
 }
 
-void Fields::wrongKind(const char *expected, QCborValueConstRef actual, QLatin1String key)
-{
+void Fields::wrongKind(const char *expected, QCborValueConstRef actual, QLatin1String key) {
     throw TypeError::unexpected(QString::fromLatin1(expected), json::typeName(actual), QString(key));
 }
 
-std::optional<QCborValue> Fields::value(QLatin1String key) const
-{
+std::optional<QCborValue> Fields::value(QLatin1String key) const {
     if (const std::optional<Found> found = find(key))
         return QCborValue(found->value);
     return std::nullopt;
 }
 
-QString Fields::requiredText(QLatin1String key) const
-{
+QString Fields::requiredText(QLatin1String key) const {
     const std::optional<Found> found = find(key);
     if (!found)
         throw TypeError::unexpected(QStringLiteral("String"), QStringLiteral("Null"), QString(key));
@@ -47,8 +42,7 @@ QString Fields::requiredText(QLatin1String key) const
     return found->value.toString();
 }
 
-std::optional<QString> Fields::optionalText(QLatin1String key) const
-{
+std::optional<QString> Fields::optionalText(QLatin1String key) const {
     const std::optional<Found> found = find(key);
     if (!found)
         return std::nullopt;
@@ -57,8 +51,7 @@ std::optional<QString> Fields::optionalText(QLatin1String key) const
     return found->value.toString();
 }
 
-std::optional<bool> Fields::optionalBool(QLatin1String key) const
-{
+std::optional<bool> Fields::optionalBool(QLatin1String key) const {
     const std::optional<Found> found = find(key);
     if (!found)
         return std::nullopt;
@@ -69,8 +62,7 @@ std::optional<bool> Fields::optionalBool(QLatin1String key) const
     wrongKind("bool?", found->value, key);
 }
 
-std::optional<qint64> Fields::optionalInteger(QLatin1String key) const
-{
+std::optional<qint64> Fields::optionalInteger(QLatin1String key) const {
     const std::optional<Found> found = find(key);
     if (!found)
         return std::nullopt;
@@ -79,8 +71,7 @@ std::optional<qint64> Fields::optionalInteger(QLatin1String key) const
     return found->value.toInteger();
 }
 
-std::optional<double> Fields::optionalNumber(QLatin1String key) const
-{
+std::optional<double> Fields::optionalNumber(QLatin1String key) const {
     const std::optional<Found> found = find(key);
     if (!found)
         return std::nullopt;
@@ -91,8 +82,7 @@ std::optional<double> Fields::optionalNumber(QLatin1String key) const
     return found->value.toDouble();
 }
 
-std::optional<qint64> Fields::optionalTruncated(QLatin1String key) const
-{
+std::optional<qint64> Fields::optionalTruncated(QLatin1String key) const {
     const std::optional<Found> found = find(key);
     if (!found)
         return std::nullopt;
@@ -103,8 +93,7 @@ std::optional<qint64> Fields::optionalTruncated(QLatin1String key) const
     return truncateTowardZero(found->value.toDouble());
 }
 
-std::optional<QCborArray> Fields::optionalList(QLatin1String key) const
-{
+std::optional<QCborArray> Fields::optionalList(QLatin1String key) const {
     const std::optional<Found> found = find(key);
     if (!found)
         return std::nullopt;
@@ -113,15 +102,13 @@ std::optional<QCborArray> Fields::optionalList(QLatin1String key) const
     return found->value.toArray();
 }
 
-std::optional<Instant> Fields::optionalInstant(QLatin1String key) const
-{
+std::optional<Instant> Fields::optionalInstant(QLatin1String key) const {
     if (const std::optional<qint64> milliseconds = optionalInteger(key))
         return instantFromMillis(*milliseconds, QString(key));
     return std::nullopt;
 }
 
-Instant Fields::requiredInstant(QLatin1String key) const
-{
+Instant Fields::requiredInstant(QLatin1String key) const {
     const std::optional<Found> found = find(key);
     if (!found)
         throw TypeError::unexpected(QStringLiteral("int"), QStringLiteral("Null"), QString(key));
@@ -130,8 +117,7 @@ Instant Fields::requiredInstant(QLatin1String key) const
     return instantFromMillis(found->value.toInteger(), QString(key));
 }
 
-qint64 truncateTowardZero(double value)
-{
+qint64 truncateTowardZero(double value) {
     // Casting a real outside the 64-bit range is undefined.
     constexpr double kTwoTo63 = 9223372036854775808.0;
     if (std::isnan(value))
@@ -143,8 +129,7 @@ qint64 truncateTowardZero(double value)
     return static_cast<qint64>(std::trunc(value));
 }
 
-QString TextPool::intern(QString text)
-{
+QString TextPool::intern(QString text) {
     if (text.isEmpty())
         return text;
     const auto found = m_texts.constFind(text);

@@ -31,9 +31,7 @@ namespace quorvel::app::records {
 class Fields {
 public:
     explicit Fields(const QCborMap &map)
-        : m_map(map)
-    {
-    }
+        : m_map(map) {}
 
     // The value, or none when the key is absent or null.
     std::optional<QCborValue> value(QLatin1String key) const;
@@ -84,8 +82,7 @@ private:
 // Reads every element of a list, each of which must be an object, with
 // `read`; the first bad element fails the whole list.
 template <typename Read>
-auto readList(const QCborArray &list, Read &&read) -> QList<std::invoke_result_t<Read &, const QCborMap &>>
-{
+auto readList(const QCborArray &list, Read &&read) -> QList<std::invoke_result_t<Read &, const QCborMap &>> {
     QList<std::invoke_result_t<Read &, const QCborMap &>> records;
     records.reserve(list.size());
     for (const QCborValue &element : list) {

@@ -8,25 +8,21 @@ namespace quorvel::app {
 
 namespace {
 
-QDateTime epoch()
-{
+QDateTime epoch() {
     return QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime);
 }
 
-QDateTime localFromMillis(qint64 milliseconds)
-{
+QDateTime localFromMillis(qint64 milliseconds) {
     const Instant instant = records::instantFromMillis(milliseconds, QStringLiteral("date"));
     return instant.toLocalDateTime();
 }
 
-bool isDigitsOnly(const QString &text)
-{
+bool isDigitsOnly(const QString &text) {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QDateTime fromIsoText(const QString &text)
-{
+QDateTime fromIsoText(const QString &text) {
     // A millisecond count sent as text is not taken for one.
     if (isDigitsOnly(text))
         return epoch();
@@ -36,16 +32,14 @@ QDateTime fromIsoText(const QString &text)
     return parsed.timeSpec() == Qt::LocalTime ? parsed : parsed.toUTC();
 }
 
-QString textFormOrEmpty(const records::Fields &fields, QLatin1String key)
-{
+QString textFormOrEmpty(const records::Fields &fields, QLatin1String key) {
     const std::optional<QCborValue> value = fields.value(key);
     return value ? json::textForm(*value) : QString();
 }
 
 } // namespace
 
-QDateTime parsePayslipDate(const QCborValue &value)
-{
+QDateTime parsePayslipDate(const QCborValue &value) {
     if (value.isInteger())
         return localFromMillis(value.toInteger());
     if (value.isDouble())
@@ -55,8 +49,7 @@ QDateTime parsePayslipDate(const QCborValue &value)
     return epoch();
 }
 
-Payslip payslipFromJson(const QCborMap &json)
-{
+Payslip payslipFromJson(const QCborMap &json) {
     const records::Fields fields(json);
     Payslip payslip;
     payslip.id = textFormOrEmpty(fields, QLatin1String("id"));
@@ -67,8 +60,7 @@ Payslip payslipFromJson(const QCborMap &json)
     return payslip;
 }
 
-QList<Payslip> payslipsFromJson(const QCborArray &json)
-{
+QList<Payslip> payslipsFromJson(const QCborArray &json) {
     return records::readList(json, payslipFromJson);
 }
 

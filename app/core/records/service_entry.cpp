@@ -6,8 +6,7 @@ namespace quorvel::app {
 
 namespace {
 
-std::optional<double> amountOf(const QCborValue &value)
-{
+std::optional<double> amountOf(const QCborValue &value) {
     if (value.isInteger())
         return double(value.toInteger());
     if (value.isDouble())
@@ -23,13 +22,11 @@ std::optional<double> amountOf(const QCborValue &value)
     return std::nullopt;
 }
 
-QString pooled(records::TextPool *pool, QString text)
-{
+QString pooled(records::TextPool *pool, QString text) {
     return pool ? pool->intern(std::move(text)) : text;
 }
 
-ServiceEntry readServiceEntry(const QCborMap &json, records::TextPool *pool)
-{
+ServiceEntry readServiceEntry(const QCborMap &json, records::TextPool *pool) {
     const records::Fields fields(json);
     ServiceEntry entry;
     entry.id = fields.requiredText(QLatin1String("id"));
@@ -53,8 +50,7 @@ ServiceEntry readServiceEntry(const QCborMap &json, records::TextPool *pool)
 
 } // namespace
 
-std::optional<double> serviceEntryAmount(const QCborMap &json)
-{
+std::optional<double> serviceEntryAmount(const QCborMap &json) {
     const records::Fields fields(json);
     for (const char *key : {"provision", "commission", "payout", "amount"}) {
         if (const std::optional<QCborValue> value = fields.value(QLatin1String(key)))
@@ -63,13 +59,11 @@ std::optional<double> serviceEntryAmount(const QCborMap &json)
     return std::nullopt;
 }
 
-ServiceEntry serviceEntryFromJson(const QCborMap &json)
-{
+ServiceEntry serviceEntryFromJson(const QCborMap &json) {
     return readServiceEntry(json, nullptr);
 }
 
-QList<ServiceEntry> serviceEntriesFromJson(const QCborArray &json)
-{
+QList<ServiceEntry> serviceEntriesFromJson(const QCborArray &json) {
     records::TextPool pool;
     return records::readList(json,
                              [&pool](const QCborMap &element) { return readServiceEntry(element, &pool); });

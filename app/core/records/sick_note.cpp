@@ -4,8 +4,7 @@
 
 namespace quorvel::app {
 
-SickNote sickNoteFromJson(const QCborMap &json)
-{
+SickNote sickNoteFromJson(const QCborMap &json) {
     const records::Fields fields(json);
     SickNote note;
     note.id = fields.requiredText(QLatin1String("id"));
@@ -18,13 +17,11 @@ SickNote sickNoteFromJson(const QCborMap &json)
     return note;
 }
 
-QList<SickNote> sickNotesFromJson(const QCborArray &json)
-{
+QList<SickNote> sickNotesFromJson(const QCborArray &json) {
     return records::readList(json, sickNoteFromJson);
 }
 
-QCborMap sickNoteToJson(const SickNote &note)
-{
+QCborMap sickNoteToJson(const SickNote &note) {
     QCborMap json;
     json.insert(QStringLiteral("id"), note.id);
     json.insert(QStringLiteral("start"), note.start.toMSecsSinceEpoch());
@@ -33,8 +30,7 @@ QCborMap sickNoteToJson(const SickNote &note)
     return json;
 }
 
-bool hasCertificate(const SickNote &note)
-{
+bool hasCertificate(const SickNote &note) {
     return note.image.has_value() && !note.image->isEmpty();
 }
 

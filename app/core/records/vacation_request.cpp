@@ -4,8 +4,7 @@
 
 namespace quorvel::app {
 
-VacationRequest vacationRequestFromJson(const QCborMap &json)
-{
+VacationRequest vacationRequestFromJson(const QCborMap &json) {
     const records::Fields fields(json);
     VacationRequest request;
     request.id = fields.requiredText(QLatin1String("id"));
@@ -22,13 +21,11 @@ VacationRequest vacationRequestFromJson(const QCborMap &json)
     return request;
 }
 
-QList<VacationRequest> vacationRequestsFromJson(const QCborArray &json)
-{
+QList<VacationRequest> vacationRequestsFromJson(const QCborArray &json) {
     return records::readList(json, vacationRequestFromJson);
 }
 
-QCborMap vacationRequestToCacheJson(const VacationRequest &request)
-{
+QCborMap vacationRequestToCacheJson(const VacationRequest &request) {
     QCborMap json;
     json.insert(QStringLiteral("id"), request.id);
     json.insert(QStringLiteral("start"), request.start.toMSecsSinceEpoch());

@@ -19,20 +19,17 @@ const QString kApiBaseUrl = QStringLiteral("api_base_url");
 const QString kPreferDesktopMode = QStringLiteral("prefer_desktop_mode");
 } // namespace
 
-QCoro::Task<> applyStoredApiBaseUrl(const Preferences &preferences)
-{
+QCoro::Task<> applyStoredApiBaseUrl(const Preferences &preferences) {
     const std::optional<QString> stored = preferences.getString(kApiBaseUrl);
     if (stored && !stored->isEmpty())
         co_await ApiService::setApiBaseUrl(*stored);
 }
 
-void loadPreferDesktopMode(const Preferences &preferences)
-{
+void loadPreferDesktopMode(const Preferences &preferences) {
     ApiService::preferDesktopMode().set(preferences.getBool(kPreferDesktopMode).value_or(true));
 }
 
-QCoro::Task<> prepareStart()
-{
+QCoro::Task<> prepareStart() {
     std::shared_ptr<Preferences> preferences;
     try {
         preferences = co_await Preferences::open();

@@ -13,14 +13,12 @@ namespace quorvel::app {
 
 namespace {
 
-QRectF wholeArea(const Display &display)
-{
+QRectF wholeArea(const Display &display) {
     const QPointF topLeft = display.position.value_or(display.visiblePosition.value_or(QPointF()));
     return {topLeft, display.size};
 }
 
-QRectF visibleArea(const Display &display)
-{
+QRectF visibleArea(const Display &display) {
     if (display.visiblePosition && display.visibleSize)
         return {*display.visiblePosition, *display.visibleSize};
     return wholeArea(display);
@@ -28,8 +26,7 @@ QRectF visibleArea(const Display &display)
 
 } // namespace
 
-std::optional<Display> displayContaining(const QPointF &point, const QList<Display> &displays)
-{
+std::optional<Display> displayContaining(const QPointF &point, const QList<Display> &displays) {
     for (const Display &display : displays) {
         if (wholeArea(display).contains(point))
             return display;
@@ -38,15 +35,14 @@ std::optional<Display> displayContaining(const QPointF &point, const QList<Displ
 }
 
 QPointF centredWindowPosition(const QSizeF &windowSize, const QPointF &cursor, const QList<Display> &displays,
-                              const Display &primary)
-{
+                              const Display &primary) {
     const QRectF area = visibleArea(displayContaining(cursor, displays).value_or(primary));
-    return {area.x() + (area.width() - windowSize.width()) / 2, area.y() + (area.height() - windowSize.height()) / 2};
+    return {area.x() + (area.width() - windowSize.width()) / 2,
+            area.y() + (area.height() - windowSize.height()) / 2};
 }
 
 QCoro::Task<> setUpMainWindow(const WindowManager &windows, const DisplayQuery &displays,
-                              std::function<QCoro::Task<>()> ready)
-{
+                              std::function<QCoro::Task<>()> ready) {
     // Each result goes to a named local first: GCC 12 miscompiles co_await
     // inside a condition.
     co_await windows.waitUntilReadyToShow();
@@ -73,13 +69,13 @@ QCoro::Task<> setUpMainWindow(const WindowManager &windows, const DisplayQuery &
     const QPointF position = centredWindowPosition(bounds.size(), cursor, {target}, target);
     co_await windows.setBounds(position, std::nullopt);
 
-    co_await windows.setMinimumSize(QSizeF(MainWindowOptions::kMinimumWidth, MainWindowOptions::kMinimumHeight));
+    co_await windows.setMinimumSize(
+        QSizeF(MainWindowOptions::kMinimumWidth, MainWindowOptions::kMinimumHeight));
     co_await windows.setTitle(MainWindowOptions::title());
     co_await ready();
 }
 
-QCoro::Task<> showMainWindow(const WindowManager &windows)
-{
+QCoro::Task<> showMainWindow(const WindowManager &windows) {
     const bool minimized = co_await windows.isMinimized();
     if (minimized)
         co_await windows.restore();
@@ -89,8 +85,7 @@ QCoro::Task<> showMainWindow(const WindowManager &windows)
 
 namespace {
 
-QCoro::Task<> runSetUp(WindowManager windows, DisplayQuery displays)
-{
+QCoro::Task<> runSetUp(WindowManager windows, DisplayQuery displays) {
     try {
         co_await setUpMainWindow(windows, displays, [windows]() { return showMainWindow(windows); });
     } catch (const std::exception &error) {
@@ -100,8 +95,7 @@ QCoro::Task<> runSetUp(WindowManager windows, DisplayQuery displays)
 
 } // namespace
 
-void startMainWindowSetUp(const WindowManager &windows, const DisplayQuery &displays)
-{
+void startMainWindowSetUp(const WindowManager &windows, const DisplayQuery &displays) {
     runSetUp(windows, displays);
 }
 

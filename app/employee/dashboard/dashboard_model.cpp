@@ -2,7 +2,7 @@
 
 #include "app/core/model/errors.h"
 #include "app/core/model/json_read.h"
-#include "app/shared/euro_format.h"
+#include "app/core/vocabulary/euro_format.h"
 
 #include <QLocale>
 

@@ -4,10 +4,10 @@
 #include "app/employee/dashboard/dashboard_log.h"
 #include "app/employee/dashboard/dashboard_paint.h"
 #include "app/employee/dashboard/dashboard_state.h"
-#include "app/employee/dashboard/dashboard_tile_targets.h"
 #include "app/employee/dashboard/provision_card.h"
 #include "app/employee/dashboard/ranking_podium.h"
 #include "app/employee/dashboard/sync_queue_banner.h"
+#include "app/ui/screen_table.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/widgets/pull_to_refresh.h"
@@ -119,7 +119,7 @@ void DashboardScreen::build() {
     m_tileGrid->setSpacing(6); // the tiles keep room for their shadows themselves
     m_payslipTile = new DashboardActionTile(
         QStringLiteral("Abrechnungen"), QStringLiteral("Lohnbelege einsehen"), glyphs::receiptLong,
-        [this]() { pushPage(this, createPayslipsPage()); }, std::nullopt, tiles);
+        [this]() { pushPage(this, createScreen(Screen::Payslips)); }, std::nullopt, tiles);
     m_payslipTile->setObjectName(QStringLiteral("dashboardTilePayslips"));
     auto *services = new DashboardActionTile(
         QStringLiteral("Leistungen"), QStringLiteral("Bonus sichern"), glyphs::handyman,
@@ -131,11 +131,12 @@ void DashboardScreen::build() {
     services->setObjectName(QStringLiteral("dashboardTileServices"));
     auto *health = new DashboardActionTile(
         QStringLiteral("Gesundheit"), QStringLiteral("Meldung einreichen"), glyphs::medicalServices,
-        [this]() { pushPage(this, createSickNotesPage()); }, dashboard_colors::kRedAccent, tiles);
+        [this]() { pushPage(this, createScreen(Screen::SickNotes)); }, dashboard_colors::kRedAccent, tiles);
     health->setObjectName(QStringLiteral("dashboardTileHealth"));
     auto *vacation = new DashboardActionTile(
         QStringLiteral("Urlaubsplaner"), QStringLiteral("Erholung finden"), glyphs::beachAccess,
-        [this]() { pushPage(this, createVacationPage()); }, dashboard_colors::kGreen800, tiles);
+        [this]() { pushPage(this, createScreen(Screen::VacationPlanner)); }, dashboard_colors::kGreen800,
+        tiles);
     vacation->setObjectName(QStringLiteral("dashboardTileVacation"));
     m_alwaysTiles = {services, health, vacation};
     layout->addWidget(tiles);
@@ -211,7 +212,7 @@ QCoro::Task<> DashboardScreen::openServiceEntryFromDashboard() {
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)
         co_return;
-    QCoro::Task<QVariant> pushing = navigator->push(createServiceEntryPage());
+    QCoro::Task<QVariant> pushing = navigator->push(createScreen(Screen::ServiceEntry));
     const QVariant result = co_await std::move(pushing);
     if (!self || !m_state)
         co_return;

@@ -1,6 +1,6 @@
 #include "app/employee/my_services/my_services_rules.h"
 
-#include "app/shared/service_status.h"
+#include "app/core/vocabulary/service_status.h"
 
 #include <QCborArray>
 #include <QCborMap>

@@ -1,11 +1,11 @@
 #include "app/employee/my_services/my_services_screen.h"
 
 #include "app/core/platform/push_messaging.h"
-#include "app/core/shells/app_bar_title.h"
 #include "app/employee/my_services/my_services_state.h"
 #include "app/employee/my_services/service_entry_card.h"
 #include "app/employee/my_services/service_entry_card_delegate.h"
 #include "app/employee/my_services/service_entry_list_model.h"
+#include "app/ui/app_bar_title.h"
 
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"

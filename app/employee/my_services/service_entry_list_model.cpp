@@ -1,6 +1,6 @@
 #include "app/employee/my_services/service_entry_list_model.h"
 
-#include "app/shared/service_status.h"
+#include "app/core/vocabulary/service_status.h"
 
 #include <QStringList>
 

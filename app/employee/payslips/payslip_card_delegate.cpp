@@ -1,7 +1,7 @@
 #include "app/employee/payslips/payslip_card_delegate.h"
 
 #include "app/employee/payslips/payslip_list_model.h"
-#include "app/employee/payslips/self_service_parts.h"
+#include "app/ui/themed_text.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"

@@ -1,6 +1,6 @@
 #include "app/employee/payslips/payslip_list_model.h"
 
-#include "app/shared/euro_format.h"
+#include "app/core/vocabulary/euro_format.h"
 
 namespace quorvel::app {
 

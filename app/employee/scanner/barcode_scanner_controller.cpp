@@ -56,8 +56,8 @@ std::optional<ScannerStartInfo> readStartInfo(const QCborValue &reply) {
 BarcodeScannerController::BarcodeScannerController(QObject *parent)
     : BarcodeScannerController(Platform::messenger(), Platform::textures(), parent) {}
 
-BarcodeScannerController::BarcodeScannerController(engine::BinaryMessenger *messenger,
-                                                   engine::TextureRegistry *textures, QObject *parent)
+BarcodeScannerController::BarcodeScannerController(engine::BinaryMessenger *messenger, QObject *textures,
+                                                   QObject *parent)
     : QObject(parent)
     , m_messenger(messenger)
     , m_textures(textures) {

@@ -53,14 +53,15 @@ class BarcodeScannerController : public QObject {
 public:
     // On Platform::messenger() and Platform::textures().
     explicit BarcodeScannerController(QObject *parent = nullptr);
-    BarcodeScannerController(engine::BinaryMessenger *messenger, engine::TextureRegistry *textures,
+    BarcodeScannerController(engine::BinaryMessenger *messenger, QObject *textures,
                              QObject *parent = nullptr);
     ~BarcodeScannerController() override;
 
     static QStringList formats();
 
     // Where the camera pictures are drawn from (may be null).
-    engine::TextureRegistry *textures() const { return m_textures; }
+    // The engine's texture registry (see Platform::textures), or null.
+    QObject *textures() const { return m_textures; }
 
     QCoro::Task<ScannerStartInfo> start(std::optional<ScanArea> area);
     QCoro::Task<> stop();
@@ -80,7 +81,7 @@ private:
     void deliver(const QCborValue &event);
 
     QPointer<engine::BinaryMessenger> m_messenger;
-    QPointer<engine::TextureRegistry> m_textures;
+    QPointer<QObject> m_textures;
     QPointer<engine::EventSubscription> m_subscription;
     bool m_startRequested = false;
 };

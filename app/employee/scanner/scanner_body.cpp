@@ -74,7 +74,7 @@ ScannerBody::ScannerBody(ScannerState *state, QWidget *parent)
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    if (engine::TextureRegistry *textures = state->controller()->textures()) {
+    if (auto *textures = qobject_cast<engine::TextureRegistry *>(state->controller()->textures())) {
         m_textureView = new engine::TextureView(textures, 0, this);
         m_camera = m_textureView;
     } else {

@@ -1,9 +1,9 @@
 #include "app/employee/scanner/scanner_screen.h"
 
-#include "app/core/shells/app_bar_title.h"
 #include "app/employee/scanner/barcode_scanner_controller.h"
 #include "app/employee/scanner/scanner_body.h"
 #include "app/employee/scanner/scanner_state.h"
+#include "app/ui/app_bar_title.h"
 
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/icons.h"

@@ -4,12 +4,12 @@
 #include "app/core/model/errors.h"
 #include "app/core/platform/permission_service.h"
 #include "app/core/queue/sync_queue.h"
-#include "app/core/server_url/server_url_tap_title.h"
 #include "app/employee/service_entry/catalog_glyphs.h"
 #include "app/employee/service_entry/catalog_picker_sheet.h"
 #include "app/employee/service_entry/service_entry_fields.h"
 #include "app/employee/service_entry/service_entry_log.h"
-#include "app/employee/service_entry/service_entry_targets.h"
+#include "app/ui/screen_table.h"
+#include "app/ui/server_url_tap_title.h"
 #include "toolkit/core/async.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
@@ -117,7 +117,7 @@ ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
         if (m_submitting)
             return; // the submit's result closes this page: nothing may lie above it
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-            navigator->push(createMyServicesPage(), toolkit::ResultCallback());
+            navigator->push(createScreen(Screen::MyServices), toolkit::ResultCallback());
     });
     scaffold->setAppBar(bar);
 
@@ -398,7 +398,7 @@ QCoro::Task<> ServiceEntryScreen::scanSerialNumber() {
         toolkit::Navigator *navigator = toolkit::Navigator::of(this);
         if (!navigator)
             co_return;
-        QCoro::Task<QVariant> scanning = navigator->push(createSerialScannerPage());
+        QCoro::Task<QVariant> scanning = navigator->push(createScreen(Screen::SerialScanner));
         const QVariant code = co_await std::move(scanning);
         if (!self)
             co_return;

@@ -1,10 +1,11 @@
 #include "app/employee/sick_notes/my_sick_notes_screen.h"
 
-#include "app/core/shells/app_bar_title.h"
-#include "app/employee/payslips/self_service_parts.h"
 #include "app/employee/sick_notes/sick_note_list_model.h"
 #include "app/employee/sick_notes/sick_note_submit_screen.h"
 #include "app/employee/sick_notes/sick_note_tile_delegate.h"
+#include "app/ui/app_bar_title.h"
+#include "app/ui/self_service_parts.h"
+#include "app/ui/themed_text.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/theme_controller.h"

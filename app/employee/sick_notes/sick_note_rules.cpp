@@ -1,6 +1,6 @@
 #include "app/employee/sick_notes/sick_note_rules.h"
 
-#include "app/shared/status_colors.h"
+#include "app/core/vocabulary/status_colors.h"
 
 #include <QTime>
 

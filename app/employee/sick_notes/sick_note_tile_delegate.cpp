@@ -1,6 +1,6 @@
 #include "app/employee/sick_notes/sick_note_tile_delegate.h"
 
-#include "app/employee/payslips/self_service_parts.h"
+#include "app/ui/themed_text.h"
 #include "app/employee/sick_notes/sick_note_list_model.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"

@@ -1,9 +1,9 @@
 #include "app/employee/vacation/vacation_planner_screen.h"
 
-#include "app/core/shells/app_bar_title.h"
 #include "app/employee/vacation/vacation_request_delegate.h"
 #include "app/employee/vacation/vacation_request_list_model.h"
 #include "app/employee/vacation/vacation_request_screen.h"
+#include "app/ui/app_bar_title.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/style_sheet.h"

@@ -1,7 +1,7 @@
 #include "app/employee/vacation/vacation_request_list_model.h"
 
 #include "app/employee/vacation/vacation_rules.h"
-#include "app/shared/vacation_vocabulary.h"
+#include "app/core/vocabulary/vacation_vocabulary.h"
 
 namespace quorvel::app {
 

@@ -2,9 +2,9 @@
 
 #include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
-#include "app/core/shells/app_bar_title.h"
 #include "app/employee/vacation/vacation_log.h"
 #include "app/employee/vacation/vacation_rules.h"
+#include "app/ui/app_bar_title.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/style_sheet.h"

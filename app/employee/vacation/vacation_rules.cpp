@@ -1,6 +1,6 @@
 #include "app/employee/vacation/vacation_rules.h"
 
-#include "app/shared/vacation_vocabulary.h"
+#include "app/core/vocabulary/vacation_vocabulary.h"
 
 namespace quorvel::app {
 

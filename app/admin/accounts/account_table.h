@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/admin/common/admin_layout.h"
+#include "app/core/model/account.h"
+#include "app/core/model/user_scope.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace quorvel::app::admin {
+
+// The columns of the account table; the index is the sort column.
+enum AccountColumn : int {
+    kAccountNameColumn = 0,
+    kAccountEmailColumn = 1,
+    kAccountStatusColumn = 2,
+    kAccountScopesColumn = 3,
+    kAccountBaeColumn = 4,
+    kAccountWorkingDaysColumn = 5,
+    kAccountHolidayDaysColumn = 6,
+    kAccountOnboardColumn = 7,
+    kAccountCreatedColumn = 8,
+    kAccountActionsColumn = 9,
+};
+inline constexpr int kAccountColumnCount = 10;
+// The page starts on "Erstellt", descending: newest accounts first.
+inline constexpr int kAccountDefaultSortColumn = kAccountCreatedColumn;
+
+QString accountColumnHeader(int column);
+// Every column but "Aktionen" sorts.
+bool accountColumnSortable(int column);
+
+// "—" for no date, else dd.MM.yyyy.
+QString optionalDateText(const std::optional<QDateTime> &date);
+// The scope labels in the account's own order.
+QStringList accountScopeLabels(const Account &account);
+// Those labels joined with ", "; "" for none.
+QString accountScopeText(const Account &account);
+// "Verifiziert" / "Unverifiziert".
+QString verificationText(bool verified);
+
+// The texts a cell shows, as the column widths measure them. "Status",
+// "Rollen", "Erstellt" and "Aktionen" have parts of their own (below).
+QString accountCellText(const Account &account, int column);
+QString accountCreatedDateText(const Account &account); // dd.MM.yyyy
+QString accountCreatedTimeText(const Account &account); // HH:mm
+
+// The scope chips of a row: the first two labels, then "+N" for the rest with
+// the rest as its tooltip; no labels show "—".
+struct AccountScopeChips {
+    QStringList shown;
+    QString moreText;    // "+N", empty when at most two labels
+    QString moreTooltip; // the other labels joined with ", "
+    bool empty() const { return shown.isEmpty(); }
+};
+AccountScopeChips accountScopeChips(const Account &account);
+inline constexpr int kMoreScopesTooltipDelayMs = 300;
+
+// The natural comparison of two accounts by a column; unverified before
+// verified, a missing onboard date as the epoch, "Erstellt" for any column
+// without a key of its own.
+int compareAccountsNatural(const Account &a, const Account &b, int column);
+// The comparator: the natural comparison, negated when descending.
+int compareAccounts(const Account &a, const Account &b, int column, bool ascending);
+void sortAccounts(QList<Account> &accounts, int column, bool ascending);
+
+// The page's filters.
+struct AccountFilters {
+    QString search;
+    std::optional<QString> selectedYear;
+    bool verifiedOnly = false;
+    bool unverifiedOnly = false;
+    QList<UserScope> selectedScopes; // no duplicates
+};
+
+// True when the lower-cased name, e-mail, scope text, BAE or working days
+// contain the (already lower-cased) query.
+bool accountMatchesSearch(const Account &account, const QString &query);
+// The accounts that pass every active filter, order kept. Scopes count only
+// as listed on the account; implied scopes do not.
+QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters);
+
+// Chip values, from all loaded accounts: created years descending, and the
+// scopes held directly, ordered by their labels.
+QStringList accountYearChips(const QList<Account> &accounts);
+QList<UserScope> accountScopeChipValues(const QList<Account> &accounts);
+
+// The summary cards, over the filtered accounts.
+struct AccountSummary {
+    qint64 accounts = 0;
+    qint64 verified = 0;
+    qint64 unverified = 0;
+    qint64 baeSum = 0;
+    friend bool operator==(const AccountSummary &, const AccountSummary &) = default;
+};
+AccountSummary accountSummary(const QList<Account> &filtered);
+
+// Text styles the column widths measure in; the table view maps them to its
+// theme's fonts.
+enum class AccountTextStyle {
+    Header,
+    Body,
+    BodyStrong, // body at weight 600
+    Small,
+    SmallStrong, // small at weight 600
+};
+using MeasureText = std::function<qreal(const QString &text, AccountTextStyle style)>;
+
+// The account table's column widths: each column's natural width measured
+// over the filtered accounts, then fitted to the card (grown in proportion,
+// never shrunk).
+class ColumnWidthPolicy {
+public:
+    explicit ColumnWidthPolicy(MeasureText measure, TableSpacing spacing = {}, qreal iconButtonMinWidth = 48);
+
+    QList<qreal> naturalWidths(const QList<Account> &filtered) const;
+    ColumnLayout layout(const QList<Account> &filtered, qreal cardWidth) const;
+
+private:
+    qreal scopeChipsWidth(const Account &account) const;
+
+    MeasureText m_measure;
+    TableSpacing m_spacing;
+    qreal m_iconButtonMinWidth;
+};
+
+} // namespace quorvel::app::admin

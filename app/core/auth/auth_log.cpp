@@ -1,7 +1,0 @@
-#include "app/core/auth/auth_log.h"
-
-namespace quorvel::app {
-
-Q_LOGGING_CATEGORY(lcAuth, "quorvel.app.auth")
-
-} // namespace quorvel::app

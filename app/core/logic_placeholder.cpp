@@ -1,1 +1,0 @@
-// The logic library gains its sources with the service layer.

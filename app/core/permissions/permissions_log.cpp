@@ -1,3 +1,0 @@
-#include "app/core/permissions/permissions_log.h"
-
-Q_LOGGING_CATEGORY(lcPermissions, "quorvel.permissions")

@@ -1,3 +1,0 @@
-#include "app/core/settings/settings_log.h"
-
-Q_LOGGING_CATEGORY(lcSettings, "quorvel.settings")

@@ -1,7 +1,0 @@
-#include "app/core/shells/shells_log.h"
-
-namespace quorvel::app {
-
-Q_LOGGING_CATEGORY(lcShells, "quorvel.app.shells")
-
-} // namespace quorvel::app

@@ -1,7 +1,0 @@
-#include "app/core/signin/signin_log.h"
-
-namespace quorvel::app {
-
-Q_LOGGING_CATEGORY(lcSignIn, "quorvel.app.signin")
-
-} // namespace quorvel::app

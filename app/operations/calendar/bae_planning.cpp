@@ -1,0 +1,232 @@
+#include "app/operations/calendar/bae_planning.h"
+
+#include "app/core/model/user_scope.h"
+#include "app/core/vocabulary/account_text.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QTime>
+
+#include <algorithm>
+
+namespace quorvel::app {
+
+namespace {
+
+constexpr qint64 kRampUpStart = 5;
+
+// The separator of the dash form: space, en dash, space, "BAE", space.
+const QString &dashSeparator() {
+    static const QString separator = QStringLiteral(" \u2013 BAE ");
+    return separator;
+}
+
+bool hasType(const CalendarEntry &entry, QLatin1String type) {
+    return entry.type.toUpper() == type;
+}
+
+bool isOverride(const CalendarEntry &entry) {
+    return hasType(entry, QLatin1String("OVERRIDE")) || hasType(entry, QLatin1String("BAE_OVERRIDE"));
+}
+
+bool isAbsence(const CalendarEntry &entry) {
+    return hasType(entry, QLatin1String("SICK")) || hasType(entry, QLatin1String("HOLIDAY"));
+}
+
+QStringList trimmedParts(const QString &title) {
+    QStringList parts = title.split(u'|');
+    for (QString &part : parts)
+        part = part.trimmed();
+    return parts;
+}
+
+using NamesByDay = QHash<QDate, QSet<QString>>;
+
+} // namespace
+
+qint64 rampUpWeeks(QDate onboard, QDate day) {
+    const qint64 days = onboard.daysTo(day);
+    return days < 0 ? 0 : days / 7;
+}
+
+bool worksOnWeekday(qint64 workingDays, QDate day) {
+    const int index = day.dayOfWeek() - 1; // 0 for an invalid date gives -1
+    if (index < 0 || index > 6)
+        return false;
+    return (workingDays >> index) & 1;
+}
+
+qint64 baeCapacityForDay(const Account &account, QDate day) {
+    const qint64 bae = account.bae;
+    if (bae <= 0 || !worksOnWeekday(account.workingDays, day))
+        return 0;
+    if (!account.onboard)
+        return bae;
+    const QDate onboard = account.onboard->date();
+    if (day < onboard)
+        return bae;
+    return std::clamp<qint64>(kRampUpStart + rampUpWeeks(onboard, day), 0, bae);
+}
+
+QString dayKey(QDate day) {
+    return QString::number(day.year()) + u'-' + QString::number(day.month()).rightJustified(2, u'0') + u'-' +
+           QString::number(day.day()).rightJustified(2, u'0');
+}
+
+bool isTechnicianAccount(const Account &account) {
+    return hasScope(account, UserScope::TECHNICIAN);
+}
+
+std::optional<QDate> earliestTechnicianStart(const QList<Account> &accounts) {
+    const Account *earliest = nullptr;
+    for (const Account &account : accounts) {
+        if (!isTechnicianAccount(account) || !account.created.isValid())
+            continue;
+        if (!earliest || account.created < earliest->created)
+            earliest = &account;
+    }
+    if (!earliest)
+        return std::nullopt;
+    return earliest->created.toLocalTime().date();
+}
+
+QString plannedBaeTitle(const QString &fullName) {
+    return QStringLiteral("BAE Planung | ") + fullName;
+}
+
+QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<CalendarEntry> &entries,
+                                    QDate from, QDate to) {
+    QList<CalendarEntry> planned;
+    if (!from.isValid() || !to.isValid() || to < from)
+        return planned;
+
+    // Only days inside the window are ever asked for, so a long or broken
+    // entry costs no more than the window itself.
+    NamesByDay overridden;
+    NamesByDay absent;
+    for (const CalendarEntry &entry : entries) {
+        if (isOverride(entry)) {
+            const std::optional<BaeAssignment> assignment = parseBaeTitle(entry.title);
+            const QDate day = entry.start.localDate();
+            if (assignment && day >= from && day <= to)
+                overridden[day].insert(assignment->name);
+        } else if (isAbsence(entry)) {
+            const QStringList parts = trimmedParts(entry.title);
+            if (parts.size() < 2)
+                continue;
+            const QDate first = std::max(entry.start.localDate(), from);
+            const QDate last = std::min(entry.end.localDate(), to);
+            for (QDate day = first; day <= last; day = day.addDays(1))
+                absent[day].insert(parts.at(1));
+        }
+    }
+
+    struct Technician {
+        const Account *account;
+        QString name;
+        QString title; // shared by all of the technician's entries
+    };
+    QList<Technician> technicians;
+    for (const Account &account : accounts) {
+        if (!isTechnicianAccount(account) || account.bae <= 0)
+            continue;
+        const QString name = accountFullName(account);
+        technicians.append({&account, name, plannedBaeTitle(name)});
+    }
+    if (technicians.isEmpty())
+        return planned;
+
+    const QString type = QStringLiteral("BAE");
+    const QSet<QString> none;
+    for (QDate day = from; day <= to; day = day.addDays(1)) {
+        const auto absentIt = absent.constFind(day);
+        const auto overriddenIt = overridden.constFind(day);
+        const QSet<QString> &absentToday = absentIt == absent.constEnd() ? none : *absentIt;
+        const QSet<QString> &overriddenToday = overriddenIt == overridden.constEnd() ? none : *overriddenIt;
+        std::optional<Instant> start;
+        std::optional<Instant> end;
+        for (const Technician &technician : std::as_const(technicians)) {
+            if (absentToday.contains(technician.name) || overriddenToday.contains(technician.name))
+                continue;
+            const qint64 capacity = baeCapacityForDay(*technician.account, day);
+            if (capacity < 1)
+                continue;
+            if (!start) {
+                start = Instant::fromDateTime(QDateTime(day, QTime(8, 0)));
+                end = Instant::fromDateTime(QDateTime(day, QTime(17, 0)));
+            }
+            CalendarEntry entry;
+            entry.start = *start;
+            entry.end = *end;
+            entry.type = type;
+            entry.title = technician.title;
+            entry.bae = capacity;
+            planned.append(std::move(entry));
+        }
+    }
+    return planned;
+}
+
+std::optional<BaeAssignment> parseBaeTitle(const QString &title) {
+    const QString &separator = dashSeparator();
+    if (title.contains(separator)) {
+        const QStringList pieces = title.split(separator);
+        if (pieces.size() < 2)
+            return std::nullopt;
+        // The value is the first word of the untrimmed second piece: a piece
+        // that starts with a space has an empty first word, so no value.
+        const QString &rest = pieces.at(1);
+        const qsizetype space = rest.indexOf(u' ');
+        return BaeAssignment{pieces.at(0).trimmed(), integerText(QStringView(rest).left(space))};
+    }
+    const QStringList parts = trimmedParts(title);
+    if (parts.isEmpty() || !parts.at(0).toUpper().contains(QLatin1String("BAE")))
+        return std::nullopt;
+    BaeAssignment assignment;
+    assignment.name = parts.size() >= 2 ? parts.at(1) : QStringLiteral("Unbekannt");
+    if (parts.size() >= 3)
+        assignment.value = integerText(parts.at(2));
+    return assignment;
+}
+
+bool isBaeType(const QString &type) {
+    const QString upper = type.toUpper();
+    return upper == QLatin1String("BAE") || upper == QLatin1String("BAE_OVERRIDE") ||
+           upper == QLatin1String("OVERRIDE");
+}
+
+qint64 dayBaeTotal(const QList<CalendarEntry> &entries) {
+    qint64 total = 0;
+    for (const CalendarEntry &entry : entries) {
+        if (!isBaeType(entry.type))
+            continue;
+        if (entry.bae) {
+            total += *entry.bae;
+            continue;
+        }
+        const std::optional<BaeAssignment> assignment = parseBaeTitle(entry.title);
+        if (assignment && assignment->value)
+            total += *assignment->value;
+    }
+    return total;
+}
+
+std::optional<qint64> integerText(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    const QStringView digits =
+        trimmed.startsWith(u'+') || trimmed.startsWith(u'-') ? trimmed.sliced(1) : trimmed;
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,65 @@
+#include "app/root/app_main.h"
+
+#include "app/core/api/api_service.h"
+#include "app/core/platform/platform.h"
+#include "app/core/startup/app_start.h"
+#include "app/root/app_root.h"
+#include "app/root/app_screens.h"
+#include "app/root/auth_wrapper.h"
+#include "app/ui/screen_table.h"
+#include "engine/app_host.h"
+#include "engine/texture_registry.h"
+#include "toolkit/navigation/navigator.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+namespace quorvel::app {
+
+void installSignOutNavigation() {
+    // A sign-out always goes through the root navigator, never through a
+    // screen that may be gone by then.
+    ApiService::setNavigatorKey([]() {
+        if (auto *navigator = toolkit::Navigator::root())
+            navigator->replaceAll(createScreen(Screen::LoginLanding));
+    });
+}
+
+namespace {
+
+QCoro::Task<> runApp(engine::AppHost *host) {
+    // Every area's screens, before anything can ask for one.
+    registerAppScreens();
+
+    // 1. The bindings: the App side of the messenger for every plug-in call.
+    Platform::install(host->appMessenger());
+    Platform::installTextures(host->textures());
+    QPointer<QWidget> container = host->container();
+    installSignOutNavigation();
+
+    // 2.-5. Base URL, layout preference, window manager, detached window set-up.
+    try {
+        co_await prepareStart();
+    } catch (const std::exception &error) {
+        qCWarning(lcStartup) << "Start-up step failed:" << error.what();
+    }
+    if (!container)
+        co_return;
+
+    // 6. The system bars have no counterpart on the desktop.
+    // 7. The root application with the auth wrapper as its home.
+    new AppRoot(container, []() -> QWidget * { return new AuthWrapper(); });
+}
+
+} // namespace
+
+void appMain(engine::AppHost *host) {
+    runApp(host);
+}
+
+} // namespace quorvel::app

@@ -1,0 +1,64 @@
+#include "app/root/app_screens.h"
+
+#include "app/employee/dashboard/dashboard_screen.h"
+#include "app/employee/my_services/my_services_screen.h"
+#include "app/employee/payslips/payslip_screen.h"
+#include "app/employee/scanner/scanner_screen.h"
+#include "app/employee/service_entry/service_entry_screen.h"
+#include "app/employee/sick_notes/my_sick_notes_screen.h"
+#include "app/employee/vacation/vacation_planner_screen.h"
+#include "app/settings/settings_screen.h"
+#include "app/shells/admin_shell.h"
+#include "app/shells/main_shell.h"
+#include "app/shells/placeholder_screen.h"
+#include "app/signin/login_landing_screen.h"
+#include "app/signin/server_url_switch.h"
+#include "app/ui/screen_table.h"
+#include "toolkit/theme/icons.h"
+
+namespace quorvel::app {
+
+namespace glyphs = toolkit::glyphs;
+
+namespace {
+
+template <typename Page> void add(Screen screen) {
+    setScreenFactory(screen, []() -> QWidget * { return new Page; });
+}
+
+// An administration page that is not built yet: its title and icon in the
+// page frame. A new page replaces its entry with add<Page>().
+void addPlaceholder(Screen screen, const QString &label, char32_t glyph) {
+    setScreenFactory(screen,
+                     [label, glyph]() -> QWidget * { return new AdminPlaceholderPage(label, glyph); });
+}
+
+} // namespace
+
+void registerAppScreens() {
+    add<LoginLandingScreen>(Screen::LoginLanding);
+    add<AdminShell>(Screen::AdminShell);
+    add<MainShell>(Screen::MainShell);
+    add<DashboardScreen>(Screen::EmployeeDashboard);
+    add<SettingsScreen>(Screen::Settings);
+
+    addPlaceholder(Screen::TeamOverview, QStringLiteral("Dashboard"), glyphs::insights);
+    addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
+    addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
+    addPlaceholder(Screen::AccountAdmin, QStringLiteral("Accounts"), glyphs::manageAccounts);
+    addPlaceholder(Screen::SickAdmin, QStringLiteral("Krankheitstage"), glyphs::medicalServices);
+    addPlaceholder(Screen::ServiceAdmin, QStringLiteral("Services"), glyphs::miscellaneousServices);
+    addPlaceholder(Screen::PayslipAdmin, QStringLiteral("Abrechnungen"), glyphs::receiptLong);
+    addPlaceholder(Screen::CompanyAdmin, QStringLiteral("Firmen"), glyphs::business);
+
+    add<PayslipScreen>(Screen::Payslips);
+    add<MySickNotesScreen>(Screen::SickNotes);
+    add<VacationPlannerScreen>(Screen::VacationPlanner);
+    add<ServiceEntryScreen>(Screen::ServiceEntry);
+    add<ScannerScreen>(Screen::SerialScanner);
+    add<MyServicesScreen>(Screen::MyServices);
+
+    setFlowRunner(Flow::ServerUrlSwitch, &openServerUrlSwitch);
+}
+
+} // namespace quorvel::app

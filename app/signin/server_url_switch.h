@@ -1,0 +1,14 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+namespace quorvel::app {
+
+// The hidden base-URL switch that seven title taps open: the code dialog
+// and, after the right code and while `context` still exists, the base-URL
+// sheet. Completes when both are closed.
+QCoro::Task<> openServerUrlSwitch(QWidget *context);
+
+} // namespace quorvel::app

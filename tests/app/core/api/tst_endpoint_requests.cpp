@@ -1,0 +1,416 @@
+// What the backend receives from each endpoint method: method, path and the
+// body bytes in their key order; and that the development backend accepts it.
+
+#include "tests/support/endpoint_fixture.h"
+
+#include "app/core/model/errors.h"
+#include "devserver/sample_files.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorvel::app;
+using namespace quorvel::test;
+namespace seed = quorvel::devserver::seed;
+namespace sample = quorvel::devserver::sample;
+
+namespace {
+
+// 28.03.2025 00:00 (CET) to 01.04.2025 23:59:59 (CEST) in Berlin.
+const QDateTime kStart(QDate(2025, 3, 28), QTime(0, 0));
+const QDateTime kEnd(QDate(2025, 4, 1), QTime(23, 59, 59));
+const QByteArray kStartMs = "1743116400000";
+const QByteArray kEndMs = "1743544799000";
+
+QString path(const char *prefix, const char *id, const char *suffix = "") {
+    return latin1(prefix) + latin1(id) + latin1(suffix);
+}
+
+} // namespace
+
+class TestEndpointRequests : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EndpointBackend> m_fixture;
+    ApiBackend &backend() { return m_fixture->backend; }
+
+    void addRow(const char *name, const char *as, EndpointCall call, const char *method, const QString &path,
+                const QByteArray &body = {}) {
+        QTest::newRow(name) << latin1(as) << call << QByteArray(method) << path << body;
+    }
+
+private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<EndpointBackend>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void requestAsReceived_data() {
+        QTest::addColumn<QString>("as");
+        QTest::addColumn<EndpointCall>("call");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body"); // empty: no body at all
+
+        const char *lukas = seed::kTechnicianId;
+        const char *admin = seed::kSuperAdminId;
+        const char *dispatcher = sample::kDispatcherId;
+        const char *payroll = sample::kPayrollId;
+
+        // Self-service.
+        addRow(
+            "fetchMySickNotes", lukas, [] { return dropResult(ApiService::fetchMySickNotes()); }, "GET",
+            QStringLiteral("/sick"));
+        addRow(
+            "createSickNote", lukas, [] { return dropResult(ApiService::createSickNote(kStart, kEnd)); },
+            "POST", QStringLiteral("/sick"), "{\"start\":" + kStartMs + ",\"end\":" + kEndMs + "}");
+        addRow(
+            "requestSickNoteUploadUrl", lukas,
+            [] {
+                return dropResult(ApiService::requestSickNoteUploadUrl(latin1(sample::kSickRejectedId),
+                                                                       QStringLiteral("jpg")));
+            },
+            "POST", path("/sick/", sample::kSickRejectedId, "/image"), R"({"suffix":"jpg"})");
+        addRow(
+            "fetchMyVacations", lukas, [] { return dropResult(ApiService::fetchMyVacations()); }, "GET",
+            QStringLiteral("/holiday"));
+        addRow(
+            "fetchVacationsOfYear", lukas, [] { return dropResult(ApiService::fetchVacationsOfYear(2025)); },
+            "GET", QStringLiteral("/holiday/year/2025"));
+        addRow(
+            "createVacationRequest", lukas,
+            [] {
+                return dropResult(ApiService::createVacationRequest(kStart, kEnd, QStringLiteral("SPECIAL")));
+            },
+            "POST", QStringLiteral("/holiday"),
+            "{\"start\":" + kStartMs + ",\"end\":" + kEndMs + ",\"type\":\"SPECIAL\"}");
+        addRow(
+            "fetchMyPayslips", lukas, [] { return dropResult(ApiService::fetchMyPayslips()); }, "GET",
+            QStringLiteral("/payslip"));
+        addRow(
+            "fetchPayslipFileUrl", lukas,
+            [] { return dropResult(ApiService::fetchPayslipFileUrl(latin1(sample::kPayslipCurrentId))); },
+            "GET", path("/payslip/", sample::kPayslipCurrentId, "/file"));
+        addRow(
+            "fetchMyServices", lukas, [] { return dropResult(ApiService::fetchMyServices()); }, "GET",
+            QStringLiteral("/services"));
+        addRow(
+            "createServiceEntry without serial and note", lukas,
+            [] {
+                return dropResult(ApiService::createServiceEntry(true, std::nullopt, std::nullopt,
+                                                                 QStringLiteral("400012345678"),
+                                                                 QStringLiteral("SRV_REPAIR")));
+            },
+            "POST", QStringLiteral("/services"),
+            R"({"taskId":"400012345678","type":"SRV_REPAIR","serial":"","note":"","express":true})");
+        addRow(
+            "createServiceEntry with serial and note", lukas,
+            [] {
+                return dropResult(ApiService::createServiceEntry(
+                    false, QStringLiteral("Kunde wünscht Rückruf"), QStringLiteral("SN4711"),
+                    QStringLiteral("123-4567890/12"), QStringLiteral("HW_ROUTER_GR700")));
+            },
+            "POST", QStringLiteral("/services"),
+            QStringLiteral(R"({"taskId":"123-4567890/12","type":"HW_ROUTER_GR700","serial":"SN4711",)"
+                           R"("note":"Kunde wünscht Rückruf","express":false})")
+                .toUtf8());
+        addRow(
+            "fetchServiceCatalog", lukas, [] { return dropResult(ApiService::fetchServiceCatalog()); }, "GET",
+            QStringLiteral("/services/types"));
+        addRow(
+            "fetchMyCompany", lukas, [] { return dropResult(ApiService::fetchMyCompany()); }, "GET",
+            QStringLiteral("/company"));
+        addRow(
+            "saveCompanySettings", seed::kCompanyAdminId,
+            [] { return dropResult(ApiService::saveCompanySettings(false, true, false)); }, "POST",
+            QStringLiteral("/company"), R"({"provision":true,"ranking":false,"payslip":false})");
+
+        // Accounts and companies.
+        addRow(
+            "fetchAccounts", admin, [] { return dropResult(ApiService::fetchAccounts()); }, "GET",
+            QStringLiteral("/account"));
+        addRow(
+            "createAccount without optional values", admin,
+            [] {
+                return ApiService::createAccount(QStringLiteral("Erika"), QStringLiteral("Mustermann"),
+                                                 QStringLiteral("erika.mustermann@nordwerk-netzservice.de"),
+                                                 std::nullopt, std::nullopt, 31, std::nullopt);
+            },
+            "POST", QStringLiteral("/account"),
+            R"({"firstname":"Erika","lastname":"Mustermann","email":"erika.mustermann@nordwerk-netzservice.de",)"
+            R"("workingDays":31})");
+        addRow(
+            "createAccount with every value", admin,
+            [] {
+                return ApiService::createAccount(QStringLiteral("Erika"), QStringLiteral("Mustermann"),
+                                                 QStringLiteral("erika.mustermann@nordwerk-netzservice.de"),
+                                                 30, 12, 15, kStart);
+            },
+            "POST", QStringLiteral("/account"),
+            R"({"firstname":"Erika","lastname":"Mustermann","email":"erika.mustermann@nordwerk-netzservice.de",)"
+            R"("holidayDays":30,"bae":12,"workingDays":15,"onboard":)" +
+                kStartMs + "}");
+        addRow(
+            "updateAccount", admin,
+            [] {
+                return ApiService::updateAccount(latin1(seed::kTechnicianId), QStringLiteral("Lukas"),
+                                                 QStringLiteral("Hoffmann"), latin1(seed::kTechnicianEmail),
+                                                 std::nullopt, 14, 0, std::nullopt);
+            },
+            "POST", path("/account/", seed::kTechnicianId),
+            R"({"firstname":"Lukas","lastname":"Hoffmann","email":"lukas.hoffmann@nordwerk-netzservice.de",)"
+            R"("bae":14,"workingDays":0})");
+        addRow(
+            "setAccountStatus", admin,
+            [] { return ApiService::setAccountStatus(latin1(seed::kPendingId), QStringLiteral("ACTIVE")); },
+            "POST", QStringLiteral("/account/status"),
+            "{\"accountId\":\"" + QByteArray(seed::kPendingId) + "\",\"status\":\"ACTIVE\"}");
+        addRow(
+            "fetchAdminCompanies", admin, [] { return dropResult(ApiService::fetchAdminCompanies()); }, "GET",
+            QStringLiteral("/admin/company"));
+        addRow(
+            "createCompany", admin,
+            [] { return dropResult(ApiService::createCompany(QStringLiteral("Spreenetz GmbH"))); }, "POST",
+            QStringLiteral("/admin/company"), R"({"name":"Spreenetz GmbH"})");
+        addRow(
+            "fetchSubCompanies", admin, [] { return dropResult(ApiService::fetchSubCompanies()); }, "GET",
+            QStringLiteral("/company/sub/list"));
+        addRow(
+            "approveSubCompany sends no body", sample::kPendingSubAdminId,
+            [] { return ApiService::approveSubCompany(); }, "POST", QStringLiteral("/company/sub/approve"));
+        addRow(
+            "requestSubCompanyLink", sample::kTeamLeadId,
+            [] { return ApiService::requestSubCompanyLink(latin1(sample::kOtherCompanyId)); }, "POST",
+            QStringLiteral("/company/sub/request"),
+            "{\"id\":\"" + QByteArray(sample::kOtherCompanyId) + "\"}");
+
+        // Absences, payslips and services of all employees.
+        addRow(
+            "fetchAdminSickNotes", dispatcher, [] { return dropResult(ApiService::fetchAdminSickNotes()); },
+            "GET", QStringLiteral("/sick/admin"));
+        addRow(
+            "updateAdminSickNote", dispatcher,
+            [] {
+                return ApiService::updateAdminSickNote(latin1(sample::kSickPendingId),
+                                                       QStringLiteral("APPROVED"), kStart, kEnd);
+            },
+            "POST", path("/sick/admin/", sample::kSickPendingId),
+            "{\"status\":\"APPROVED\",\"start\":" + kStartMs + ",\"end\":" + kEndMs + "}");
+        addRow(
+            "fetchAdminVacations", dispatcher, [] { return dropResult(ApiService::fetchAdminVacations()); },
+            "GET", QStringLiteral("/holiday/admin"));
+        addRow(
+            "updateAdminVacation", dispatcher,
+            [] {
+                return ApiService::updateAdminVacation(latin1(sample::kVacationPendingId),
+                                                       QStringLiteral("APPROVED"), QStringLiteral("NORMAL"),
+                                                       kStart, kEnd);
+            },
+            "POST", path("/holiday/admin/", sample::kVacationPendingId),
+            "{\"status\":\"APPROVED\",\"type\":\"NORMAL\",\"start\":" + kStartMs + ",\"end\":" + kEndMs +
+                "}");
+        addRow(
+            "fetchAdminPayslips", payroll, [] { return dropResult(ApiService::fetchAdminPayslips()); }, "GET",
+            QStringLiteral("/payslip/admin"));
+        addRow(
+            "createPayslip", payroll,
+            [] {
+                return dropResult(ApiService::createPayslip(latin1(seed::kTechnicianId), kStart,
+                                                            QStringLiteral("2874.36")));
+            },
+            "POST", QStringLiteral("/payslip/admin"),
+            "{\"accountId\":\"" + QByteArray(seed::kTechnicianId) +
+                "\",\"netAmount\":\"2874.36\",\"date\":" + kStartMs + "}");
+        addRow(
+            "fetchAdminPayslipFileUrl", payroll,
+            [] {
+                return dropResult(ApiService::fetchAdminPayslipFileUrl(latin1(sample::kPayslipPreviousId)));
+            },
+            "GET", path("/payslip/admin/", sample::kPayslipPreviousId, "/file"));
+        addRow(
+            "requestPayslipUploadUrl", payroll,
+            [] {
+                return dropResult(ApiService::requestPayslipUploadUrl(latin1(sample::kPayslipPreviousId),
+                                                                      QStringLiteral("pdf")));
+            },
+            "POST", path("/payslip/admin/", sample::kPayslipPreviousId, "/image"), R"({"suffix":"pdf"})");
+        addRow(
+            "fetchAdminServices", dispatcher, [] { return dropResult(ApiService::fetchAdminServices()); },
+            "GET", QStringLiteral("/services/admin"));
+        addRow(
+            "updateServiceStatus", dispatcher,
+            [] {
+                return ApiService::updateServiceStatus(latin1(sample::kServiceTodayId),
+                                                       QStringLiteral("APPROVED"));
+            },
+            "POST", path("/services/admin/", sample::kServiceTodayId), R"({"status":"APPROVED"})");
+
+        // Calendar.
+        addRow(
+            "fetchCalendar", dispatcher, [] { return dropResult(ApiService::fetchCalendar()); }, "GET",
+            QStringLiteral("/calendar"));
+        addRow(
+            "saveBaeOverride escapes the reason", dispatcher,
+            [] {
+                return ApiService::saveBaeOverride(latin1(seed::kTechnicianId), 8,
+                                                   QStringLiteral("Schulung \"Glasfaser\" \\ Süd"), kStart,
+                                                   kEnd);
+            },
+            "POST", QStringLiteral("/calendar/bae"),
+            "{\"accountId\":\"" + QByteArray(seed::kTechnicianId) +
+                QStringLiteral("\",\"bae\":8,\"reason\":\"Schulung \\\"Glasfaser\\\" \\\\ Süd\",\"start\":")
+                    .toUtf8() +
+                kStartMs + ",\"end\":" + kEndMs + "}");
+    }
+
+    void requestAsReceived() {
+        QFETCH(QString, as);
+        QFETCH(EndpointCall, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        const QString token = backend().signInAs(as);
+        backend().server.clearRequests();
+
+        await(call()); // the development backend accepts what the client sends
+
+        QCOMPARE(backend().server.requests().size(), 1);
+        const auto &received = backend().server.requests().first();
+        QCOMPARE(received.method, method);
+        QCOMPARE(received.path, path);
+        QVERIFY(received.query.isEmpty());
+        QCOMPARE(received.body, body);
+        QCOMPARE(received.header("Authorization"), "Bearer " + token.toUtf8());
+        if (!body.isEmpty()) {
+            QCOMPARE(received.header("Content-Type"), QByteArray("application/json"));
+            QJsonParseError error;
+            QVERIFY(QJsonDocument::fromJson(body, &error).isObject());
+        }
+    }
+
+    void approveSubCompanyActsOnTheOwnCompany() {
+        backend().signInAs(latin1(sample::kPendingSubAdminId));
+        await(ApiService::approveSubCompany());
+        const Company company = await(ApiService::fetchMyCompany());
+        QCOMPARE(company.id, latin1(sample::kPendingSubCompanyId));
+        QVERIFY(company.subActive);
+        QCOMPARE(company.subCompanyFrom, latin1(seed::kCompanyId));
+        // Nothing is pending any more: the backend refuses a second approval.
+        const HttpClientError again = expectFailure<HttpClientError>(ApiService::approveSubCompany());
+        QCOMPARE(again.statusCode(), std::optional<int>(409));
+    }
+
+    void saveBaeOverrideReachesTheCalendar() {
+        backend().signInAs(latin1(sample::kDispatcherId));
+        const QString reason = QStringLiteral("Notdienst \"Nord\"");
+        await(ApiService::saveBaeOverride(latin1(seed::kTechnicianId), 11, reason, kStart, kEnd));
+        const QList<CalendarEntry> entries = await(ApiService::fetchCalendar());
+        const auto saved = std::find_if(entries.cbegin(), entries.cend(), [&](const CalendarEntry &entry) {
+            return entry.title.endsWith(reason);
+        });
+        QVERIFY(saved != entries.cend());
+        QCOMPARE(saved->type, QStringLiteral("BAE_OVERRIDE"));
+        QCOMPARE(saved->bae, std::optional<qint64>(11));
+        QCOMPARE(saved->title, QStringLiteral("BAE Override | Lukas Hoffmann | 11 | ") + reason);
+        QCOMPARE(saved->start.toMSecsSinceEpoch(), kStart.toMSecsSinceEpoch());
+    }
+
+    void sickNotePhotoTakesTwoRequests() {
+        backend().signInAs(latin1(seed::kTechnicianId));
+        const QByteArray png = quorvel::devserver::certificatePng(2);
+        backend().server.clearRequests();
+        await(ApiService::uploadSickNoteImage(png, QStringLiteral("image/png"),
+                                              latin1(sample::kSickRejectedId), QStringLiteral("png")));
+
+        const auto requests = backend().server.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).path, path("/sick/", sample::kSickRejectedId, "/image"));
+        QCOMPARE(requests.at(1).method, QByteArray("PUT"));
+        QCOMPARE(requests.at(1).body, png);
+        QCOMPARE(requests.at(1).header("Content-Type"), QByteArray("image/png"));
+        QVERIFY(!requests.at(1).hasHeader("Authorization"));
+
+        // The note now shows the photo, fetched by its own pre-signed URL.
+        const QList<SickNote> notes = await(ApiService::fetchMySickNotes());
+        const auto note = std::find_if(notes.cbegin(), notes.cend(), [](const SickNote &n) {
+            return n.id == latin1(sample::kSickRejectedId);
+        });
+        QVERIFY(note != notes.cend() && hasCertificate(*note));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("au.png"));
+        await(ApiService::downloadToFile(file, *note->image));
+        QFile downloaded(file);
+        QVERIFY(downloaded.open(QIODevice::ReadOnly));
+        QCOMPARE(downloaded.readAll(), png);
+    }
+
+    void payslipUploadInThreeSteps() {
+        backend().signInAs(latin1(sample::kPayrollId));
+        const QByteArray pdf = quorvel::devserver::minimalPdf({QStringLiteral("Lohnabrechnung März 2025")});
+        const QString id =
+            await(ApiService::createPayslip(latin1(seed::kTechnicianId), kStart, QStringLiteral("3012.50")));
+        QVERIFY(!id.isEmpty());
+        backend().server.clearRequests();
+        await(ApiService::uploadPayslipPdf(pdf, id, QStringLiteral("pdf")));
+        QCOMPARE(backend().server.requests().size(), 2);
+        QCOMPARE(backend().server.requests().at(0).path, QStringLiteral("/payslip/admin/") + id + u"/image");
+        QCOMPARE(backend().server.requests().at(1).header("Content-Type"), QByteArray("application/pdf"));
+
+        const QList<Payslip> payslips = await(ApiService::fetchAdminPayslips());
+        const auto created =
+            std::find_if(payslips.cbegin(), payslips.cend(), [&](const Payslip &p) { return p.id == id; });
+        QVERIFY(created != payslips.cend());
+        QCOMPARE(created->netAmount, 3012.5);
+        QCOMPARE(created->accountId, latin1(seed::kTechnicianId));
+
+        // The employee opens the same document.
+        backend().signInAs(latin1(seed::kTechnicianId));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("lohn.pdf"));
+        const QString url = await(ApiService::fetchPayslipFileUrl(id));
+        await(ApiService::downloadToFile(file, url));
+        QFile downloaded(file);
+        QVERIFY(downloaded.open(QIODevice::ReadOnly));
+        QCOMPARE(downloaded.readAll(), pdf);
+    }
+
+    void idsStayOneSegment() {
+        backend().signInAs(latin1(seed::kTechnicianId));
+        backend().server.clearRequests();
+        const HttpClientError error =
+            expectFailure<HttpClientError>(ApiService::fetchPayslipFileUrl(QStringLiteral("a/b?c#d")));
+        QCOMPARE(error.statusCode(), std::optional<int>(404));
+        const auto &received = backend().server.requests().first();
+        QCOMPARE(received.path, QStringLiteral("/payslip/a/b?c#d/file")); // decoded, but one segment
+        QVERIFY(received.query.isEmpty());
+    }
+
+    void refusedArguments_data() {
+        QTest::addColumn<EndpointCall>("call");
+        QTest::newRow("invalid start")
+            << EndpointCall([] { return dropResult(ApiService::createSickNote(QDateTime(), kEnd)); });
+        QTest::newRow("invalid onboard") << EndpointCall([] {
+            return ApiService::createAccount(QStringLiteral("A"), QStringLiteral("B"),
+                                             QStringLiteral("a@b.de"), std::nullopt, std::nullopt, 31,
+                                             QDateTime());
+        });
+        // An empty id would address the collection: POST /account/ creates.
+        QTest::newRow("empty account id") << EndpointCall([] {
+            return ApiService::updateAccount(QString(), QStringLiteral("A"), QStringLiteral("B"),
+                                             QStringLiteral("a@b.de"), std::nullopt, std::nullopt, 31,
+                                             std::nullopt);
+        });
+        QTest::newRow("empty payslip id")
+            << EndpointCall([] { return dropResult(ApiService::fetchAdminPayslipFileUrl(QString())); });
+    }
+
+    void refusedArguments() {
+        QFETCH(EndpointCall, call);
+        backend().signInAs(latin1(seed::kSuperAdminId));
+        backend().server.clearRequests();
+        QVERIFY_THROWS_EXCEPTION(ArgumentError, await(call()));
+        QVERIFY(backend().server.requests().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndpointRequests)
+#include "tst_endpoint_requests.moc"

@@ -1,0 +1,425 @@
+// How the endpoint methods read what comes back: the URL and id rules, the
+// shape of lists, and the records of the development backend's sample.
+
+#include "tests/support/endpoint_fixture.h"
+
+#include "app/core/api/dashboard_reads.h"
+#include "app/core/model/errors.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <limits>
+
+using namespace quorvel::app;
+using namespace quorvel::test;
+namespace seed = quorvel::devserver::seed;
+namespace sample = quorvel::devserver::sample;
+
+namespace {
+
+using UrlCall = std::function<QCoro::Task<QString>()>;
+
+const QByteArray kJson = "application/json";
+const QByteArray kPlain = "text/plain";
+
+template <typename T, typename Pred> const T *findIn(const QList<T> &list, Pred pred) {
+    const auto it = std::find_if(list.cbegin(), list.cend(), pred);
+    return it == list.cend() ? nullptr : &*it;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(UrlCall)
+
+class TestEndpointResponses : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EndpointBackend> m_fixture;
+    ApiBackend &backend() { return m_fixture->backend; }
+    quorvel::devserver::DevServer &server() { return m_fixture->backend.server; }
+
+private Q_SLOTS:
+    void init() {
+        m_fixture = std::make_unique<EndpointBackend>();
+        backend().signInAs(latin1(seed::kSuperAdminId));
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    // --- The URL rule ---
+
+    void urlRule_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("url"); // empty: "Ungültige Response: url fehlt"
+        QTest::newRow("url text") << QByteArray("{\"url\":\"https://s3.example/p.pdf?sig=1\"}") << kJson
+                                  << QStringLiteral("https://s3.example/p.pdf?sig=1");
+        QTest::newRow("url number gives its text")
+            << QByteArray("{\"url\":42}") << kJson << QStringLiteral("42");
+        QTest::newRow("url null") << QByteArray("{\"url\":null}") << kJson << QString();
+        QTest::newRow("no url") << QByteArray("{\"link\":\"https://x\"}") << kJson << QString();
+        QTest::newRow("plain text") << QByteArray("https://s3.example/p.pdf") << kPlain << QString();
+        QTest::newRow("a list") << QByteArray("[{\"url\":\"https://x\"}]") << kJson << QString();
+        QTest::newRow("empty body") << QByteArray() << kJson << QString();
+    }
+
+    void urlRule() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, url);
+        server().answerWith(QStringLiteral("/payslip/p-1/file"), 200, body, contentType);
+        QCoro::Task<QString> call = ApiService::fetchPayslipFileUrl(QStringLiteral("p-1"));
+        if (!url.isEmpty()) {
+            QCOMPARE(await(std::move(call)), url);
+            return;
+        }
+        const PlainError error = expectFailure<PlainError>(std::move(call));
+        QCOMPARE(error.message(), QStringLiteral("Ungültige Response: url fehlt"));
+        QCOMPARE(errorText(error), QStringLiteral("Exception: Ungültige Response: url fehlt"));
+    }
+
+    void everyUrlEndpointFollowsTheRule_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<UrlCall>("call");
+        QTest::newRow("requestSickNoteUploadUrl") << QStringLiteral("/sick/s-1/image") << UrlCall([] {
+            return ApiService::requestSickNoteUploadUrl(QStringLiteral("s-1"), QStringLiteral("jpg"));
+        });
+        QTest::newRow("fetchPayslipFileUrl")
+            << QStringLiteral("/payslip/p-1/file")
+            << UrlCall([] { return ApiService::fetchPayslipFileUrl(QStringLiteral("p-1")); });
+        QTest::newRow("fetchAdminPayslipFileUrl")
+            << QStringLiteral("/payslip/admin/p-1/file")
+            << UrlCall([] { return ApiService::fetchAdminPayslipFileUrl(QStringLiteral("p-1")); });
+        QTest::newRow("requestPayslipUploadUrl") << QStringLiteral("/payslip/admin/p-1/image") << UrlCall([] {
+            return ApiService::requestPayslipUploadUrl(QStringLiteral("p-1"), QStringLiteral("pdf"));
+        });
+    }
+
+    void everyUrlEndpointFollowsTheRule() {
+        QFETCH(QString, path);
+        QFETCH(UrlCall, call);
+        server().answerWith(path, 200, "{\"url\":\"https://s3.example/k?x=1\"}");
+        QCOMPARE(await(call()), QStringLiteral("https://s3.example/k?x=1"));
+        server().answerWith(path, 200, "{\"url\":null}");
+        QCOMPARE(expectFailure<PlainError>(call()).message(),
+                 QStringLiteral("Ungültige Response: url fehlt"));
+    }
+
+    void uploadsStopWithoutUrl_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<EndpointCall>("upload");
+        QTest::newRow("sick-note photo") << QStringLiteral("/sick/s-1/image") << EndpointCall([] {
+            return ApiService::uploadSickNoteImage("\x89PNG", QStringLiteral("image/png"),
+                                                   QStringLiteral("s-1"), QStringLiteral("png"));
+        });
+        QTest::newRow("payslip PDF") << QStringLiteral("/payslip/admin/p-1/image") << EndpointCall([] {
+            return ApiService::uploadPayslipPdf("%PDF-1.4", QStringLiteral("p-1"), QStringLiteral("pdf"));
+        });
+    }
+
+    void uploadsStopWithoutUrl() {
+        QFETCH(QString, path);
+        QFETCH(EndpointCall, upload);
+        server().answerWith(path, 200, "{}");
+        server().clearRequests();
+        QCOMPARE(expectFailure<PlainError>(upload()).message(),
+                 QStringLiteral("Ungültige Response: url fehlt"));
+        QCOMPARE(server().requests().size(), 1); // nothing was PUT anywhere
+    }
+
+    // --- The id rule of a created payslip ---
+
+    void createdPayslipId_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("id"); // empty: "Ungültige Response: id fehlt"
+        QTest::newRow("id number") << QByteArray("{\"id\":42}") << kJson << QStringLiteral("42");
+        QTest::newRow("id text") << QByteArray("{\"id\":\"9a-17\"}") << kJson << QStringLiteral("9a-17");
+        QTest::newRow("plain-text answer") << QByteArray("9a-18") << kPlain << QStringLiteral("9a-18");
+        QTest::newRow("JSON text answer") << QByteArray("\"9a-19\"") << kJson << QStringLiteral("9a-19");
+        QTest::newRow("empty text") << QByteArray() << kPlain << QString();
+        QTest::newRow("object without id") << QByteArray("{\"ok\":true}") << kJson << QString();
+        QTest::newRow("id null") << QByteArray("{\"id\":null}") << kJson << QString();
+        QTest::newRow("a list") << QByteArray("[\"9a-20\"]") << kJson << QString();
+    }
+
+    void createdPayslipId() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, id);
+        server().answerWith(QStringLiteral("/payslip/admin"), 200, body, contentType);
+        QCoro::Task<QString> call = ApiService::createPayslip(
+            latin1(seed::kTechnicianId), QDateTime(kSampleToday, QTime(8, 0)), QStringLiteral("1.5"));
+        if (!id.isEmpty()) {
+            QCOMPARE(await(std::move(call)), id);
+            return;
+        }
+        const PlainError error = expectFailure<PlainError>(std::move(call));
+        QCOMPARE(errorText(error), QStringLiteral("Exception: Ungültige Response: id fehlt"));
+    }
+
+    // --- Shapes of lists ---
+
+    void listAnsweredWithAnObject_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<EndpointCall>("call");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray object = "{\"id\":\"x\"}";
+        const QByteArray numberInList = "[1]";
+        QTest::newRow("sick notes, object")
+            << QStringLiteral("/sick")
+            << EndpointCall([] { return dropResult(ApiService::fetchMySickNotes()); }) << object;
+        QTest::newRow("accounts, object")
+            << QStringLiteral("/account")
+            << EndpointCall([] { return dropResult(ApiService::fetchAccounts()); }) << object;
+        QTest::newRow("calendar, object")
+            << QStringLiteral("/calendar")
+            << EndpointCall([] { return dropResult(ApiService::fetchCalendar()); }) << object;
+        QTest::newRow("admin companies, object")
+            << QStringLiteral("/admin/company")
+            << EndpointCall([] { return dropResult(ApiService::fetchAdminCompanies()); }) << object;
+        QTest::newRow("own payslips, number element")
+            << QStringLiteral("/payslip")
+            << EndpointCall([] { return dropResult(ApiService::fetchMyPayslips()); }) << numberInList;
+        QTest::newRow("admin services, number element")
+            << QStringLiteral("/services/admin")
+            << EndpointCall([] { return dropResult(ApiService::fetchAdminServices()); }) << numberInList;
+        QTest::newRow("admin companies, text holding a list")
+            << QStringLiteral("/admin/company")
+            << EndpointCall([] { return dropResult(ApiService::fetchAdminCompanies()); })
+            << QByteArray("[\"[1]\"]");
+        QTest::newRow("catalogue, list") << QStringLiteral("/services/types") << EndpointCall([] {
+            return dropResult(ApiService::fetchServiceCatalog());
+        }) << QByteArray("[{\"hardware\":[]}]");
+    }
+
+    void listAnsweredWithAnObject() {
+        QFETCH(QString, path);
+        QFETCH(EndpointCall, call);
+        QFETCH(QByteArray, body);
+        server().answerWith(path, 200, body);
+        QVERIFY_THROWS_EXCEPTION(TypeError, await(call()));
+    }
+
+    void adminCompaniesMayBeJsonTexts() {
+        server().answerWith(QStringLiteral("/admin/company"), 200,
+                            "[{\"id\":\"c1\",\"name\":\"Eins\",\"type\":\"SUB_HOLDER\"},"
+                            "\"{\\\"id\\\":\\\"c2\\\",\\\"name\\\":\\\"Zwei\\\",\\\"ranking\\\":true}\"]");
+        const QList<Company> companies = await(ApiService::fetchAdminCompanies());
+        QCOMPARE(companies.size(), 2);
+        QCOMPARE(companies.at(0).type, QStringLiteral("SUB_HOLDER"));
+        QCOMPARE(companies.at(1).id, QStringLiteral("c2"));
+        QCOMPARE(companies.at(1).name, QStringLiteral("Zwei"));
+        QVERIFY(companies.at(1).ranking);
+
+        server().answerWith(QStringLiteral("/admin/company"), 200, "[\"kein JSON\"]");
+        QVERIFY_THROWS_EXCEPTION(FormatError, await(ApiService::fetchAdminCompanies()));
+    }
+
+    // --- The sample of the development backend ---
+
+    void ownRecordsOfTheSample() {
+        backend().signInAs(latin1(seed::kTechnicianId));
+        const QList<SickNote> notes = await(ApiService::fetchMySickNotes());
+        QCOMPARE(notes.size(), 3);
+        QCOMPARE(notes.at(0).id, latin1(sample::kSickPendingId)); // newest first
+        QCOMPARE(notes.at(0).status, QStringLiteral("PENDING"));
+        QVERIFY(notes.at(0).image.value_or(QString()).startsWith(QStringLiteral("data:image/png;base64,")));
+        QCOMPARE(notes.at(0).end.localDate(), kSampleToday);
+        QCOMPARE(notes.at(1).status, QStringLiteral("REJECTED"));
+        QVERIFY(!hasCertificate(notes.at(1)));
+        QCOMPARE(notes.at(2).id, latin1(sample::kSickApprovedId));
+        QVERIFY(notes.at(2).image.value_or(QString()).startsWith(server().baseUrl() +
+                                                                 QStringLiteral("/storage/")));
+
+        const QList<VacationRequest> vacations = await(ApiService::fetchMyVacations());
+        QStringList states;
+        for (const VacationRequest &request : vacations)
+            states.append(request.status);
+        states.sort();
+        QCOMPARE(states,
+                 (QStringList{QStringLiteral("APPROVED"), QStringLiteral("APPROVED"), QStringLiteral("NEW"),
+                              QStringLiteral("PENDING"), QStringLiteral("REJECTED")}));
+        const QList<VacationRequest> lastYear = await(ApiService::fetchVacationsOfYear(2024));
+        QCOMPARE(lastYear.size(), 1);
+        QCOMPARE(lastYear.first().id, latin1(sample::kVacationLastYearId));
+        const VacationRequest *pending = findIn(
+            vacations, [](const VacationRequest &r) { return r.id == latin1(sample::kVacationPendingId); });
+        QVERIFY(pending);
+        QCOMPARE(pending->duration, qint64(10)); // working days
+
+        const QList<QCborMap> payslips = await(ApiService::fetchMyPayslips());
+        QCOMPARE(payslips.size(), 14); // this morning's and thirteen months before it
+        QCOMPARE(payslips.first().value(QStringLiteral("id")).toString(), latin1(sample::kPayslipCurrentId));
+
+        const QList<ServiceEntry> services = await(ApiService::fetchMyServices());
+        QVERIFY(services.size() > 20);
+        QCOMPARE(services.first().id, latin1(sample::kServiceTodayId));
+        QCOMPARE(services.first().amount, std::optional<double>(23.0)); // 18 for the router, 5 for express
+        for (const ServiceEntry &entry : services) {
+            QCOMPARE(entry.accountId, latin1(seed::kTechnicianId));
+            QVERIFY(entry.created.localDate() >= kSampleToday.addDays(-89));
+            QVERIFY(entry.created.localDate() <= kSampleToday);
+        }
+
+        const Company company = await(ApiService::fetchMyCompany());
+        QCOMPARE(company.id, latin1(seed::kCompanyId));
+        QCOMPARE(company.type, QStringLiteral("SUB_HOLDER"));
+        QVERIFY(company.payslip && company.provision && company.ranking);
+
+        const QCborMap catalogue = await(ApiService::fetchServiceCatalog());
+        QCOMPARE(catalogue.value(QStringLiteral("hardware")).toArray().size(), sample::kHardwareItems);
+        QCOMPARE(catalogue.value(QStringLiteral("service")).toArray().size(), sample::kServiceItems);
+    }
+
+    void administrationSeesItsCompanyAndTheActiveSubCompany() {
+        const QList<Account> accounts = await(ApiService::fetchAccounts());
+        int technicians = 0;
+        QSet<QString> companies;
+        for (const Account &account : accounts) {
+            companies.insert(account.companyId.value_or(QString()));
+            if (account.companyId == latin1(seed::kCompanyId) &&
+                (account.scopes.contains(UserScope::TECHNICIAN) ||
+                 account.scopes.contains(UserScope::SUB_MANAGE)))
+                ++technicians;
+        }
+        QCOMPARE(technicians, sample::kNordwerkTechnicians);
+        QCOMPARE(companies, (QSet<QString>{latin1(seed::kCompanyId), latin1(sample::kSubCompanyId)}));
+
+        const QList<Company> all = await(ApiService::fetchAdminCompanies());
+        QCOMPARE(all.size(), 4);
+        QCOMPARE(all.last().name, QStringLiteral("Havelnetz Technik GmbH")); // sent as a JSON text
+        QVERIFY(!all.last().created);
+
+        const QList<Company> subs = await(ApiService::fetchSubCompanies());
+        QCOMPARE(subs.size(), 2);
+        QVERIFY(subs.at(0).subActive);
+        QVERIFY(!subs.at(1).subActive);
+
+        const QList<SickNote> notes = await(ApiService::fetchAdminSickNotes());
+        QSet<QString> states;
+        int withPhoto = 0;
+        for (const SickNote &note : notes) {
+            states.insert(note.status);
+            withPhoto += hasCertificate(note) ? 1 : 0;
+        }
+        QCOMPARE(states, (QSet<QString>{QStringLiteral("NEW"), QStringLiteral("PENDING"),
+                                        QStringLiteral("APPROVED"), QStringLiteral("REJECTED")}));
+        QVERIFY(withPhoto >= 3);
+
+        const QList<VacationRequest> vacations = await(ApiService::fetchAdminVacations());
+        const auto onVacationToday =
+            std::count_if(vacations.cbegin(), vacations.cend(), [](const VacationRequest &r) {
+                return r.status == u"APPROVED" && r.start.localDate() <= kSampleToday &&
+                       kSampleToday <= r.end.localDate();
+            });
+        QVERIFY(onVacationToday >= 2);
+
+        const QList<CalendarEntry> calendar = await(ApiService::fetchCalendar());
+        QVERIFY(findIn(calendar, [](const CalendarEntry &e) {
+            return e.type == u"SICK" && e.title == u"Krankmeldung | Lukas Hoffmann";
+        }));
+        QVERIFY(findIn(calendar, [](const CalendarEntry &e) {
+            return e.type == u"BAE_OVERRIDE" && e.bae == 8 &&
+                   e.title.contains(QStringLiteral("Lukas Hoffmann"));
+        }));
+    }
+
+    void dashboardReads() {
+        backend().signInAs(latin1(seed::kTechnicianId));
+        const QCborMap company = await(readDashboardCompany());
+        QCOMPARE(company.value(QStringLiteral("provision")).toBool(), true);
+
+        const std::optional<QCborMap> figures = await(readDashboardFigures());
+        QVERIFY(figures);
+        double march = 0;
+        double february = 0;
+        for (const ServiceEntry &entry : await(ApiService::fetchMyServices())) {
+            if (entry.status == u"REJECTED")
+                continue;
+            const QDate day = entry.created.localDate();
+            if (day >= QDate(2025, 3, 1))
+                march += entry.amount.value_or(0);
+            else if (day >= QDate(2025, 2, 1))
+                february += entry.amount.value_or(0);
+        }
+        QCOMPARE(figures->value(QStringLiteral("currentProvision")).toDouble(), march);
+        QCOMPARE(figures->value(QStringLiteral("lastProvision")).toDouble(), february);
+        QCOMPARE(figures->value(QStringLiteral("date")).toInteger(),
+                 QDateTime(QDate(2025, 3, 1), QTime(0, 0)).toMSecsSinceEpoch());
+
+        const std::optional<QCborArray> ranks = await(readDashboardRanking());
+        QVERIFY(ranks && ranks->size() >= 3 && ranks->size() <= 10);
+        qint64 previous = std::numeric_limits<qint64>::max();
+        for (const QCborValue &rank : *ranks) {
+            const qint64 points = rank[QStringLiteral("points")].toInteger();
+            QVERIFY(points <= previous);
+            previous = points;
+            QVERIFY(rank[QStringLiteral("name")].toString().endsWith(u'.'));
+        }
+
+        server().answerWith(QStringLiteral("/dashboard"), 200, "null");
+        QVERIFY(!await(readDashboardFigures()));
+        server().answerWith(QStringLiteral("/dashboard/rank"), 200, "{\"other\":[]}");
+        QVERIFY(!await(readDashboardRanking()));
+        server().answerWith(QStringLiteral("/dashboard/rank"), 200, "{\"ranks\":{}}");
+        QVERIFY_THROWS_EXCEPTION(TypeError, await(readDashboardRanking()));
+    }
+
+    // --- Rights the backend enforces ---
+
+    void backendRefuses_data() {
+        QTest::addColumn<QString>("as"); // empty: no token
+        QTest::addColumn<EndpointCall>("call");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no token") << QString()
+                                  << EndpointCall([] { return dropResult(ApiService::fetchMySickNotes()); })
+                                  << 401;
+        QTest::newRow("technician reads accounts")
+            << latin1(seed::kTechnicianId)
+            << EndpointCall([] { return dropResult(ApiService::fetchAccounts()); }) << 403;
+        QTest::newRow("company admin lists all companies")
+            << latin1(seed::kCompanyAdminId)
+            << EndpointCall([] { return dropResult(ApiService::fetchAdminCompanies()); }) << 403;
+        QTest::newRow("company admin without SUB_VIEW lists sub-companies")
+            << latin1(seed::kCompanyAdminId)
+            << EndpointCall([] { return dropResult(ApiService::fetchSubCompanies()); }) << 403;
+        QTest::newRow("technician switches company features")
+            << latin1(seed::kTechnicianId)
+            << EndpointCall([] { return dropResult(ApiService::saveCompanySettings(true, true, true)); })
+            << 403;
+        QTest::newRow("dispatcher reads payslips")
+            << latin1(sample::kDispatcherId)
+            << EndpointCall([] { return dropResult(ApiService::fetchAdminPayslips()); }) << 403;
+        QTest::newRow("technician opens a colleague's payslip")
+            << latin1(sample::kTeamLeadId) << EndpointCall([] {
+                   return dropResult(ApiService::fetchPayslipFileUrl(latin1(sample::kPayslipCurrentId)));
+               })
+            << 404;
+        QTest::newRow("admin of another company edits an account")
+            << latin1(sample::kOtherAdminId) << EndpointCall([] {
+                   return ApiService::setAccountStatus(latin1(seed::kTechnicianId),
+                                                       QStringLiteral("DISABLED"));
+               })
+            << 404;
+        QTest::newRow("serial sent as a number") << latin1(seed::kTechnicianId) << EndpointCall([] {
+            return dropResult(ApiService::httpClient().post(
+                QStringLiteral("/services"),
+                RequestBody::jsonText(QStringLiteral("{\"taskId\":\"400012345678\",\"type\":\"SRV_REPAIR\","
+                                                     "\"serial\":5,\"note\":\"\",\"express\":\"true\"}"))));
+        }) << 400;
+    }
+
+    void backendRefuses() {
+        QFETCH(QString, as);
+        QFETCH(EndpointCall, call);
+        QFETCH(int, status);
+        backend().secureStorage.values.clear();
+        if (!as.isEmpty())
+            backend().signInAs(as);
+        QCOMPARE(expectFailure<HttpClientError>(call()).statusCode(), std::optional<int>(status));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndpointResponses)
+#include "tst_endpoint_responses.moc"

@@ -1,0 +1,495 @@
+#include "app/core/model/errors.h"
+#include "app/core/model/json.h"
+#include "app/core/queue/sync_queue.h"
+#include "engine/binary_messenger.h"
+#include "engine/codec.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+#include "tests/support/await.h"
+#include "tests/support/fake_secure_storage.h"
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+using namespace quorvel;
+using namespace quorvel::app;
+using quorvel::test::await;
+
+namespace {
+
+const QString kStoreChannel = QStringLiteral("quorvel/secure_storage");
+const QString kQueueKey = QStringLiteral("sync_queue");
+
+// Test texts write ' for ".
+QString jsonText(const char *text) {
+    return QString::fromUtf8(text).replace(u'\'', u'"');
+}
+
+QCborMap entry(int n) {
+    QueuedServiceEntry e;
+    e.taskId = QStringLiteral("10000000000%1").arg(n);
+    e.type = QStringLiteral("ROUTER");
+    e.serial = QStringLiteral("SN-%1").arg(n);
+    e.note = QStringLiteral("Notiz %1").arg(n);
+    e.express = n % 2 == 1;
+    return syncQueueEntry(e, QDateTime(QDate(2024, 3, 31), QTime(1, 59, n), Qt::LocalTime));
+}
+
+QStringList strings(std::initializer_list<const char *> texts) {
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
+QStringList taskIds(const QList<QCborMap> &entries) {
+    QStringList ids;
+    for (const QCborMap &e : entries)
+        ids.append(e.value(QStringLiteral("taskId")).toString());
+    return ids;
+}
+
+// The dashboard side of a run: the state fields of the dashboard and a log of
+// every hook call. The log lives outside, so that it can be read after the
+// dashboard is gone.
+class Dashboard : public QObject, public SyncQueueHooks {
+public:
+    explicit Dashboard(QStringList *log)
+        : m_log(log) {}
+
+    bool syncingFlag = false;
+    bool failedFlag = false;
+    int current = 0;
+    int total = 0;
+    int queued = 0;
+
+    bool syncing() const override { return syncingFlag; }
+    bool syncFailed() const override { return failedFlag; }
+    int syncCurrent() const override { return current; }
+    void setSyncCurrent(int value) override {
+        current = value;
+        m_log->append(QStringLiteral("current %1 of %2").arg(current).arg(total));
+    }
+    void markSyncStarted(const QList<QCborMap> &queue) override {
+        syncingFlag = true;
+        failedFlag = false;
+        total = int(queue.size());
+        current = 0;
+        m_log->append(QStringLiteral("started %1").arg(total));
+    }
+    void markSyncFailed() override {
+        failedFlag = true;
+        m_log->append(QStringLiteral("failed"));
+    }
+    void markSyncFinished(const QList<QCborMap> &left) override {
+        queued = int(left.size());
+        syncingFlag = false;
+        m_log->append(QStringLiteral("finished %1").arg(queued));
+    }
+    QCoro::Task<> fetchProvision() override {
+        m_log->append(QStringLiteral("fetchProvision"));
+        co_return;
+    }
+    void hapticSyncStarted() override { m_log->append(QStringLiteral("haptic start")); }
+    void hapticSyncSucceeded() override { m_log->append(QStringLiteral("haptic success")); }
+    void vibrate() override { m_log->append(QStringLiteral("vibrate")); }
+
+private:
+    QStringList *m_log;
+};
+
+// POST /services as the run sees it: each call takes a short round trip on the
+// event loop; the post with index `failAt` fails.
+struct Backend {
+    QList<QueuedServiceEntry> received;
+    QList<qint64> at;
+    QElapsedTimer clock;
+    int failAt = -1;
+    std::function<void(int index)> whileSending;
+
+    Backend() { clock.start(); }
+
+    QCoro::Task<> post(QueuedServiceEntry sent) {
+        const int index = int(received.size());
+        received.append(sent);
+        at.append(clock.elapsed());
+        if (whileSending)
+            whileSending(index);
+        QCoro::Task<> roundTrip = QCoro::sleepFor(std::chrono::milliseconds(5));
+        co_await std::move(roundTrip);
+        if (index == failAt)
+            throw std::runtime_error("HTTP 400 /services");
+    }
+
+    SendServiceEntry sender() {
+        return [this](QueuedServiceEntry sent) {
+            return post(std::move(sent));
+        };
+    }
+};
+
+// The secure store behind a tap: the queue's store talks to one hub, whose
+// native side passes every call on to the fake on a second hub, after telling
+// the test about it.
+struct Store {
+    engine::MessageHub front;
+    engine::MessageHub back;
+    test::FakeSecureStorage fake{back.nativeSide()};
+    std::function<void(const QString &method, const QString &key)> onCall;
+    SyncQueue queue{SecureStorage(front.appSide())};
+
+    Store() {
+        engine::BinaryMessenger *const forward = back.appSide();
+        front.nativeSide()->setMessageHandler(
+            kStoreChannel, [this, forward](const QByteArray &message, engine::BinaryMessenger::Reply reply) {
+                if (onCall) {
+                    if (const auto call = engine::decodeMethodCall(message))
+                        onCall(call->method, call->arguments.toMap().value(QStringLiteral("key")).toString());
+                }
+                forward->send(kStoreChannel, message, std::move(reply));
+            });
+    }
+
+    QList<QCborMap> stored() const {
+        const auto found = fake.values.constFind(kQueueKey);
+        return decodeSyncQueue(found == fake.values.constEnd() ? std::nullopt : std::optional(*found));
+    }
+
+    void fill(int count) {
+        for (int n = 1; n <= count; ++n)
+            await(queue.enqueueServiceEntry(entry(n)));
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestSyncQueue : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void runSendsInOrderAndStopsAtTheFirstFailure_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("all three accepted")
+            << -1 << 3 << QStringList()
+            << strings({"haptic start", "started 3", "current 1 of 3", "current 2 of 3", "current 3 of 3",
+                        "finished 0", "haptic success", "fetchProvision"});
+        QTest::newRow("the second fails") << 1 << 2 << strings({"100000000002", "100000000003"})
+                                          << strings({"haptic start", "started 3", "current 1 of 3",
+                                                      "current 2 of 3", "failed", "finished 2", "vibrate"});
+        QTest::newRow("the first fails")
+            << 0 << 1 << strings({"100000000001", "100000000002", "100000000003"})
+            << strings({"haptic start", "started 3", "current 1 of 3", "failed", "finished 3", "vibrate"});
+    }
+
+    void runSendsInOrderAndStopsAtTheFirstFailure() {
+        QFETCH(int, failAt);
+        QFETCH(int, posts);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, log);
+        Store store;
+        store.fill(3);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        backend.failAt = failAt;
+
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+
+        QCOMPARE(events, log);
+        QCOMPARE(backend.received.size(), posts);
+        for (int i = 0; i < posts; ++i) {
+            const QCborMap sent = entry(i + 1);
+            QCOMPARE(backend.received.at(i).taskId, sent.value(QStringLiteral("taskId")).toString());
+            QCOMPARE(backend.received.at(i).serial,
+                     std::optional(sent.value(QStringLiteral("serial")).toString()));
+            QCOMPARE(backend.received.at(i).note,
+                     std::optional(sent.value(QStringLiteral("note")).toString()));
+            QCOMPARE(backend.received.at(i).express, sent.value(QStringLiteral("express")).toBool());
+        }
+        // Each send after a success waits the full pause.
+        for (int i = 1; i < posts; ++i)
+            QVERIFY2(backend.at.at(i) - backend.at.at(i - 1) >= 600,
+                     qPrintable(QStringLiteral("%1 ms apart").arg(backend.at.at(i) - backend.at.at(i - 1))));
+        QCOMPARE(taskIds(store.stored()), left);
+        QCOMPARE(store.fake.values.contains(kQueueKey), !left.isEmpty());
+        QCOMPARE(dashboard.syncingFlag, false);
+        QCOMPARE(dashboard.failedFlag, failAt >= 0);
+        QCOMPARE(dashboard.queued, left.size());
+    }
+
+    void entryIsReadForSendingByItsShape_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<std::optional<QString>>("serial");
+        QTest::addColumn<bool>("express");
+        const std::optional<QString> none;
+        QTest::newRow("express absent is false")
+            << jsonText("[{'taskId':'100000000001','type':'ROUTER','serial':'S','note':''}]") << 1 << false
+            << 0 << std::optional(QStringLiteral("S")) << false;
+        QTest::newRow("serial and note null are none")
+            << jsonText(
+                   "[{'taskId':'100000000001','type':'SERVICE_X','serial':null,'note':null,'express':true}]")
+            << 1 << false << 0 << none << true;
+        QTest::newRow("only taskId and type")
+            << jsonText("[{'taskId':'100000000001','type':'ROUTER'}]") << 1 << false << 0 << none << false;
+        QTest::newRow("taskId a number fails the run")
+            << jsonText("[{'taskId':100000000001,'type':'ROUTER','serial':'','note':'','express':false}]")
+            << 0 << true << 1 << none << false;
+        QTest::newRow("express as text fails the run")
+            << jsonText("[{'taskId':'1','type':'ROUTER','express':'false'}]") << 0 << true << 1 << none
+            << false;
+        QTest::newRow("type missing fails the run")
+            << jsonText("[{'taskId':'1','serial':'S'}]") << 0 << true << 1 << none << false;
+        QTest::newRow("a good entry, then a bad one")
+            << jsonText("[{'taskId':'1','type':'ROUTER','serial':'S','note':'','express':false},{'taskId':2,'"
+                        "type':'ROUTER'}]")
+            << 1 << true << 1 << std::optional(QStringLiteral("S")) << false;
+    }
+
+    void entryIsReadForSendingByItsShape() {
+        QFETCH(QString, stored);
+        QFETCH(int, posts);
+        QFETCH(bool, failed);
+        QFETCH(int, left);
+        QFETCH(std::optional<QString>, serial);
+        QFETCH(bool, express);
+        Store store;
+        store.fake.values.insert(kQueueKey, stored);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+
+        QCOMPARE(backend.received.size(), posts);
+        if (posts > 0) {
+            QCOMPARE(backend.received.at(0).serial, serial);
+            QCOMPARE(backend.received.at(0).express, express);
+        }
+        QCOMPARE(dashboard.failedFlag, failed);
+        QCOMPARE(events.contains(QStringLiteral("vibrate")), failed);
+        QCOMPARE(store.stored().size(), left);
+    }
+
+    void entryAppendedDuringARunStaysBehindTheUnsent_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("all sent") << -1 << strings({"100000000009"});
+        QTest::newRow("the second fails") << 1 << strings({"100000000002", "100000000009"});
+    }
+
+    void entryAppendedDuringARunStaysBehindTheUnsent() {
+        QFETCH(int, failAt);
+        QFETCH(QStringList, left);
+        Store store;
+        store.fill(2);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        backend.failAt = failAt;
+        std::optional<QCoro::Task<>> appending;
+        backend.whileSending = [&](int index) {
+            if (index == 0)
+                appending.emplace(store.queue.enqueueServiceEntry(entry(9)));
+        };
+
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        QVERIFY(appending.has_value());
+        await(std::move(*appending));
+
+        QCOMPARE(taskIds(store.stored()), left);
+        QCOMPARE(dashboard.queued, left.size());
+    }
+
+    void appendArrivingWhileTheRunRemovesTheSentIsKept() {
+        Store store;
+        store.fill(2);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        std::optional<QCoro::Task<>> appending;
+        // The run's final read of the queue, after both sends: an append
+        // starts right then, between that read and the write that follows.
+        store.onCall = [&](const QString &method, const QString &key) {
+            if (method == QLatin1String("read") && key == kQueueKey && backend.received.size() == 2 &&
+                !appending)
+                appending.emplace(store.queue.enqueueServiceEntry(entry(7)));
+        };
+
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        QVERIFY(appending.has_value());
+        await(std::move(*appending));
+
+        QCOMPARE(taskIds(store.stored()), strings({"100000000007"}));
+    }
+
+    void concurrentAppendsLoseNothing() {
+        Store store;
+        std::vector<QCoro::Task<>> appends;
+        for (int n = 1; n <= 5; ++n)
+            appends.push_back(store.queue.enqueueServiceEntry(entry(n)));
+        for (QCoro::Task<> &append : appends)
+            await(std::move(append));
+        QCOMPARE(taskIds(store.stored()),
+                 (strings({"100000000001", "100000000002", "100000000003", "100000000004", "100000000005"})));
+    }
+
+    void secondRunDoesNothing_data() {
+        QTest::addColumn<bool>("inTheSameTurn");
+        QTest::newRow("started in the same turn") << true;
+        QTest::newRow("started while the first sends") << false;
+    }
+
+    void secondRunDoesNothing() {
+        QFETCH(bool, inTheSameTurn);
+        Store store;
+        store.fill(2);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        std::optional<QCoro::Task<>> second;
+        if (!inTheSameTurn) {
+            backend.whileSending = [&](int index) {
+                if (index == 0)
+                    second.emplace(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+            };
+        }
+        QCoro::Task<> first = store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender());
+        if (inTheSameTurn)
+            second.emplace(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(std::move(first));
+        QVERIFY(second.has_value());
+        await(std::move(*second));
+
+        QCOMPARE(backend.received.size(), 2);
+        QCOMPARE(events.count(QStringLiteral("started 2")), 1);
+        QCOMPARE(events.count(QStringLiteral("finished 0")), 1);
+        QVERIFY(!store.fake.values.contains(kQueueKey));
+    }
+
+    void leavingTheDashboardDuringThePauseEndsTheRun() {
+        Store store;
+        store.fill(3);
+        QStringList events;
+        QPointer<Dashboard> dashboard = new Dashboard(&events);
+        Backend backend;
+        backend.whileSending = [&](int index) {
+            // Gone 200 ms into the pause after the first send.
+            if (index == 0)
+                QTimer::singleShot(205, [dashboard] { delete dashboard.data(); });
+        };
+
+        await(store.queue.flushSyncQueue(dashboard.data(), *dashboard, backend.sender()));
+
+        QVERIFY(dashboard.isNull());
+        QCOMPARE(backend.received.size(), 1);
+        QCOMPARE(events, (strings({"haptic start", "started 3", "current 1 of 3"})));
+        QCOMPARE(taskIds(store.stored()), (strings({"100000000002", "100000000003"})));
+    }
+
+    void queueWipedDuringARunStaysEmpty() {
+        Store store;
+        store.fill(2);
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        std::optional<QCoro::Task<>> wiping;
+        backend.whileSending = [&](int index) {
+            if (index == 0)
+                wiping.emplace(SecureStorage(store.front.appSide()).deleteAll());
+        };
+
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(std::move(*wiping));
+
+        QVERIFY(!store.fake.values.contains(kQueueKey));
+        QCOMPARE(dashboard.queued, 0);
+    }
+
+    void storedQueueOfTheWrongShapeFailsLoadAndRun_data() {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("size");
+        QTest::newRow("absent is empty") << std::optional<QString>() << "" << 0;
+        QTest::newRow("empty list") << std::optional(QStringLiteral("[]")) << "" << 0;
+        QTest::newRow("two entries") << std::optional(jsonText("[{'taskId':'1'},{}]")) << "" << 2;
+        QTest::newRow("not JSON") << std::optional(QStringLiteral("[{")) << "format" << 0;
+        QTest::newRow("an object") << std::optional(QStringLiteral("{}")) << "type" << 0;
+        QTest::newRow("an element that is no object") << std::optional(jsonText("[{},'x']")) << "type" << 0;
+    }
+
+    void storedQueueOfTheWrongShapeFailsLoadAndRun() {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(QString, failure);
+        QFETCH(int, size);
+        Store store;
+        if (stored)
+            store.fake.values.insert(kQueueKey, *stored);
+        const auto failureOf = [](const std::function<void()> &call) {
+            try {
+                call();
+            } catch (const FormatError &) {
+                return QStringLiteral("format");
+            } catch (const TypeError &) {
+                return QStringLiteral("type");
+            }
+            return QString();
+        };
+        QList<QCborMap> loaded;
+        QCOMPARE(failureOf([&] { loaded = await(store.queue.loadSyncQueue()); }), failure);
+        QCOMPARE(loaded.size(), size);
+
+        QStringList events;
+        Dashboard dashboard(&events);
+        Backend backend;
+        QCOMPARE(
+            failureOf([&] { await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender())); }),
+            size == 2 ? QString() : failure);
+        if (size == 0)
+            QVERIFY(events.isEmpty());
+        QVERIFY(backend.received.isEmpty());
+    }
+
+    void storedEntryKeepsItsKeyOrder() {
+        Store store;
+        QueuedServiceEntry e;
+        e.taskId = QStringLiteral("123-4567890/12");
+        e.type = QStringLiteral("SERVICE_INSTALL");
+        e.express = true;
+        const QDateTime attempt(QDate(2025, 3, 4), QTime(9, 5, 7, 123), Qt::LocalTime);
+        await(store.queue.enqueueServiceEntry(syncQueueEntry(e, attempt)));
+        QCOMPARE(
+            store.fake.values.value(kQueueKey),
+            jsonText(
+                "[{'taskId':'123-4567890/12','type':'SERVICE_INSTALL','serial':'','note':'','express':true,"
+                "'timestamp':'2025-03-04T09:05:07.123'}]"));
+        QCOMPARE(queuedServiceEntryFromJson(store.stored().at(0)).serial, std::optional(QString()));
+    }
+
+    void clearDeletesTheKey() {
+        Store store;
+        store.fill(1);
+        await(store.queue.clearSyncQueue());
+        QVERIFY(!store.fake.values.contains(kQueueKey));
+        QCOMPARE(store.fake.calls.last(), QStringLiteral("delete sync_queue"));
+        QVERIFY(await(store.queue.loadSyncQueue()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncQueue)
+#include "tst_sync_queue.moc"

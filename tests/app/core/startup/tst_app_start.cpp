@@ -1,0 +1,76 @@
+#include "app/core/api/api_service.h"
+#include "app/core/platform/preferences.h"
+#include "app/core/startup/app_start.h"
+#include "devserver/dev_data.h"
+#include "tests/support/api_backend.h"
+#include "tests/support/await.h"
+
+#include <QCborValue>
+#include <QTest>
+
+using namespace quorvel;
+using app::ApiService;
+using quorvel::test::await;
+
+// The settings that start-up restores before the first screen is built.
+class TestAppStart : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void storedBaseUrl_data() {
+        QTest::addColumn<QCborValue>("stored");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("absent") << QCborValue() << false;
+        QTest::newRow("empty") << QCborValue(QString()) << false;
+        QTest::newRow("stored") << QCborValue(QStringLiteral("SERVER/")) << true;
+    }
+    void storedBaseUrl() {
+        QFETCH(QCborValue, stored);
+        QFETCH(bool, applied);
+        test::ApiBackend backend;
+        // The server's own URL stands for a user's override; the default is
+        // something else, so a request that reaches the server proves it.
+        const QString serverUrl = backend.server.baseUrl() + QStringLiteral("/");
+        await(ApiService::setApiBaseUrl(ApiService::defaultApiBaseUrl()));
+        backend.preferences.values.remove(QStringLiteral("api_base_url"));
+        if (!stored.isUndefined())
+            backend.preferences.values.insert(
+                QStringLiteral("api_base_url"),
+                stored.toString() == QLatin1String("SERVER/") ? QCborValue(serverUrl) : stored);
+        backend.preferences.calls.clear();
+
+        const auto preferences = await(app::Preferences::open(backend.hub.appSide()));
+        await(app::applyStoredApiBaseUrl(*preferences));
+        if (!applied) {
+            QCOMPARE(ApiService::apiBaseUrl().value(), ApiService::defaultApiBaseUrl());
+            QVERIFY(!backend.preferences.calls.contains(QStringLiteral("setString api_base_url")));
+            return;
+        }
+        QCOMPARE(ApiService::apiBaseUrl().value(), serverUrl);
+        // The first request goes to the stored URL.
+        backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
+        const app::Account me = await(ApiService::fetchMe());
+        QCOMPARE(me.id, QString::fromLatin1(devserver::seed::kTechnicianId));
+    }
+
+    void preferDesktopMode_data() {
+        QTest::addColumn<QCborValue>("stored");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("absent") << QCborValue() << true;
+        QTest::newRow("false") << QCborValue(false) << false;
+        QTest::newRow("true") << QCborValue(true) << true;
+    }
+    void preferDesktopMode() {
+        QFETCH(QCborValue, stored);
+        QFETCH(bool, expected);
+        test::ApiBackend backend;
+        if (!stored.isUndefined())
+            backend.preferences.values.insert(QStringLiteral("prefer_desktop_mode"), stored);
+        ApiService::preferDesktopMode().set(!expected);
+        const auto preferences = await(app::Preferences::open(backend.hub.appSide()));
+        app::loadPreferDesktopMode(*preferences);
+        QCOMPARE(ApiService::preferDesktopMode().value(), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppStart)
+#include "tst_app_start.moc"

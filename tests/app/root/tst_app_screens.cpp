@@ -1,0 +1,104 @@
+// The composition root's table of screens: every entry is filled, each name
+// gives the screen of its area, and a name nobody registered gives an empty
+// page instead of a crash.
+
+#include "app/core/api/api_service.h"
+#include "app/core/platform/platform.h"
+#include "app/root/app_screens.h"
+#include "app/ui/admin_page_frame.h"
+#include "app/ui/screen_table.h"
+#include "devserver/dev_data.h"
+#include "tests/support/api_backend.h"
+#include "tests/support/await.h"
+#include "tests/support/shell_fixture.h"
+#include "toolkit/navigation/navigator.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using namespace quorvel;
+using app::Screen;
+
+Q_DECLARE_METATYPE(app::Screen)
+
+class TestAppScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyEntryIsFilled() {
+        app::registerAppScreens();
+        for (int i = 0; i < app::screenCount; ++i)
+            QVERIFY2(app::hasScreenFactory(Screen(i)), qPrintable(QString::number(i)));
+        for (int i = 0; i < app::flowCount; ++i)
+            QVERIFY2(app::hasFlowRunner(app::Flow(i)), qPrintable(QString::number(i)));
+    }
+
+    void namesGiveTheirScreens_data() {
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("title"); // of an administration page not built yet
+        const QString none;
+        QTest::newRow("LoginLanding")
+            << Screen::LoginLanding << QStringLiteral("quorvel::app::LoginLandingScreen") << none;
+        QTest::newRow("AdminShell") << Screen::AdminShell << QStringLiteral("quorvel::app::AdminShell")
+                                    << none;
+        QTest::newRow("MainShell") << Screen::MainShell << QStringLiteral("quorvel::app::MainShell") << none;
+        QTest::newRow("EmployeeDashboard")
+            << Screen::EmployeeDashboard << QStringLiteral("quorvel::app::DashboardScreen") << none;
+        QTest::newRow("Settings") << Screen::Settings << QStringLiteral("quorvel::app::SettingsScreen")
+                                  << none;
+        QTest::newRow("Payslips") << Screen::Payslips << QStringLiteral("quorvel::app::PayslipScreen")
+                                  << none;
+        QTest::newRow("SickNotes") << Screen::SickNotes << QStringLiteral("quorvel::app::MySickNotesScreen")
+                                   << none;
+        QTest::newRow("VacationPlanner")
+            << Screen::VacationPlanner << QStringLiteral("quorvel::app::VacationPlannerScreen") << none;
+        QTest::newRow("ServiceEntry")
+            << Screen::ServiceEntry << QStringLiteral("quorvel::app::ServiceEntryScreen") << none;
+        QTest::newRow("SerialScanner")
+            << Screen::SerialScanner << QStringLiteral("quorvel::app::ScannerScreen") << none;
+        QTest::newRow("MyServices") << Screen::MyServices << QStringLiteral("quorvel::app::MyServicesScreen")
+                                    << none;
+        const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
+        QTest::newRow("TeamOverview") << Screen::TeamOverview << placeholder << QStringLiteral("Dashboard");
+        QTest::newRow("VacationAdmin") << Screen::VacationAdmin << placeholder << QStringLiteral("Urlaub");
+        QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");
+        QTest::newRow("AccountAdmin") << Screen::AccountAdmin << placeholder << QStringLiteral("Accounts");
+        QTest::newRow("SickAdmin") << Screen::SickAdmin << placeholder << QStringLiteral("Krankheitstage");
+        QTest::newRow("ServiceAdmin") << Screen::ServiceAdmin << placeholder << QStringLiteral("Services");
+        QTest::newRow("PayslipAdmin")
+            << Screen::PayslipAdmin << placeholder << QStringLiteral("Abrechnungen");
+        QTest::newRow("CompanyAdmin") << Screen::CompanyAdmin << placeholder << QStringLiteral("Firmen");
+    }
+
+    void namesGiveTheirScreens() {
+        QFETCH(Screen, screen);
+        QFETCH(QString, className);
+        QFETCH(QString, title);
+        test::ApiBackend backend;
+        app::Platform::install(backend.hub.appSide());
+        backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
+        test::await(app::ApiService::fetchMe());
+        test::ShellWindow window(QSize(1280, 900));
+
+        QWidget *page = app::createScreen(screen);
+        QCOMPARE(QString::fromLatin1(page->metaObject()->className()), className);
+        if (!title.isEmpty())
+            QCOMPARE(qobject_cast<app::AdminPageFrame *>(page)->title(), title);
+        window.show(page);
+    }
+
+    void missingEntryGivesAnEmptyPage() {
+        app::registerAppScreens();
+        app::setScreenFactory(Screen::Calendar, {});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no screen registered")));
+        const std::unique_ptr<QWidget> page(app::createScreen(Screen::Calendar));
+        QCOMPARE(page->objectName(), QStringLiteral("missingScreen"));
+        app::registerAppScreens();
+        QVERIFY(app::hasScreenFactory(Screen::Calendar));
+    }
+};
+
+QTEST_MAIN(TestAppScreens)
+#include "tst_app_screens.moc"

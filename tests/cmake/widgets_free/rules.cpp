@@ -1,0 +1,3 @@
+int rules() {
+    return 0;
+}
