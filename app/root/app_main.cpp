@@ -21,10 +21,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace quorvel::app {
 
-void installSignOutNavigation() {
+void installSignOutNavigation(ApiService &api) {
     // A sign-out always goes through the root navigator, never through a
     // screen that may be gone by then.
-    ApiService::setNavigatorKey([]() {
+    api.setNavigatorKey([]() {
         if (auto *navigator = toolkit::Navigator::root())
             navigator->replaceAll(createScreen(Screen::LoginLanding));
     });
@@ -33,18 +33,21 @@ void installSignOutNavigation() {
 namespace {
 
 QCoro::Task<> runApp(engine::AppHost *host) {
-    // Every area's screens, before anything can ask for one.
-    registerAppScreens();
-
     // 1. The bindings: the App side of the messenger for every plug-in call.
     Platform::install(host->appMessenger());
     Platform::installTextures(host->textures());
     QPointer<QWidget> container = host->container();
-    installSignOutNavigation();
+    // The one service of the process, handed to every screen. Never
+    // released: requests may still be finishing while the process ends.
+    static ApiService *const service = new ApiService(host->appMessenger());
+    ApiService &api = *service;
+    // Every area's screens on it, before anything can ask for one.
+    registerAppScreens(api);
+    installSignOutNavigation(api);
 
     // 2.-5. Base URL, layout preference, window manager, detached window set-up.
     try {
-        co_await prepareStart();
+        co_await prepareStart(api);
     } catch (const std::exception &error) {
         qCWarning(lcStartup) << "Start-up step failed:" << error.what();
     }
@@ -53,7 +56,7 @@ QCoro::Task<> runApp(engine::AppHost *host) {
 
     // 6. The system bars have no counterpart on the desktop.
     // 7. The root application with the auth wrapper as its home.
-    new AppRoot(container, []() -> QWidget * { return new AuthWrapper(); });
+    new AppRoot(container, [&api]() -> QWidget * { return new AuthWrapper(api); });
 }
 
 } // namespace

@@ -22,6 +22,12 @@ namespace glyphs = toolkit::glyphs;
 
 namespace {
 
+// A screen that reaches the backend (or the service's state) through `api`.
+template <typename Page> void add(ApiService &api, Screen screen) {
+    setScreenFactory(screen, [&api]() -> QWidget * { return new Page(api); });
+}
+
+// A screen that needs no service.
 template <typename Page> void add(Screen screen) {
     setScreenFactory(screen, []() -> QWidget * { return new Page; });
 }
@@ -35,12 +41,12 @@ void addPlaceholder(Screen screen, const QString &label, char32_t glyph) {
 
 } // namespace
 
-void registerAppScreens() {
-    add<LoginLandingScreen>(Screen::LoginLanding);
-    add<AdminShell>(Screen::AdminShell);
-    add<MainShell>(Screen::MainShell);
-    add<DashboardScreen>(Screen::EmployeeDashboard);
-    add<SettingsScreen>(Screen::Settings);
+void registerAppScreens(ApiService &api) {
+    add<LoginLandingScreen>(api, Screen::LoginLanding);
+    add<AdminShell>(api, Screen::AdminShell);
+    add<MainShell>(api, Screen::MainShell);
+    add<DashboardScreen>(api, Screen::EmployeeDashboard);
+    add<SettingsScreen>(api, Screen::Settings);
 
     addPlaceholder(Screen::TeamOverview, QStringLiteral("Dashboard"), glyphs::insights);
     addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
@@ -51,14 +57,15 @@ void registerAppScreens() {
     addPlaceholder(Screen::PayslipAdmin, QStringLiteral("Abrechnungen"), glyphs::receiptLong);
     addPlaceholder(Screen::CompanyAdmin, QStringLiteral("Firmen"), glyphs::business);
 
-    add<PayslipScreen>(Screen::Payslips);
-    add<MySickNotesScreen>(Screen::SickNotes);
-    add<VacationPlannerScreen>(Screen::VacationPlanner);
-    add<ServiceEntryScreen>(Screen::ServiceEntry);
+    add<PayslipScreen>(api, Screen::Payslips);
+    add<MySickNotesScreen>(api, Screen::SickNotes);
+    add<VacationPlannerScreen>(api, Screen::VacationPlanner);
+    add<ServiceEntryScreen>(api, Screen::ServiceEntry);
     add<ScannerScreen>(Screen::SerialScanner);
-    add<MyServicesScreen>(Screen::MyServices);
+    add<MyServicesScreen>(api, Screen::MyServices);
 
-    setFlowRunner(Flow::ServerUrlSwitch, &openServerUrlSwitch);
+    setFlowRunner(Flow::ServerUrlSwitch,
+                  [&api](QWidget *context) { return openServerUrlSwitch(api, context); });
 }
 
 } // namespace quorvel::app

@@ -36,8 +36,9 @@ QWidget *createProgressPage(QWidget *parent) {
     return page;
 }
 
-AuthWrapper::AuthWrapper(QWidget *parent)
+AuthWrapper::AuthWrapper(ApiService &api, QWidget *parent)
     : QWidget(parent)
+    , m_api(api)
     , m_layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("authWrapper"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +47,7 @@ AuthWrapper::AuthWrapper(QWidget *parent)
             [this]() { render(); });
 
     // From here on every request carries the bearer token, and a 401 signs out.
-    ApiService::installAuthInterceptor();
+    m_api.installAuthInterceptor();
     render();
     QCoro::Task<> reading = readToken(); // runs on; it renders when done
 }
@@ -60,7 +61,7 @@ QCoro::Task<> AuthWrapper::readToken() {
     QPointer<AuthWrapper> self(this);
     std::optional<QString> token;
     try {
-        QCoro::Task<std::optional<QString>> reading = ApiService::readAccessToken();
+        QCoro::Task<std::optional<QString>> reading = m_api.readAccessToken();
         token = co_await std::move(reading);
     } catch (const std::exception &error) {
         // A store that cannot be read holds no usable token.
@@ -81,7 +82,7 @@ QCoro::Task<> AuthWrapper::loadAccount() {
         navigator && navigator->indexOf(this) >= 0 ? navigator : nullptr;
     std::optional<Account> account;
     try {
-        QCoro::Task<Account> fetching = ApiService::fetchMe();
+        QCoro::Task<Account> fetching = m_api.fetchMe();
         account = co_await std::move(fetching);
     } catch (const std::exception &error) {
         // Any failure counts as no account.
@@ -133,7 +134,7 @@ AuthWrapper::Stage AuthWrapper::chooseHomeShell() {
                                      scopes;
     // Decided once: a later build keeps the shell and its state.
     if (!m_route)
-        m_route = chooseHomeRoute(m_account, ApiService::preferDesktopMode().value());
+        m_route = chooseHomeRoute(m_account, m_api.preferDesktopMode().value());
     if (*m_route == HomeRoute::AdminShell) {
         qCDebug(lcAuth).noquote() << QStringLiteral("route: desktop, isMobile=false");
         return Stage::AdminShell;

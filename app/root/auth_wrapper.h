@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The home page of the root: a progress page while it looks for a stored
 // access token and loads the signed-in account, then the sign-in start page
 // (no token) or one of the two shells. The token read and the account load
@@ -25,7 +27,7 @@ class AuthWrapper : public QWidget {
 public:
     enum class Stage { Progress, SignIn, AdminShell, MainShell };
 
-    explicit AuthWrapper(QWidget *parent = nullptr);
+    explicit AuthWrapper(ApiService &api, QWidget *parent = nullptr);
 
     Stage stage() const { return m_stage; }
     QWidget *content() const { return m_content; }
@@ -47,6 +49,7 @@ private:
     QCoro::Task<> loadAccount();
     void showStage(Stage stage);
 
+    ApiService &m_api;
     QVBoxLayout *m_layout = nullptr;
     bool m_tokenDone = false;
     std::optional<QString> m_token;

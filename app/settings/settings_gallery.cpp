@@ -61,30 +61,30 @@ void scrollToCompany(QWidget *page) {
         scroll->verticalScrollBar()->setValue(section->mapTo(scroll->widget(), QPoint(0, 0)).y() - 16);
 }
 
-QWidget *companyAdminOfSubHolder() {
+QWidget *companyAdminOfSubHolder(app::ApiService &api) {
     app::Account a = account(QStringLiteral("Markus"), QStringLiteral("Weber"),
                              {app::UserScope::COMPANY_ADMIN, app::UserScope::DESKTOP});
     a.onboard = QDateTime(QDate(2024, 4, 1), QTime(0, 0));
-    app::ApiService::currentAccount().set(a);
-    app::ApiService::preferDesktopMode().set(true);
+    api.currentAccount().set(a);
+    api.preferDesktopMode().set(true);
     return new app::AdminPageFrame(QStringLiteral("Einstellungen"),
                                    app::SettingsScreen::withCompanyData(
-                                       company(QStringLiteral("SUB_HOLDER")),
+                                       api, company(QStringLiteral("SUB_HOLDER")),
                                        {subCompany(QStringLiteral("c2a9e0f1-5b7d-4c3e-8f10-1a2b3c4d5e6f"),
                                                    QStringLiteral("Elbtal Montage GmbH"), true),
                                         subCompany(QStringLiteral("d4b8f2e3-6c1a-4d5f-9e21-2b3c4d5e6f70"),
                                                    QStringLiteral("Havelkabel Service KG"), false)}));
 }
 
-QWidget *superAdministrator() {
+QWidget *superAdministrator(app::ApiService &api) {
     app::Account a = account(QStringLiteral("Katharina"), QStringLiteral("Schulze"),
                              {app::UserScope::SUPER_ADMIN, app::UserScope::DESKTOP});
-    app::ApiService::currentAccount().set(a);
-    app::ApiService::preferDesktopMode().set(true);
+    api.currentAccount().set(a);
+    api.preferDesktopMode().set(true);
     app::Company own = company(QStringLiteral("NORMAL"));
     own.subCompanyFrom = QStringLiteral("a1b2c3d4-0000-4000-8000-000000000042");
     return new app::AdminPageFrame(QStringLiteral("Einstellungen"),
-                                   app::SettingsScreen::withCompanyData(own, {}));
+                                   app::SettingsScreen::withCompanyData(api, own, {}));
 }
 
 } // namespace
@@ -94,23 +94,24 @@ QUORVEL_GALLERY_SCREEN(settings_technician, [](const GalleryContext &c) {
         account(QStringLiteral("Lukas"), QStringLiteral("Hoffmann"), {app::UserScope::TECHNICIAN});
     a.verified = false;
     a.workingDays = 1 | 2 | 8 | 16;
-    app::ApiService::currentAccount().set(a);
-    c.show(app::SettingsScreen::withCompanyData(company(QStringLiteral("NORMAL")), {}));
+    c.api().currentAccount().set(a);
+    c.show(app::SettingsScreen::withCompanyData(c.api(), company(QStringLiteral("NORMAL")), {}));
 });
 
 QUORVEL_GALLERY_SCREEN(settings_company_admin_sub_holder,
-                       [](const GalleryContext &c) { c.show(companyAdminOfSubHolder()); });
+                       [](const GalleryContext &c) { c.show(companyAdminOfSubHolder(c.api())); });
 
 QUORVEL_GALLERY_SCREEN(settings_company_admin_sub_holder_company, [](const GalleryContext &c) {
-    QWidget *page = companyAdminOfSubHolder();
+    QWidget *page = companyAdminOfSubHolder(c.api());
     c.show(page);
     scrollToCompany(page);
 });
 
-QUORVEL_GALLERY_SCREEN(settings_super_admin, [](const GalleryContext &c) { c.show(superAdministrator()); });
+QUORVEL_GALLERY_SCREEN(settings_super_admin,
+                       [](const GalleryContext &c) { c.show(superAdministrator(c.api())); });
 
 QUORVEL_GALLERY_SCREEN(settings_super_admin_company, [](const GalleryContext &c) {
-    QWidget *page = superAdministrator();
+    QWidget *page = superAdministrator(c.api());
     c.show(page);
     scrollToCompany(page);
 });

@@ -184,25 +184,26 @@ private:
     QString m_initials;
 };
 
-SettingsScreen::SettingsScreen(QWidget *parent)
-    : SettingsScreen(NoLoad{}, parent) {
+SettingsScreen::SettingsScreen(ApiService &api, QWidget *parent)
+    : SettingsScreen(api, NoLoad{}, parent) {
     QCoro::Task<> loading = loadCompanyData();
 }
 
-SettingsScreen::SettingsScreen(NoLoad, QWidget *parent)
-    : QWidget(parent) {
+SettingsScreen::SettingsScreen(ApiService &api, NoLoad, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("settingsScreen"));
     setAccessibleName(QStringLiteral("Einstellungen"));
     build();
-    ApiService::currentAccount().listen(this, [this](const std::optional<Account> &) { render(); });
-    ApiService::apiBaseUrl().listen(this, [this](const QString &) { render(); });
-    ApiService::preferDesktopMode().listen(this, [this](bool) { render(); });
+    m_api.currentAccount().listen(this, [this](const std::optional<Account> &) { render(); });
+    m_api.apiBaseUrl().listen(this, [this](const QString &) { render(); });
+    m_api.preferDesktopMode().listen(this, [this](bool) { render(); });
     render();
 }
 
-SettingsScreen *SettingsScreen::withCompanyData(std::optional<Company> company, QList<Company> subCompanies,
-                                                QWidget *parent) {
-    auto *screen = new SettingsScreen(NoLoad{}, parent);
+SettingsScreen *SettingsScreen::withCompanyData(ApiService &api, std::optional<Company> company,
+                                                QList<Company> subCompanies, QWidget *parent) {
+    auto *screen = new SettingsScreen(api, NoLoad{}, parent);
     screen->m_company = std::move(company);
     screen->m_subCompanies = std::move(subCompanies);
     screen->render();
@@ -402,7 +403,7 @@ void SettingsScreen::build() {
     connect(m_layoutSwitch, &QAbstractButton::toggled, this, [this](bool desktop) {
         // The switch shows the stored flag, which the switch sets first.
         const QSignalBlocker block(m_layoutSwitch);
-        m_layoutSwitch->setChecked(ApiService::preferDesktopMode().value());
+        m_layoutSwitch->setChecked(m_api.preferDesktopMode().value());
         QCoro::Task<> switching = switchDesktopMode(desktop);
     });
     column->addWidget(m_layoutRow);
@@ -461,17 +462,17 @@ void SettingsScreen::build() {
 void SettingsScreen::render() {
     renderAccount();
     renderCompany();
-    const SettingsSections sections = settingsSectionsFor(ApiService::currentAccount().value());
+    const SettingsSections sections = settingsSectionsFor(m_api.currentAccount().value());
     m_layoutRow->setVisible(sections.layoutSwitch);
     {
         const QSignalBlocker block(m_layoutSwitch);
-        m_layoutSwitch->setChecked(ApiService::preferDesktopMode().value());
+        m_layoutSwitch->setChecked(m_api.preferDesktopMode().value());
     }
-    m_apiUrl->setText(ApiService::apiBaseUrl().value());
+    m_apiUrl->setText(m_api.apiBaseUrl().value());
 }
 
 void SettingsScreen::renderAccount() {
-    const std::optional<Account> &account = ApiService::currentAccount().value();
+    const std::optional<Account> &account = m_api.currentAccount().value();
     m_accountCard->setVisible(account.has_value());
     if (!account)
         return;
@@ -498,7 +499,7 @@ void SettingsScreen::renderAccount() {
 }
 
 void SettingsScreen::renderCompany() {
-    const std::optional<Account> &account = ApiService::currentAccount().value();
+    const std::optional<Account> &account = m_api.currentAccount().value();
     const SettingsSections sections = settingsSectionsFor(account);
     m_companySection->setVisible(sections.companySection);
     if (!sections.companySection)
@@ -523,7 +524,7 @@ void SettingsScreen::renderCompany() {
 }
 
 void SettingsScreen::renderSubCompanyCard() {
-    const Account account = ApiService::currentAccount().value().value_or(Account());
+    const Account account = m_api.currentAccount().value().value_or(Account());
     const SubCompanyCardForm form = subCompanyCardForm(*m_company, account);
     const bool list = form == SubCompanyCardForm::SubCompanyList;
 
@@ -572,17 +573,18 @@ void SettingsScreen::showMessage(const QString &text) {
 
 QCoro::Task<> SettingsScreen::loadCompanyData() {
     const QPointer<SettingsScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     m_loading = true;
     m_errorText.reset();
     render();
     try {
-        QCoro::Task<Company> fetching = ApiService::fetchMyCompany();
+        QCoro::Task<Company> fetching = api.fetchMyCompany();
         Company company = co_await std::move(fetching);
         QList<Company> subCompanies;
-        const std::optional<Account> account = ApiService::currentAccount().value();
+        const std::optional<Account> account = api.currentAccount().value();
         if (account && wantsSubCompanyList(*account)) {
             try {
-                QCoro::Task<QList<Company>> listing = ApiService::fetchSubCompanies();
+                QCoro::Task<QList<Company>> listing = api.fetchSubCompanies();
                 subCompanies = co_await std::move(listing);
             } catch (const std::exception &) {
                 // The list stays empty.
@@ -614,7 +616,7 @@ QCoro::Task<> SettingsScreen::saveCompanySwitches(CompanySwitch which, bool valu
     const bool ranking = which == CompanySwitch::Ranking ? value : current.ranking;
     const bool payslip = which == CompanySwitch::Payslip ? value : current.payslip;
     try {
-        QCoro::Task<Company> saving = ApiService::saveCompanySettings(payslip, provision, ranking);
+        QCoro::Task<Company> saving = m_api.saveCompanySettings(payslip, provision, ranking);
         Company saved = co_await std::move(saving);
         if (!self)
             co_return;
@@ -629,7 +631,7 @@ QCoro::Task<> SettingsScreen::saveCompanySwitches(CompanySwitch which, bool valu
 QCoro::Task<> SettingsScreen::approveSubCompanyJoin() {
     const QPointer<SettingsScreen> self(this);
     try {
-        QCoro::Task<> approving = ApiService::approveSubCompany();
+        QCoro::Task<> approving = m_api.approveSubCompany();
         co_await std::move(approving);
         if (!self)
             co_return;
@@ -645,6 +647,7 @@ QCoro::Task<> SettingsScreen::approveSubCompanyJoin() {
 
 QCoro::Task<> SettingsScreen::requestSubCompany() {
     const QPointer<SettingsScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)
         co_return;
@@ -678,7 +681,7 @@ QCoro::Task<> SettingsScreen::requestSubCompany() {
     if (!result.toBool())
         co_return;
     try {
-        QCoro::Task<> requesting = ApiService::requestSubCompanyLink(entry->trimmed());
+        QCoro::Task<> requesting = api.requestSubCompanyLink(entry->trimmed());
         co_await std::move(requesting);
         if (self)
             showMessage(QStringLiteral("Anfrage versendet."));
@@ -688,8 +691,8 @@ QCoro::Task<> SettingsScreen::requestSubCompany() {
     }
 }
 
-QCoro::Task<> SettingsScreen::savePreferDesktopMode(bool desktop) {
-    ApiService::preferDesktopMode().set(desktop);
+QCoro::Task<> SettingsScreen::savePreferDesktopMode(ApiService &api, bool desktop) {
+    api.preferDesktopMode().set(desktop);
     QCoro::Task<std::shared_ptr<Preferences>> opening = Preferences::open();
     const std::shared_ptr<Preferences> preferences = co_await std::move(opening);
     QCoro::Task<bool> writing = preferences->setBool(kPreferDesktopMode, desktop);
@@ -698,8 +701,9 @@ QCoro::Task<> SettingsScreen::savePreferDesktopMode(bool desktop) {
 
 QCoro::Task<> SettingsScreen::switchDesktopMode(bool desktop) {
     const QPointer<SettingsScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     try {
-        QCoro::Task<> saving = savePreferDesktopMode(desktop);
+        QCoro::Task<> saving = savePreferDesktopMode(api, desktop);
         co_await std::move(saving);
     } catch (const std::exception &error) {
         qCWarning(lcSettings).noquote()
@@ -786,7 +790,8 @@ QCoro::Task<> SettingsScreen::confirmLogout() {
             overlay->close(false);
     });
     // The sign-out replaces the whole stack; the dialog goes with it.
-    QObject::connect(confirm, &QPushButton::clicked, dialog, []() { ApiService::logout(); });
+    ApiService &api = m_api;
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [&api]() { api.logout(); });
     toolkit::DialogOptions options;
     options.surface = false;
     options.accessibleName = QStringLiteral("Abmelden?");

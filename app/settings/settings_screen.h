@@ -23,6 +23,7 @@ class Spinner;
 
 namespace quorvel::app {
 
+class ApiService;
 class SettingsSwitch;
 
 // The settings: the signed-in account, the company with its feature
@@ -33,10 +34,10 @@ class SettingsScreen : public QWidget {
     Q_OBJECT
 public:
     // Starts loadCompanyData without waiting.
-    explicit SettingsScreen(QWidget *parent = nullptr);
+    explicit SettingsScreen(ApiService &api, QWidget *parent = nullptr);
     // With company data given instead of loaded (the gallery's pictures).
-    static SettingsScreen *withCompanyData(std::optional<Company> company, QList<Company> subCompanies,
-                                           QWidget *parent = nullptr);
+    static SettingsScreen *withCompanyData(ApiService &api, std::optional<Company> company,
+                                           QList<Company> subCompanies, QWidget *parent = nullptr);
 
     const std::optional<Company> &company() const { return m_company; }
     const QList<Company> &subCompanies() const { return m_subCompanies; }
@@ -55,20 +56,22 @@ public:
     QCoro::Task<> copyApiBaseUrl();
     QCoro::Task<> confirmLogout();
 
-    // Sets the desktop flag, then writes `prefer_desktop_mode`.
-    static QCoro::Task<> savePreferDesktopMode(bool desktop);
+    // Sets the service's desktop flag, then writes `prefer_desktop_mode`.
+    static QCoro::Task<> savePreferDesktopMode(ApiService &api, bool desktop);
 
     // Brings the widgets in line with the state and the service's values.
     void render();
 
 private:
     struct NoLoad {};
-    SettingsScreen(NoLoad, QWidget *parent);
+    SettingsScreen(ApiService &api, NoLoad, QWidget *parent);
     void build();
     void renderAccount();
     void renderCompany();
     void renderSubCompanyCard();
     void showMessage(const QString &text);
+
+    ApiService &m_api;
 
     // State.
     std::optional<Company> m_company;

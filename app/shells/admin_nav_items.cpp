@@ -44,8 +44,8 @@ QList<AdminNavItem> adminNavItems(bool includeCompanies) {
     return items;
 }
 
-bool isSuperAdmin() {
-    const std::optional<Account> &account = ApiService::currentAccount().value();
+bool isSuperAdmin(ApiService &api) {
+    const std::optional<Account> &account = api.currentAccount().value();
     return account && hasScope(*account, UserScope::SUPER_ADMIN);
 }
 

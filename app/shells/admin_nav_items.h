@@ -9,6 +9,8 @@ class QWidget;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // One entry of the admin navigation: its label, icons and the builder of
 // its page (a new page on every call; the caller takes it over).
 struct AdminNavItem {
@@ -24,7 +26,7 @@ struct AdminNavItem {
 // account may see.
 QList<AdminNavItem> adminNavItems(bool includeCompanies);
 
-// True when there is a current account and it holds SUPER_ADMIN.
-bool isSuperAdmin();
+// True when the service has a current account and it holds SUPER_ADMIN.
+bool isSuperAdmin(ApiService &api);
 
 } // namespace quorvel::app

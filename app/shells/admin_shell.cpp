@@ -60,8 +60,9 @@ bool sameDestinations(const QList<AdminNavItem> &a, const QList<AdminNavItem> &b
 
 } // namespace
 
-AdminShell::AdminShell(QWidget *parent)
+AdminShell::AdminShell(ApiService &api, QWidget *parent)
     : QWidget(parent)
+    , m_api(api)
     , m_width(new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {kAdminWideBreakpoint})) {
     setObjectName(QStringLiteral("adminShell"));
     buildLayout();
@@ -225,7 +226,7 @@ void AdminShell::selectPage(int index) {
         if (index >= m_slots.size())
             return;
         if (!m_slots[index])
-            buildSlot(index, adminNavItems(isSuperAdmin()));
+            buildSlot(index, adminNavItems(isSuperAdmin(m_api)));
     }
     m_selected = index;
     render();
@@ -238,7 +239,7 @@ void AdminShell::toggleRail() {
 
 void AdminShell::render() {
     // Read, not watched: a changed account shows at the next build.
-    const QList<AdminNavItem> entries = adminNavItems(isSuperAdmin());
+    const QList<AdminNavItem> entries = adminNavItems(isSuperAdmin(m_api));
     const bool entriesChanged = !m_rendered || !sameDestinations(entries, m_entries);
     m_entries = entries;
     const int count = int(m_entries.size());
@@ -300,7 +301,7 @@ QCoro::Task<> AdminShell::showAdminMenuSheet() {
     options.surface = false;
     options.barrierColor = withOpacity(Qt::black, dark ? 0.45 : 0.08);
     options.accessibleName = QStringLiteral("Schnellzugriff");
-    auto *panel = new QuickAccessPanel(shownIndex(), adminNavItems(isSuperAdmin()));
+    auto *panel = new QuickAccessPanel(m_api, shownIndex(), adminNavItems(isSuperAdmin(m_api)));
     QPointer<toolkit::ModalOverlay> overlay = navigator->overlays()->openBottomSheet(panel, options);
     panel->setOnSelect([self, overlay](int index) {
         if (self)

@@ -21,6 +21,8 @@ class Surface;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The desktop shell: the administration pages and the settings. From 900
 // pixels of window width a side rail beside the page panel, with every page
 // built at once; below 900 the page alone, each page built when first chosen
@@ -29,7 +31,7 @@ namespace quorvel::app {
 class AdminShell : public QWidget, public AdminMenuHost {
     Q_OBJECT
 public:
-    explicit AdminShell(QWidget *parent = nullptr);
+    explicit AdminShell(ApiService &api, QWidget *parent = nullptr);
 
     // Selects an entry: negative indexes are ignored; below 900 an index
     // beyond the entries is ignored and the page is built on first choice.
@@ -65,6 +67,8 @@ private:
     void resetSlots();
     void buildSlot(int index, const QList<AdminNavItem> &entries);
     void toggleRail();
+
+    ApiService &m_api;
 
     // State.
     int m_selected = 0;

@@ -49,8 +49,9 @@ QWidget *createPage(int index) {
 
 } // namespace
 
-MainShell::MainShell(QWidget *parent)
-    : QWidget(parent) {
+MainShell::MainShell(ApiService &api, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("mainShell"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +100,7 @@ void MainShell::selectDestination(int index) {
 
 void MainShell::render() {
     // Every build takes the interceptor over from whoever installed it last.
-    ApiService::installAuthInterceptor();
+    m_api.installAuthInterceptor();
     m_bar->setSelectedIndex(m_selected);
     if (m_shown == m_selected && m_page)
         return;

@@ -11,6 +11,8 @@ class NavigationBar;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The technician's shell: the dashboard and the settings, switched by a
 // bottom bar without animation and without swiping. Only the shown page
 // exists: the page that is left is destroyed, and a page chosen again is
@@ -20,7 +22,7 @@ class MainShell : public QWidget {
 public:
     static constexpr int kPageCount = 2;
 
-    explicit MainShell(QWidget *parent = nullptr);
+    explicit MainShell(ApiService &api, QWidget *parent = nullptr);
 
     int selectedIndex() const { return m_selected; }
     QWidget *currentPage() const { return m_page; }
@@ -38,6 +40,7 @@ protected:
 private:
     void forwardBottomInset();
 
+    ApiService &m_api;
     int m_selected = 0;
     int m_shown = -1;
     QPointer<QWidget> m_page;

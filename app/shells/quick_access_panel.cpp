@@ -316,8 +316,10 @@ void QuickAccessEntry::keyPressEvent(QKeyEvent *event) {
 
 // --- QuickAccessPanel --------------------------------------------------------
 
-QuickAccessPanel::QuickAccessPanel(int selectedIndex, QList<AdminNavItem> entries, QWidget *parent)
+QuickAccessPanel::QuickAccessPanel(ApiService &api, int selectedIndex, QList<AdminNavItem> entries,
+                                   QWidget *parent)
     : QWidget(parent)
+    , m_api(api)
     , m_selected(selectedIndex) {
     setObjectName(QStringLiteral("quickAccessPanel"));
     setAccessibleName(QStringLiteral("Schnellzugriff"));
@@ -381,7 +383,7 @@ QuickAccessPanel::QuickAccessPanel(int selectedIndex, QList<AdminNavItem> entrie
 }
 
 QWidget *QuickAccessPanel::buildHeader() {
-    const std::optional<Account> account = ApiService::currentAccount().value();
+    const std::optional<Account> account = m_api.currentAccount().value();
     const ThemeData &t = toolkit::currentTheme();
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("quickAccessHeader"));

@@ -18,6 +18,7 @@ class QVariantAnimation;
 
 namespace quorvel::app {
 
+class ApiService;
 class QuickAccessEntry;
 
 // The content of the admin menu sheet: a header with the signed-in account
@@ -28,7 +29,8 @@ class QuickAccessPanel : public QWidget {
 public:
     static constexpr int kEntranceMs = 420;
 
-    QuickAccessPanel(int selectedIndex, QList<AdminNavItem> entries, QWidget *parent = nullptr);
+    QuickAccessPanel(ApiService &api, int selectedIndex, QList<AdminNavItem> entries,
+                     QWidget *parent = nullptr);
 
     void setOnSelect(std::function<void(int index)> onSelect) { m_onSelect = std::move(onSelect); }
 
@@ -56,6 +58,7 @@ private:
     void applyEntrance(qreal progress);
     void closeSheet();
 
+    ApiService &m_api;
     int m_selected;
     std::function<void(int)> m_onSelect;
     QList<QuickAccessEntry *> m_entries;

@@ -36,8 +36,8 @@ app::Account companyAdmin() {
 }
 
 app::AdminShell *showAdminShell(const GalleryContext &c, std::optional<app::Account> account, int page = 0) {
-    app::ApiService::currentAccount().set(std::move(account));
-    auto *shell = new app::AdminShell;
+    c.api().currentAccount().set(std::move(account));
+    auto *shell = new app::AdminShell(c.api());
     c.show(shell);
     QCoreApplication::processEvents();
     shell->selectPage(page);
@@ -73,13 +73,13 @@ QUORVEL_GALLERY_SCREEN(shells_admin_rail_collapsed, [](const GalleryContext &c) 
 });
 
 QUORVEL_GALLERY_SCREEN(shells_main, [](const GalleryContext &c) {
-    app::ApiService::currentAccount().set(std::nullopt);
-    c.show(new app::MainShell);
+    c.api().currentAccount().set(std::nullopt);
+    c.show(new app::MainShell(c.api()));
 });
 
 QUORVEL_GALLERY_SCREEN(shells_main_settings, [](const GalleryContext &c) {
-    app::ApiService::currentAccount().set(std::nullopt);
-    auto *shell = new app::MainShell;
+    c.api().currentAccount().set(std::nullopt);
+    auto *shell = new app::MainShell(c.api());
     c.show(shell);
     shell->selectDestination(1);
 });

@@ -109,8 +109,9 @@ CodeStepSidePanel::CodeStepSidePanel(const QString &email, QWidget *parent)
         new CodeSentNotice(email, [](const ThemeData &) { return SignInSidePanel::textColor(); }));
 }
 
-LoginCodeScreen::LoginCodeScreen(QString email, QString token, QWidget *parent)
+LoginCodeScreen::LoginCodeScreen(ApiService &api, QString email, QString token, QWidget *parent)
     : SignInStepScreen(parent)
+    , m_api(api)
     , m_email(std::move(email))
     , m_token(std::move(token)) {
     setObjectName(QStringLiteral("loginCodeScreen"));
@@ -283,26 +284,21 @@ QCoro::Task<> LoginCodeScreen::verifyLoginCode() {
     render();
 
     const QPointer<LoginCodeScreen> self(this);
+    ApiService &api = m_api;
     const QString token = m_token;
     bool failed = false;
     bool savingTokens = false;
     QString failure;
     try {
-        QCoro::Task<QCborMap> completing = ApiService::completeLoginPin(token, pin);
-        const QCborMap answer = co_await std::move(completing);
-        const QCborValue access = answer.value(QStringLiteral("access_token"));
-        if (!access.isString())
-            throw TypeError::unexpected(QStringLiteral("String"), QStringLiteral("Null"),
-                                        QStringLiteral("access_token"));
-        const QCborValue refresh = answer.value(QStringLiteral("refresh_token"));
-        const QString refreshToken = refresh.isString() ? refresh.toString() : QString();
+        QCoro::Task<TokenPair> completing = api.completeLoginPin(token, pin);
+        const TokenPair tokens = co_await std::move(completing);
         // Without the store no session survives: a failure here is said as
         // such, not as a general error the user cannot act on.
         savingTokens = true;
-        QCoro::Task<> saving = ApiService::saveTokens(access.toString(), refreshToken);
+        QCoro::Task<> saving = api.saveTokens(tokens.accessToken, tokens.refreshToken);
         co_await std::move(saving);
         savingTokens = false;
-        QCoro::Task<Account> fetching = ApiService::fetchMe();
+        QCoro::Task<Account> fetching = api.fetchMe();
         co_await std::move(fetching);
         if (self) {
             // Every account gets the admin shell after a sign-in by code; the

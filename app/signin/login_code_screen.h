@@ -15,6 +15,7 @@ class QLabel;
 
 namespace quorvel::app {
 
+class ApiService;
 class ClipboardOtpBanner;
 class CodeDigitBox;
 class SignInActionButton;
@@ -45,7 +46,7 @@ public:
     static constexpr int kClipboardIntervalMs = 4000;
 
     // `email` trimmed; `token` the sign-in attempt's token.
-    LoginCodeScreen(QString email, QString token, QWidget *parent = nullptr);
+    LoginCodeScreen(ApiService &api, QString email, QString token, QWidget *parent = nullptr);
 
     // Distributes the digits of `text` over the boxes (at most six), moves the
     // focus and verifies once all boxes are filled. `fromClipboard`: the text
@@ -72,6 +73,7 @@ private:
     void focusBox(int index);
     void dismissBanner();
 
+    ApiService &m_api;
     QString m_email;
     QString m_token;
     bool m_busy = false;

@@ -41,8 +41,9 @@ EmailStepSidePanel::EmailStepSidePanel(QWidget *parent)
     addInfoRow(glyphs::verifiedUser, QStringLiteral("Login nur für freigeschaltete Accounts"));
 }
 
-LoginEmailScreen::LoginEmailScreen(QWidget *parent)
-    : SignInStepScreen(parent) {
+LoginEmailScreen::LoginEmailScreen(ApiService &api, QWidget *parent)
+    : SignInStepScreen(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("loginEmailScreen"));
     setAccessibleName(QStringLiteral("Login per E-Mail-Code"));
 
@@ -136,12 +137,13 @@ QCoro::Task<> LoginEmailScreen::requestLoginCode() {
     render();
 
     const QPointer<LoginEmailScreen> self(this);
+    ApiService &api = m_api;
     try {
-        QCoro::Task<QString> requesting = ApiService::requestLoginPin(email);
+        QCoro::Task<QString> requesting = api.requestLoginPin(email);
         const QString token = co_await std::move(requesting);
         if (self) {
             if (toolkit::Navigator *navigator = toolkit::Navigator::of(self))
-                navigator->push(new LoginCodeScreen(email, token), toolkit::ResultCallback());
+                navigator->push(new LoginCodeScreen(api, email, token), toolkit::ResultCallback());
         }
     } catch (const HttpClientError &error) {
         if (self) {

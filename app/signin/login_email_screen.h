@@ -12,6 +12,7 @@ class QLineEdit;
 
 namespace quorvel::app {
 
+class ApiService;
 class SignInActionButton;
 
 // The error text for an e-mail field's text (absent counts as ""), or none
@@ -33,7 +34,7 @@ public:
 class LoginEmailScreen : public SignInStepScreen {
     Q_OBJECT
 public:
-    explicit LoginEmailScreen(QWidget *parent = nullptr);
+    explicit LoginEmailScreen(ApiService &api, QWidget *parent = nullptr);
 
     // Asks for a code for the trimmed address and opens the code step; the
     // button and the field's send action start it, nobody waits for it.
@@ -46,6 +47,7 @@ private:
     void onTextChanged();
     void render();
 
+    ApiService &m_api;
     bool m_busy = false;
     bool m_valid = false;
     bool m_interacted = false; // the error shows once the user has typed

@@ -71,8 +71,9 @@ void LoginLandingScreen::setLogoPath(const QString &path) {
     logoOverride() = path;
 }
 
-LoginLandingScreen::LoginLandingScreen(QWidget *parent)
-    : QWidget(parent) {
+LoginLandingScreen::LoginLandingScreen(ApiService &api, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("loginLandingScreen"));
     setAccessibleName(QStringLiteral("Anmelden"));
 
@@ -124,12 +125,12 @@ LoginLandingScreen::LoginLandingScreen(QWidget *parent)
 }
 
 void LoginLandingScreen::render() {
-    ApiService::installAuthInterceptor();
+    m_api.installAuthInterceptor();
 }
 
 void LoginLandingScreen::openEmailStep() {
     if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-        navigator->push(new LoginEmailScreen, toolkit::ResultCallback());
+        navigator->push(new LoginEmailScreen(m_api), toolkit::ResultCallback());
 }
 
 } // namespace quorvel::app

@@ -6,6 +6,7 @@
 
 namespace quorvel::app {
 
+class ApiService;
 class SignInFrame;
 class SignInHeader;
 
@@ -22,7 +23,7 @@ public:
 class LoginLandingScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginLandingScreen(QWidget *parent = nullptr);
+    explicit LoginLandingScreen(ApiService &api, QWidget *parent = nullptr);
 
     // The logo shown above the product name; when it cannot be loaded a
     // large icon takes its place.
@@ -35,6 +36,7 @@ private:
     void render();
     void openEmailStep();
 
+    ApiService &m_api;
     SignInFrame *m_frame = nullptr;
 };
 

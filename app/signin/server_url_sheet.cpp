@@ -32,8 +32,9 @@ bool isAcceptableServerUrl(const QString &text) {
     return webScheme && !url.host().isEmpty();
 }
 
-ServerUrlSheet::ServerUrlSheet(QWidget *context, QWidget *parent)
+ServerUrlSheet::ServerUrlSheet(ApiService &api, QWidget *context, QWidget *parent)
     : QWidget(parent)
+    , m_api(api)
     , m_context(context) {
     setObjectName(QStringLiteral("serverUrlSheet"));
     setAccessibleName(QStringLiteral("API Base URL ändern"));
@@ -50,7 +51,7 @@ ServerUrlSheet::ServerUrlSheet(QWidget *context, QWidget *parent)
     layout->addWidget(title);
 
     auto *fieldLabel = toolkit::makeLabel(QStringLiteral("Base URL"), toolkit::TextRole::BodySmall, this);
-    m_field = new QLineEdit(ApiService::apiBaseUrl().value(), this);
+    m_field = new QLineEdit(m_api.apiBaseUrl().value(), this);
     m_field->setObjectName(QStringLiteral("serverUrlField"));
     m_field->setAccessibleName(QStringLiteral("Base URL"));
     m_field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
@@ -122,10 +123,11 @@ QCoro::Task<> ServerUrlSheet::applyServerUrl() {
         co_return;
     }
     m_applying = true;
+    ApiService &api = m_api; // outlives the sheet
     const QPointer<ServerUrlSheet> self(this);
     const QPointer<QWidget> context = m_context;
     try {
-        QCoro::Task<> storing = ApiService::setApiBaseUrl(url);
+        QCoro::Task<> storing = api.setApiBaseUrl(url);
         co_await std::move(storing);
     } catch (const std::exception &error) {
         qCWarning(lcServerUrl).noquote() << QStringLiteral("Base URL nicht gespeichert: ") + errorText(error);
@@ -146,16 +148,16 @@ QCoro::Task<> ServerUrlSheet::applyServerUrl() {
     // A new backend knows nobody: sign out, but only while the screen that
     // opened the switch is still there.
     if (context)
-        ApiService::logout();
+        api.logout();
 }
 
-QCoro::Task<> ServerUrlSheet::open(QWidget *context) {
+QCoro::Task<> ServerUrlSheet::open(ApiService &api, QWidget *context) {
     toolkit::Navigator *navigator = toolkit::Navigator::of(context);
     if (!navigator)
         co_return;
     toolkit::BottomSheetOptions options;
     options.accessibleName = QStringLiteral("API Base URL ändern");
-    QCoro::Task<QVariant> showing = navigator->showBottomSheet(new ServerUrlSheet(context), options);
+    QCoro::Task<QVariant> showing = navigator->showBottomSheet(new ServerUrlSheet(api, context), options);
     co_await std::move(showing);
 }
 

@@ -12,6 +12,8 @@ class QLineEdit;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // Whether `text`, trimmed, may become the base URL: it parses as a URL, its
 // scheme is http or https in any letter case and its host is not empty.
 bool isAcceptableServerUrl(const QString &text);
@@ -25,10 +27,10 @@ class ServerUrlSheet : public QWidget {
 public:
     // `context`: the screen that opened the switch; the sign-out after
     // applying happens only while it still exists.
-    explicit ServerUrlSheet(QWidget *context, QWidget *parent = nullptr);
+    ServerUrlSheet(ApiService &api, QWidget *context, QWidget *parent = nullptr);
 
     // Opens the sheet on the navigator of `context`; completes when it is closed.
-    static QCoro::Task<> open(QWidget *context);
+    static QCoro::Task<> open(ApiService &api, QWidget *context);
 
     QCoro::Task<> applyServerUrl();
     void restoreDefault();
@@ -36,6 +38,7 @@ public:
 private:
     void render();
 
+    ApiService &m_api;
     QPointer<QWidget> m_context;
     std::optional<QString> m_error;
     bool m_applying = false;

@@ -24,45 +24,47 @@ const QString kEmail = QStringLiteral("katharina.schulze@nordwerk-netzservice.de
 // The step lies above the start page, as after "Login starten".
 template <typename Screen> Screen *showStep(const GalleryContext &c, Screen *screen) {
     QGuiApplication::clipboard()->clear();
-    c.show(new app::LoginLandingScreen);
+    c.show(new app::LoginLandingScreen(c.api()));
     c.navigator()->push(screen, toolkit::ResultCallback());
     return screen;
 }
 
 } // namespace
 
-QUORVEL_GALLERY_SCREEN(signin_landing, [](const GalleryContext &c) { c.show(new app::LoginLandingScreen); });
+QUORVEL_GALLERY_SCREEN(signin_landing,
+                       [](const GalleryContext &c) { c.show(new app::LoginLandingScreen(c.api())); });
 
-QUORVEL_GALLERY_SCREEN(signin_email, [](const GalleryContext &c) { showStep(c, new app::LoginEmailScreen); });
+QUORVEL_GALLERY_SCREEN(signin_email,
+                       [](const GalleryContext &c) { showStep(c, new app::LoginEmailScreen(c.api())); });
 
 QUORVEL_GALLERY_SCREEN(signin_email_invalid, [](const GalleryContext &c) {
-    auto *screen = showStep(c, new app::LoginEmailScreen);
+    auto *screen = showStep(c, new app::LoginEmailScreen(c.api()));
     screen->findChild<QLineEdit *>(QStringLiteral("loginEmailField"))
         ->insert(QStringLiteral("katharina.schulze@"));
 });
 
 QUORVEL_GALLERY_SCREEN(signin_code, [](const GalleryContext &c) {
-    showStep(c, new app::LoginCodeScreen(kEmail, QStringLiteral("gallery-attempt")));
+    showStep(c, new app::LoginCodeScreen(c.api(), kEmail, QStringLiteral("gallery-attempt")));
 });
 
 QUORVEL_GALLERY_SCREEN(signin_code_clipboard, [](const GalleryContext &c) {
-    auto *screen = showStep(c, new app::LoginCodeScreen(kEmail, QStringLiteral("gallery-attempt")));
+    auto *screen = showStep(c, new app::LoginCodeScreen(c.api(), kEmail, QStringLiteral("gallery-attempt")));
     screen->fillCodeDigits(QStringLiteral("48"));
     QGuiApplication::clipboard()->setText(QStringLiteral("Dein Anmeldecode: 482913"));
     screen->checkClipboardForCode();
 });
 
 QUORVEL_GALLERY_SCREEN(server_url_pin, [](const GalleryContext &c) {
-    auto *landing = new app::LoginLandingScreen;
+    auto *landing = new app::LoginLandingScreen(c.api());
     c.show(landing);
     // The callback form: nothing waits on the overlay when the gallery ends.
     c.navigator()->overlays()->openDialog(new app::ServerUrlPinDialog, toolkit::DialogOptions());
 });
 
 QUORVEL_GALLERY_SCREEN(server_url_sheet, [](const GalleryContext &c) {
-    auto *landing = new app::LoginLandingScreen;
+    auto *landing = new app::LoginLandingScreen(c.api());
     c.show(landing);
-    auto *sheet = new app::ServerUrlSheet(landing);
+    auto *sheet = new app::ServerUrlSheet(c.api(), landing);
     c.navigator()->overlays()->openBottomSheet(sheet, toolkit::BottomSheetOptions());
     sheet->findChild<QLineEdit *>(QStringLiteral("serverUrlField"))
         ->setText(QStringLiteral("ftp://intranet"));

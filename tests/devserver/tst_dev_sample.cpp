@@ -127,8 +127,8 @@ private Q_SLOTS:
         options.today = kSampleToday;
         large::installLargeData(fixture.server().data(), large::generateLargeData(options));
         fixture.backend.signInAs(latin1(dev::seed::kCompanyAdminId));
-        QCOMPARE(await(ApiService::fetchAdminServices()).size(), 3000);
-        QCOMPARE(await(ApiService::fetchAccounts()).size(), 104); // with the four seed accounts
+        QCOMPARE(await(fixture.backend.api.fetchAdminServices()).size(), 3000);
+        QCOMPARE(await(fixture.backend.api.fetchAccounts()).size(), 104); // with the four seed accounts
     }
 };
 

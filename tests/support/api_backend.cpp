@@ -1,29 +1,25 @@
 #include "tests/support/api_backend.h"
 
-#include "app/core/api/api_service.h"
 #include "tests/support/await.h"
 
 #include <stdexcept>
 
 namespace quorvel::test {
 
-using app::ApiService;
-
-ApiBackend::ApiBackend(bool installAuthInterceptor) {
+ApiBackend::ApiBackend(bool installAuthInterceptor, app::ApiSettings settings)
+    : api(hub.appSide(), settings) {
     if (server.listen() == 0)
         throw std::runtime_error("ApiBackend: no free loopback port");
-    ApiService::resetForTesting(hub.appSide());
-    await(ApiService::setApiBaseUrl(server.baseUrl()));
-    ApiService::setNavigatorKey([this]() { ++m_signOuts; });
+    await(api.setApiBaseUrl(server.baseUrl()));
+    api.setNavigatorKey([this]() { ++m_signOuts; });
     if (installAuthInterceptor)
-        ApiService::installAuthInterceptor();
+        api.installAuthInterceptor();
     preferences.calls.clear();
 }
 
-ApiBackend::~ApiBackend() {
-    // Nothing of this backend may be reached after it is gone.
-    ApiService::resetForTesting(nullptr);
-}
+// The service goes first (the last member): calls still running after it
+// reach nothing of this backend.
+ApiBackend::~ApiBackend() = default;
 
 QString ApiBackend::signInAs(const QString &accountId) {
     const devserver::Tokens tokens = server.data().issueTokens(accountId);

@@ -25,8 +25,8 @@ inline QString latin1(const char *text) {
     return QString::fromLatin1(text);
 }
 
-// Any endpoint call, its result dropped.
-using EndpointCall = std::function<QCoro::Task<>()>;
+// Any endpoint call on the given service, its result dropped.
+using EndpointCall = std::function<QCoro::Task<>(app::ApiService &api)>;
 
 template <typename T> QCoro::Task<> dropResult(QCoro::Task<T> task) {
     T result = co_await std::move(task);

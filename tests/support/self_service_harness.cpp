@@ -10,7 +10,7 @@
 namespace quorvel::test {
 
 SelfServiceHarness::SelfServiceHarness(QSize size)
-    : window(size) {
+    : window(size, backend.api) {
     app::Platform::install(backend.hub.appSide());
     backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
     QObject::connect(navigator()->snackBars(), &toolkit::SnackBarHost::snackBarShown, navigator(),

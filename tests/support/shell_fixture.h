@@ -9,6 +9,12 @@
 #include <QSize>
 #include <QWidget>
 
+#include <memory>
+
+namespace quorvel::app {
+class ApiService;
+}
+
 namespace quorvel::toolkit {
 class Navigator;
 }
@@ -17,6 +23,11 @@ namespace quorvel::test {
 
 class ShellWindow {
 public:
+    // The table's screens are built on `api` (normally the test's ApiBackend).
+    ShellWindow(
+        QSize size, app::ApiService &api, app::AppRoot::HomeFactory home = [] { return new QWidget; });
+    // For pages that reach no backend: the table's screens get a service of
+    // the window's own, pointed at nothing the test runs.
     explicit ShellWindow(
         QSize size, app::AppRoot::HomeFactory home = [] { return new QWidget; });
     ~ShellWindow();
@@ -31,6 +42,9 @@ public:
     void show(QWidget *page);
 
 private:
+    void open(QSize size, app::ApiService &api, app::AppRoot::HomeFactory home);
+
+    std::unique_ptr<app::ApiService> m_ownService;
     QWidget m_window;
     app::AppRoot *m_root = nullptr; // owned by the window
 };

@@ -12,16 +12,23 @@ namespace quorvel::toolkit {
 class Navigator;
 }
 
+namespace quorvel::app {
+class ApiService;
+}
+
 namespace quorvel::gallery {
 
 // What a screen's set-up gets: the root navigator of a window of the shot's
-// size, already in the shot's theme.
+// size, already in the shot's theme, and the service the screens are built on
+// (pointed at the built-in base URL; the pictures show fixture data).
 class GalleryContext {
 public:
-    GalleryContext(toolkit::Navigator *navigator, bool dark, QSize size)
-        : m_navigator(navigator)
+    GalleryContext(app::ApiService &api, toolkit::Navigator *navigator, bool dark, QSize size)
+        : m_api(&api)
+        , m_navigator(navigator)
         , m_dark(dark)
         , m_size(size) {}
+    app::ApiService &api() const { return *m_api; }
     toolkit::Navigator *navigator() const { return m_navigator; }
     bool isDark() const { return m_dark; }
     QSize size() const { return m_size; }
@@ -29,6 +36,7 @@ public:
     void show(QWidget *page) const;
 
 private:
+    app::ApiService *m_api;
     toolkit::Navigator *m_navigator;
     bool m_dark;
     QSize m_size;
@@ -52,6 +60,7 @@ struct ScreenRegistrar {
 } // namespace quorvel::gallery
 
 // Registers a screen from a source file in tools/gallery/screens/:
-//   QUORVEL_GALLERY_SCREEN(login_landing, [](const GalleryContext &c) { c.show(new LoginLandingScreen); });
+//   QUORVEL_GALLERY_SCREEN(login_landing, [](const GalleryContext &c) { c.show(new
+//   LoginLandingScreen(c.api())); });
 #define QUORVEL_GALLERY_SCREEN(name, ...)                                                                    \
     static const ::quorvel::gallery::ScreenRegistrar galleryScreen_##name(#name, __VA_ARGS__)

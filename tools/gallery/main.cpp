@@ -1,6 +1,7 @@
 // Renders every registered screen, light and dark, at 1280 x 900 and
 // 800 x 900, into PNG files: gallery <output folder> [name filter]
 
+#include "app/core/api/api_service.h"
 #include "app/root/app_root.h"
 #include "app/root/app_screens.h"
 #include "toolkit/navigation/navigator.h"
@@ -54,8 +55,10 @@ int main(int argc, char *argv[]) {
     }
     const QString filter = args.value(2);
 
-    // Shells and tiles open other areas' screens, as in the program.
-    app::registerAppScreens();
+    // The pictures' one service; shells and tiles open other areas' screens
+    // on it, as in the program.
+    app::ApiService api;
+    app::registerAppScreens(api);
     QWidget window;
     window.resize(1280, 900);
     app::AppRoot root(&window, [] { return new QWidget; });
@@ -78,7 +81,7 @@ int main(int argc, char *argv[]) {
                 navigator->snackBars()->clear();
                 navigator->replaceAll(new QWidget);
                 settle();
-                screen.setup(gallery::GalleryContext(navigator, dark, size));
+                screen.setup(gallery::GalleryContext(api, navigator, dark, size));
                 settle();
                 const QString file = out.filePath(
                     QStringLiteral("%1-%2-%3.png")

@@ -1,7 +1,9 @@
 #include "app/core/api/api_service.h"
 
 #include "app/core/api/api_log.h"
+#include "app/core/api/api_service_impl.h"
 #include "app/core/api/build_settings.h"
+#include "app/core/model/errors.h"
 #include "app/core/platform/platform.h"
 #include "app/core/platform/preferences.h"
 #include "app/core/platform/secure_storage.h"
@@ -14,56 +16,26 @@ const QString kAccessTokenKey = QStringLiteral("access_token");
 const QString kRefreshTokenKey = QStringLiteral("refresh_token");
 const QString kApiBaseUrlKey = QStringLiteral("api_base_url");
 
-HttpClientOptions sharedClientOptions() {
+HttpClientOptions sharedClientOptions(const ApiSettings &settings) {
     HttpClientOptions options;
     options.baseUrl = QString::fromUtf8(build::kDefaultApiBaseUrl);
     options.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
-    options.connectTimeout = std::chrono::seconds(10);
+    options.connectTimeout = settings.connectTimeout;
+    options.idleTimeout = settings.idleTimeout;
     return options;
 }
 
-struct State {
-    HttpClient client{sharedClientOptions()};
-    Observable<std::optional<Account>> currentAccount;
-    Observable<QString> apiBaseUrl{QString::fromUtf8(build::kDefaultApiBaseUrl)};
-    Observable<bool> preferDesktopMode{false};
-    ApiService::NavigatorKey navigatorKey;
-    engine::BinaryMessenger *messenger = nullptr; // null: the platform's
-    std::chrono::milliseconds storeTimeout = SecureStorage::kDefaultTimeout;
-    std::shared_ptr<Preferences> preferences;
-};
+using Impl = ApiService::Impl;
 
-// Created on first use and never released: requests may still be finishing
-// while the process ends.
-State *&statePointer() {
-    static State *state = nullptr;
-    return state;
+QCoro::Task<std::optional<QString>> readToken(SecureStorage storage) {
+    QCoro::Task<std::optional<QString>> reading = storage.read(kAccessTokenKey);
+    std::optional<QString> token = co_await std::move(reading);
+    co_return token;
 }
 
-State &state() {
-    State *&pointer = statePointer();
-    if (!pointer)
-        pointer = new State;
-    return *pointer;
-}
-
-engine::BinaryMessenger *messenger() {
-    engine::BinaryMessenger *own = state().messenger;
-    return own ? own : Platform::messenger();
-}
-
-QCoro::Task<std::shared_ptr<Preferences>> preferences() {
-    if (const std::shared_ptr<Preferences> open = state().preferences)
-        co_return open;
-    QCoro::Task<std::shared_ptr<Preferences>> opening = Preferences::open(messenger());
-    std::shared_ptr<Preferences> opened = co_await std::move(opening);
-    state().preferences = opened;
-    co_return opened;
-}
-
-QCoro::Task<> wipeQuietly() {
+QCoro::Task<> wipeQuietly(SecureStorage storage) {
     try {
-        QCoro::Task<> wiping = ApiService::clearSecureStorage();
+        QCoro::Task<> wiping = storage.deleteAll();
         co_await std::move(wiping);
     } catch (const std::exception &error) {
         // Not reported to anybody: the sign-out goes on without the store.
@@ -71,54 +43,29 @@ QCoro::Task<> wipeQuietly() {
     }
 }
 
-} // namespace
-
-HttpClient &ApiService::httpClient() {
-    return state().client;
-}
-
-Observable<std::optional<Account>> &ApiService::currentAccount() {
-    return state().currentAccount;
-}
-
-Observable<QString> &ApiService::apiBaseUrl() {
-    return state().apiBaseUrl;
-}
-
-Observable<bool> &ApiService::preferDesktopMode() {
-    return state().preferDesktopMode;
-}
-
-void ApiService::setNavigatorKey(NavigatorKey showSignInStart) {
-    state().navigatorKey = std::move(showSignInStart);
-}
-
-const ApiService::NavigatorKey &ApiService::navigatorKey() {
-    return state().navigatorKey;
-}
-
-QString ApiService::defaultApiBaseUrl() {
-    return QString::fromUtf8(build::kDefaultApiBaseUrl);
-}
-
-void ApiService::installAuthInterceptor() {
-    HttpClient &client = httpClient();
-    client.clearInterceptors();
-    client.addInterceptor(
-        std::make_shared<QueuedInterceptor>(&ApiService::onAuthRequest, &ApiService::onAuthError));
-}
-
-QCoro::Task<HttpRequest> ApiService::onAuthRequest(HttpRequest request) {
+// The interceptor's steps and every step after an await hold the service
+// weakly: a request whose service is gone before it leaves is cancelled, and
+// a failure after that signs nobody out.
+QCoro::Task<HttpRequest> authRequestStep(std::weak_ptr<Impl> service, HttpRequest request) {
+    std::optional<SecureStorage> storage;
+    if (const std::shared_ptr<Impl> d = service.lock())
+        storage.emplace(d->store());
     std::optional<QString> token;
-    try {
-        QCoro::Task<std::optional<QString>> reading = readAccessToken();
-        token = co_await std::move(reading);
-    } catch (const std::exception &error) {
-        // No store, no token: the request still goes out, so that signing in
-        // works far enough to say what is wrong.
-        qCWarning(lcApi).noquote() << QStringLiteral("Token nicht lesbar, Request ohne Token: ") +
-                                          errorText(error);
+    if (storage) {
+        try {
+            QCoro::Task<std::optional<QString>> reading = readToken(*storage);
+            token = co_await std::move(reading);
+        } catch (const std::exception &error) {
+            // No store, no token: the request still goes out, so that signing in
+            // works far enough to say what is wrong.
+            qCWarning(lcApi).noquote()
+                << QStringLiteral("Token nicht lesbar, Request ohne Token: ") + errorText(error);
+        }
     }
+    // A service gone while its store answered sends nothing more: its
+    // client may already be torn down with the application.
+    if (!service.lock())
+        throw HttpClientError(HttpClientError::Kind::Cancelled, request.method, request.safePath());
     qCDebug(lcApi).noquote() << QStringLiteral("Request an: %1 mit Token: %2")
                                     .arg(request.safePath(),
                                          token ? QStringLiteral("true") : QStringLiteral("false"));
@@ -127,35 +74,142 @@ QCoro::Task<HttpRequest> ApiService::onAuthRequest(HttpRequest request) {
     co_return request;
 }
 
-QCoro::Task<> ApiService::onAuthError(HttpClientError error) {
-    // Both sign-in calls live under this path: a wrong or expired code must
-    // never sign anybody out.
-    if (error.statusCode() == 401 && !error.path().contains(QStringLiteral("/auth/magic/pin"))) {
-        qCDebug(lcApi).noquote() << QStringLiteral("401 bei %1: Abmeldung").arg(error.path());
-        logout();
-    }
+QCoro::Task<> authErrorStep(std::weak_ptr<Impl> service, HttpClientError error) {
+    if (const std::shared_ptr<Impl> d = service.lock())
+        d->signOutOn(error);
     co_return;
 }
 
-void ApiService::logout() {
-    QCoro::Task<> wiping = wipeQuietly(); // runs on; the navigation does not wait for the store
-    currentAccount().set(std::nullopt);
-    if (const NavigatorKey &key = navigatorKey())
+} // namespace
+
+engine::BinaryMessenger *ApiService::Impl::storeMessenger() const {
+    return messenger ? messenger : Platform::messenger();
+}
+
+SecureStorage ApiService::Impl::store() const {
+    return SecureStorage(storeMessenger(), storeTimeout);
+}
+
+bool ApiService::Impl::signsOut(const HttpClientError &error) {
+    return error.statusCode() == 401 && !error.path().contains(QStringLiteral("/auth/magic/pin"));
+}
+
+void ApiService::Impl::signOutOn(const HttpClientError &error) {
+    if (!signsOut(error))
+        return;
+    qCDebug(lcApi).noquote() << QStringLiteral("401 bei %1: Abmeldung").arg(error.path());
+    logout();
+}
+
+void ApiService::Impl::logout() {
+    QCoro::Task<> wiping = wipeQuietly(store()); // runs on; the navigation does not wait
+    currentAccount.set(std::nullopt);
+    // A copy: the action may replace the key while it runs.
+    if (const NavigatorKey key = navigatorKey)
         key();
 }
 
+ApiService::Impl::Impl(engine::BinaryMessenger *messenger, ApiSettings settings)
+    : settings(settings)
+    , client(sharedClientOptions(settings))
+    , apiBaseUrl(QString::fromUtf8(build::kDefaultApiBaseUrl))
+    , messenger(messenger) {}
+
+ApiService::ApiService(engine::BinaryMessenger *messenger, ApiSettings settings)
+    : m_d(std::make_shared<Impl>(messenger, settings)) {}
+
+ApiService::~ApiService() = default;
+
+const ApiSettings &ApiService::settings() const {
+    return m_d->settings;
+}
+
+void ApiService::setConnectTimeout(std::chrono::milliseconds timeout) {
+    m_d->settings.connectTimeout = timeout;
+    m_d->client.setConnectTimeout(timeout);
+}
+
+void ApiService::setIdleTimeout(std::chrono::milliseconds timeout) {
+    m_d->settings.idleTimeout = timeout;
+    m_d->client.setIdleTimeout(timeout);
+}
+
+void ApiService::setQueuePause(std::chrono::milliseconds pause) {
+    m_d->settings.queuePause = pause;
+}
+
+HttpClient &ApiService::httpClient() {
+    return m_d->client;
+}
+
+Observable<std::optional<Account>> &ApiService::currentAccount() {
+    return m_d->currentAccount;
+}
+
+Observable<QString> &ApiService::apiBaseUrl() {
+    return m_d->apiBaseUrl;
+}
+
+Observable<bool> &ApiService::preferDesktopMode() {
+    return m_d->preferDesktopMode;
+}
+
+void ApiService::setNavigatorKey(NavigatorKey showSignInStart) {
+    m_d->navigatorKey = std::move(showSignInStart);
+}
+
+const ApiService::NavigatorKey &ApiService::navigatorKey() const {
+    return m_d->navigatorKey;
+}
+
+QString ApiService::defaultApiBaseUrl() {
+    return QString::fromUtf8(build::kDefaultApiBaseUrl);
+}
+
+void ApiService::installAuthInterceptor() {
+    const std::weak_ptr<Impl> service = m_d;
+    HttpClient &client = m_d->client;
+    client.clearInterceptors();
+    // Plain lambdas that start the coroutines: the coroutines' parameters
+    // live in their frames, a lambda's captures would not.
+    client.addInterceptor(std::make_shared<QueuedInterceptor>(
+        [service](HttpRequest request) { return authRequestStep(service, std::move(request)); },
+        [service](HttpClientError error) { return authErrorStep(service, std::move(error)); }));
+}
+
+QCoro::Task<HttpRequest> ApiService::onAuthRequest(HttpRequest request) {
+    return authRequestStep(m_d, std::move(request));
+}
+
+QCoro::Task<> ApiService::onAuthError(HttpClientError error) {
+    return authErrorStep(m_d, std::move(error));
+}
+
+bool ApiService::signsOut(const HttpClientError &error) const {
+    return Impl::signsOut(error);
+}
+
+bool ApiService::signsOut(const std::exception &error) const {
+    const auto *http = dynamic_cast<const HttpClientError *>(&error);
+    return http && Impl::signsOut(*http);
+}
+
+void ApiService::logout() {
+    m_d->logout();
+}
+
 QCoro::Task<> ApiService::clearSecureStorage() {
-    const SecureStorage storage(messenger(), state().storeTimeout);
+    const SecureStorage storage = m_d->store();
     QCoro::Task<> wiping = storage.deleteAll();
     co_await std::move(wiping);
 }
 
 void ApiService::setSecureStorageTimeout(std::chrono::milliseconds timeout) {
-    state().storeTimeout = timeout;
+    m_d->storeTimeout = timeout;
 }
 
 QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken) {
-    const SecureStorage storage(messenger(), state().storeTimeout);
+    const SecureStorage storage = m_d->store();
     QCoro::Task<> writingAccess = storage.write(kAccessTokenKey, accessToken);
     co_await std::move(writingAccess);
     QCoro::Task<> writingRefresh = storage.write(kRefreshTokenKey, refreshToken);
@@ -163,10 +217,7 @@ QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken) 
 }
 
 QCoro::Task<std::optional<QString>> ApiService::readAccessToken() {
-    const SecureStorage storage(messenger(), state().storeTimeout);
-    QCoro::Task<std::optional<QString>> reading = storage.read(kAccessTokenKey);
-    std::optional<QString> token = co_await std::move(reading);
-    co_return token;
+    return readToken(m_d->store());
 }
 
 QCoro::Task<> ApiService::setApiBaseUrl(QString url) {
@@ -174,21 +225,22 @@ QCoro::Task<> ApiService::setApiBaseUrl(QString url) {
     // client keeps its address, and no request (with the old token) reaches
     // the new host.
     HttpClient::checkBaseUrl(url);
-    QCoro::Task<std::shared_ptr<Preferences>> opening = preferences();
-    const std::shared_ptr<Preferences> store = co_await std::move(opening);
+    const std::weak_ptr<Impl> service = m_d;
+    std::shared_ptr<Preferences> store = m_d->preferences;
+    if (!store) {
+        QCoro::Task<std::shared_ptr<Preferences>> opening = Preferences::open(m_d->storeMessenger());
+        store = co_await std::move(opening);
+        if (const std::shared_ptr<Impl> d = service.lock())
+            d->preferences = store;
+    }
     QCoro::Task<bool> writing = store->setString(kApiBaseUrlKey, url);
     const bool stored = co_await std::move(writing);
     if (!stored)
         throw PlainError(QStringLiteral("Die Adresse wurde nicht gespeichert."));
-    httpClient().setBaseUrl(url);
-    apiBaseUrl().set(url);
-}
-
-void ApiService::resetForTesting(engine::BinaryMessenger *messenger) {
-    State *&pointer = statePointer();
-    delete pointer;
-    pointer = new State;
-    pointer->messenger = messenger;
+    if (const std::shared_ptr<Impl> d = service.lock()) {
+        d->client.setBaseUrl(url);
+        d->apiBaseUrl.set(url);
+    }
 }
 
 } // namespace quorvel::app

@@ -3,15 +3,13 @@
 
 #include "app/core/api/api_service.h"
 
+#include "app/core/api/api_service_impl.h"
 #include "app/core/api/endpoint_support.h"
 #include "app/core/model/json.h"
 #include "app/core/model/json_read.h"
 #include "app/core/records/json_read.h"
 
 namespace quorvel::app {
-
-using endpoint::get;
-using endpoint::post;
 
 namespace {
 
@@ -41,14 +39,14 @@ Company adminCompanyFromJson(const QCborValue &element) {
     return companyFromJson(json::requireMap(element, QStringLiteral("list element")));
 }
 
-QCoro::Task<QCborArray> getList(const QString &path) {
-    QCoro::Task<HttpResponse> call = get(path);
+QCoro::Task<QCborArray> getList(HttpClient &client, const QString &path) {
+    QCoro::Task<HttpResponse> call = endpoint::get(client, path);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireList(response);
 }
 
-QCoro::Task<> postOnly(const QString &path, const QCborMap &body) {
-    QCoro::Task<HttpResponse> call = post(path, body);
+QCoro::Task<> postOnly(HttpClient &client, const QString &path, const QCborMap &body) {
+    QCoro::Task<HttpResponse> call = endpoint::post(client, path, body);
     co_await std::move(call);
 }
 
@@ -57,7 +55,7 @@ QCoro::Task<> postOnly(const QString &path, const QCborMap &body) {
 // --- Accounts and companies ---
 
 QCoro::Task<QList<Account>> ApiService::fetchAccounts() {
-    QCoro::Task<QCborArray> loading = getList(QStringLiteral("/account"));
+    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/account"));
     const QCborArray list = co_await std::move(loading);
     co_return records::readList(list, accountFromJson);
 }
@@ -66,7 +64,7 @@ QCoro::Task<> ApiService::createAccount(QString firstname, QString lastname, QSt
                                         std::optional<qint64> holidayDays, std::optional<qint64> bae,
                                         qint64 workingDays, std::optional<QDateTime> onboard) {
     const QCborMap body = accountBody(firstname, lastname, email, holidayDays, bae, workingDays, onboard);
-    QCoro::Task<> call = postOnly(QStringLiteral("/account"), body);
+    QCoro::Task<> call = postOnly(httpClient(), QStringLiteral("/account"), body);
     co_await std::move(call);
 }
 
@@ -76,7 +74,7 @@ QCoro::Task<> ApiService::updateAccount(QString accountId, QString firstname, QS
     const QString path =
         QStringLiteral("/account/") + endpoint::segment(accountId, QStringLiteral("accountId"));
     const QCborMap body = accountBody(firstname, lastname, email, holidayDays, bae, workingDays, onboard);
-    QCoro::Task<> call = postOnly(path, body);
+    QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
 
@@ -84,12 +82,12 @@ QCoro::Task<> ApiService::setAccountStatus(QString accountId, QString status) {
     QCborMap body;
     body.insert(QStringLiteral("accountId"), accountId);
     body.insert(QStringLiteral("status"), status);
-    QCoro::Task<> call = postOnly(QStringLiteral("/account/status"), body);
+    QCoro::Task<> call = postOnly(httpClient(), QStringLiteral("/account/status"), body);
     co_await std::move(call);
 }
 
 QCoro::Task<QList<Company>> ApiService::fetchAdminCompanies() {
-    QCoro::Task<QCborArray> loading = getList(QStringLiteral("/admin/company"));
+    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/admin/company"));
     const QCborArray list = co_await std::move(loading);
     QList<Company> companies;
     companies.reserve(list.size());
@@ -101,13 +99,13 @@ QCoro::Task<QList<Company>> ApiService::fetchAdminCompanies() {
 QCoro::Task<Company> ApiService::createCompany(QString name) {
     QCborMap body;
     body.insert(QStringLiteral("name"), name);
-    QCoro::Task<HttpResponse> call = post(QStringLiteral("/admin/company"), body);
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/admin/company"), body);
     const HttpResponse response = co_await std::move(call);
     co_return companyFromJson(json::requireMap(response.data, QStringLiteral("response")));
 }
 
 QCoro::Task<QList<Company>> ApiService::fetchSubCompanies() {
-    QCoro::Task<QCborArray> loading = getList(QStringLiteral("/company/sub/list"));
+    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/company/sub/list"));
     const QCborArray list = co_await std::move(loading);
     co_return companiesFromJson(list);
 }
@@ -121,14 +119,14 @@ QCoro::Task<> ApiService::approveSubCompany() {
 QCoro::Task<> ApiService::requestSubCompanyLink(QString companyId) {
     QCborMap body;
     body.insert(QStringLiteral("id"), companyId);
-    QCoro::Task<> call = postOnly(QStringLiteral("/company/sub/request"), body);
+    QCoro::Task<> call = postOnly(httpClient(), QStringLiteral("/company/sub/request"), body);
     co_await std::move(call);
 }
 
 // --- Absences, payslips and services of all employees ---
 
 QCoro::Task<QList<SickNote>> ApiService::fetchAdminSickNotes() {
-    QCoro::Task<QCborArray> loading = getList(QStringLiteral("/sick/admin"));
+    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/sick/admin"));
     const QCborArray list = co_await std::move(loading);
     co_return sickNotesFromJson(list);
 }
@@ -141,12 +139,12 @@ QCoro::Task<> ApiService::updateAdminSickNote(QString sickNoteId, QString status
     body.insert(QStringLiteral("status"), status);
     body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
     body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
-    QCoro::Task<> call = postOnly(path, body);
+    QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchAdminVacations() {
-    QCoro::Task<QCborArray> loading = getList(QStringLiteral("/holiday/admin"));
+    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/holiday/admin"));
     const QCborArray list = co_await std::move(loading);
     co_return vacationRequestsFromJson(list);
 }
@@ -160,12 +158,12 @@ QCoro::Task<> ApiService::updateAdminVacation(QString requestId, QString status,
     body.insert(QStringLiteral("type"), type);
     body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
     body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
-    QCoro::Task<> call = postOnly(path, body);
+    QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
 
 QCoro::Task<QList<Payslip>> ApiService::fetchAdminPayslips() {
-    QCoro::Task<QCborArray> loading = getList(QStringLiteral("/payslip/admin"));
+    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/payslip/admin"));
     const QCborArray list = co_await std::move(loading);
     co_return payslipsFromJson(list);
 }
@@ -175,7 +173,7 @@ QCoro::Task<QString> ApiService::createPayslip(QString accountId, QDateTime date
     body.insert(QStringLiteral("accountId"), accountId);
     body.insert(QStringLiteral("netAmount"), netAmount);
     body.insert(QStringLiteral("date"), endpoint::millis(date, QStringLiteral("date")));
-    QCoro::Task<HttpResponse> call = post(QStringLiteral("/payslip/admin"), body);
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/payslip/admin"), body);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireCreatedId(response);
 }
@@ -183,7 +181,7 @@ QCoro::Task<QString> ApiService::createPayslip(QString accountId, QDateTime date
 QCoro::Task<QString> ApiService::fetchAdminPayslipFileUrl(QString payslipId) {
     const QString path = QStringLiteral("/payslip/admin/") +
                          endpoint::segment(payslipId, QStringLiteral("payslipId")) + u"/file";
-    QCoro::Task<HttpResponse> call = get(path);
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), path);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireUrl(response);
 }
@@ -193,20 +191,21 @@ QCoro::Task<QString> ApiService::requestPayslipUploadUrl(QString payslipId, QStr
                          endpoint::segment(payslipId, QStringLiteral("payslipId")) + u"/image";
     QCborMap body;
     body.insert(QStringLiteral("suffix"), suffix);
-    QCoro::Task<HttpResponse> call = post(path, body);
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), path, body);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireUrl(response);
 }
 
 QCoro::Task<> ApiService::uploadPayslipPdf(QByteArray bytes, QString payslipId, QString suffix) {
+    const QString base = apiBaseUrl().value(); // read now: the service may be gone after the await
     QCoro::Task<QString> asking = requestPayslipUploadUrl(payslipId, suffix);
     const QString url = co_await std::move(asking);
-    QCoro::Task<> upload = uploadToUrl(std::move(bytes), QStringLiteral("application/pdf"), url);
+    QCoro::Task<> upload = transfer::upload(std::move(bytes), QStringLiteral("application/pdf"), url, base);
     co_await std::move(upload);
 }
 
 QCoro::Task<QList<ServiceEntry>> ApiService::fetchAdminServices() {
-    QCoro::Task<QCborArray> loading = getList(QStringLiteral("/services/admin"));
+    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/services/admin"));
     const QCborArray list = co_await std::move(loading);
     co_return serviceEntriesFromJson(list);
 }
@@ -216,14 +215,14 @@ QCoro::Task<> ApiService::updateServiceStatus(QString entryId, QString status) {
         QStringLiteral("/services/admin/") + endpoint::segment(entryId, QStringLiteral("entryId"));
     QCborMap body;
     body.insert(QStringLiteral("status"), status);
-    QCoro::Task<> call = postOnly(path, body);
+    QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
 
 // --- Calendar ---
 
 QCoro::Task<QList<CalendarEntry>> ApiService::fetchCalendar() {
-    QCoro::Task<QCborArray> loading = getList(QStringLiteral("/calendar"));
+    QCoro::Task<QCborArray> loading = getList(httpClient(), QStringLiteral("/calendar"));
     const QCborArray list = co_await std::move(loading);
     co_return calendarEntriesFromJson(list);
 }

@@ -1,5 +1,7 @@
 #include "app/core/api/api_service.h"
 
+#include "app/core/api/api_service_impl.h"
+
 #include "app/core/model/json_read.h"
 
 namespace quorvel::app {
@@ -13,20 +15,22 @@ QCoro::Task<QString> ApiService::requestLoginPin(QString email) {
     co_return json::requireText(object, QStringLiteral("token"));
 }
 
-QCoro::Task<QCborMap> ApiService::completeLoginPin(QString token, QString pin) {
+QCoro::Task<TokenPair> ApiService::completeLoginPin(QString token, QString pin) {
     QCborMap body;
     body.insert(QStringLiteral("token"), token);
     body.insert(QStringLiteral("pin"), pin);
     QCoro::Task<HttpResponse> call = httpClient().post(QStringLiteral("/auth/magic/pin/complete"), body);
     const HttpResponse response = co_await std::move(call);
-    co_return json::requireMap(response.data, QStringLiteral("response"));
+    co_return tokenPairFromJson(response.data);
 }
 
 QCoro::Task<Account> ApiService::fetchMe() {
+    const std::weak_ptr<Impl> service = m_d; // the service may be gone when the answer comes
     QCoro::Task<HttpResponse> call = httpClient().get(QStringLiteral("/auth/me"));
     const HttpResponse response = co_await std::move(call);
     Account account = accountFromJson(json::requireMap(response.data, QStringLiteral("response")));
-    currentAccount().set(account);
+    if (const std::shared_ptr<Impl> d = service.lock())
+        d->currentAccount.set(account);
     co_return account;
 }
 

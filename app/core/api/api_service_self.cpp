@@ -3,28 +3,32 @@
 
 #include "app/core/api/api_service.h"
 
+#include "app/core/api/api_service_impl.h"
 #include "app/core/api/endpoint_support.h"
+#include "app/core/model/errors.h"
+#include "app/core/model/json.h"
 #include "app/core/model/json_read.h"
 #include "app/core/records/json_read.h"
 
 namespace quorvel::app {
 
-using endpoint::get;
-using endpoint::post;
-
 QCoro::Task<QList<SickNote>> ApiService::fetchMySickNotes() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/sick"));
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/sick"));
     const HttpResponse response = co_await std::move(call);
     co_return sickNotesFromJson(endpoint::requireList(response));
 }
 
-QCoro::Task<HttpResponse> ApiService::createSickNote(QDateTime start, QDateTime end) {
+QCoro::Task<QString> ApiService::createSickNote(QDateTime start, QDateTime end) {
     QCborMap body;
     body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
     body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
-    QCoro::Task<HttpResponse> call = post(QStringLiteral("/sick"), body);
-    HttpResponse response = co_await std::move(call);
-    co_return response;
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/sick"), body);
+    const HttpResponse response = co_await std::move(call);
+    // The note's id is a text; anything else is an answer of the wrong shape.
+    const QCborValue id = response.data.toMap().value(QLatin1String("id"));
+    if (!id.isString())
+        throw TypeError::unexpected(QStringLiteral("String"), json::typeName(id), QStringLiteral("id"));
+    co_return id.toString();
 }
 
 QCoro::Task<QString> ApiService::requestSickNoteUploadUrl(QString sickNoteId, QString suffix) {
@@ -32,84 +36,82 @@ QCoro::Task<QString> ApiService::requestSickNoteUploadUrl(QString sickNoteId, QS
         QStringLiteral("/sick/") + endpoint::segment(sickNoteId, QStringLiteral("sickNoteId")) + u"/image";
     QCborMap body;
     body.insert(QStringLiteral("suffix"), suffix);
-    QCoro::Task<HttpResponse> call = post(path, body);
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), path, body);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireUrl(response);
 }
 
 QCoro::Task<> ApiService::uploadSickNoteImage(QByteArray bytes, QString contentType, QString sickNoteId,
                                               QString suffix) {
+    const QString base = apiBaseUrl().value(); // read now: the service may be gone after the await
     QCoro::Task<QString> asking = requestSickNoteUploadUrl(sickNoteId, suffix);
     const QString url = co_await std::move(asking);
-    QCoro::Task<> upload = uploadToUrl(std::move(bytes), contentType, url);
+    QCoro::Task<> upload = transfer::upload(std::move(bytes), contentType, url, base);
     co_await std::move(upload);
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchMyVacations() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/holiday"));
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/holiday"));
     const HttpResponse response = co_await std::move(call);
     co_return vacationRequestsFromJson(endpoint::requireList(response));
 }
 
 QCoro::Task<QList<VacationRequest>> ApiService::fetchVacationsOfYear(int year) {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/holiday/year/") + QString::number(year));
+    QCoro::Task<HttpResponse> call =
+        endpoint::get(httpClient(), QStringLiteral("/holiday/year/") + QString::number(year));
     const HttpResponse response = co_await std::move(call);
     co_return vacationRequestsFromJson(endpoint::requireList(response));
 }
 
-QCoro::Task<HttpResponse> ApiService::createVacationRequest(QDateTime start, QDateTime end, QString type) {
+QCoro::Task<> ApiService::createVacationRequest(QDateTime start, QDateTime end, QString type) {
     QCborMap body;
     body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
     body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
     body.insert(QStringLiteral("type"), type);
-    QCoro::Task<HttpResponse> call = post(QStringLiteral("/holiday"), body);
-    HttpResponse response = co_await std::move(call);
-    co_return response;
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/holiday"), body);
+    co_await std::move(call);
 }
 
-QCoro::Task<QList<QCborMap>> ApiService::fetchMyPayslips() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/payslip"));
+QCoro::Task<EmployeePayslips> ApiService::fetchMyPayslips() {
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/payslip"));
     const HttpResponse response = co_await std::move(call);
-    co_return records::readList(endpoint::requireList(response),
-                                [](const QCborMap &object) { return object; });
+    co_return employeePayslipsFromJson(endpoint::requireList(response));
 }
 
 QCoro::Task<QString> ApiService::fetchPayslipFileUrl(QString payslipId) {
     const QString path =
         QStringLiteral("/payslip/") + endpoint::segment(payslipId, QStringLiteral("payslipId")) + u"/file";
-    QCoro::Task<HttpResponse> call = get(path);
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), path);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireUrl(response);
 }
 
 QCoro::Task<QList<ServiceEntry>> ApiService::fetchMyServices() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/services"));
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/services"));
     const HttpResponse response = co_await std::move(call);
     co_return serviceEntriesFromJson(endpoint::requireList(response));
 }
 
-QCoro::Task<HttpResponse> ApiService::createServiceEntry(bool express, std::optional<QString> note,
-                                                         std::optional<QString> serial, QString taskId,
-                                                         QString type) {
+QCoro::Task<> ApiService::createServiceEntry(bool express, std::optional<QString> note,
+                                             std::optional<QString> serial, QString taskId, QString type) {
     QCborMap body;
     body.insert(QStringLiteral("taskId"), taskId);
     body.insert(QStringLiteral("type"), type);
     body.insert(QStringLiteral("serial"), serial.value_or(QString()));
     body.insert(QStringLiteral("note"), note.value_or(QString()));
     body.insert(QStringLiteral("express"), express);
-    QCoro::Task<HttpResponse> call = post(QStringLiteral("/services"), body);
-    HttpResponse response = co_await std::move(call);
-    co_return response;
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/services"), body);
+    co_await std::move(call);
 }
 
-QCoro::Task<QCborMap> ApiService::fetchServiceCatalog() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/services/types"));
+QCoro::Task<ServiceCatalogData> ApiService::fetchServiceCatalog() {
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/services/types"));
     const HttpResponse response = co_await std::move(call);
-    co_return json::requireMap(response.data, QStringLiteral("response"));
+    co_return ServiceCatalogData::fromJson(response.data);
 }
 
 QCoro::Task<Company> ApiService::fetchMyCompany() {
-    QCoro::Task<HttpResponse> call = get(QStringLiteral("/company"));
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/company"));
     const HttpResponse response = co_await std::move(call);
     co_return companyFromJson(json::requireMap(response.data, QStringLiteral("response")));
 }
@@ -119,7 +121,7 @@ QCoro::Task<Company> ApiService::saveCompanySettings(bool payslip, bool provisio
     body.insert(QStringLiteral("provision"), provision);
     body.insert(QStringLiteral("ranking"), ranking);
     body.insert(QStringLiteral("payslip"), payslip);
-    QCoro::Task<HttpResponse> call = post(QStringLiteral("/company"), body);
+    QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/company"), body);
     const HttpResponse response = co_await std::move(call);
     co_return companyFromJson(json::requireMap(response.data, QStringLiteral("response")));
 }

@@ -1,5 +1,7 @@
 #include "app/core/api/api_service.h"
 
+#include "app/core/api/api_service_impl.h"
+
 #include <QHostAddress>
 #include <QUrl>
 
@@ -7,20 +9,19 @@ namespace quorvel::app {
 
 namespace {
 
-HttpClientOptions transferOptions() {
+HttpClientOptions transferOptions(const QString &base) {
     HttpClientOptions options; // no base URL, no default headers, no interceptor
     options.connectTimeout = std::chrono::seconds(20);
     // The requests carry no token, so the storage service may send them on
     // to another host, under the same scheme rule.
-    const QString base = ApiService::apiBaseUrl().value();
     options.redirectRule = [base](const QUrl &target) {
         return isAllowedTransferUrl(target.toString(QUrl::FullyEncoded), base);
     };
     return options;
 }
 
-void checkTransferUrl(const QByteArray &method, const QString &url) {
-    if (isAllowedTransferUrl(url, ApiService::apiBaseUrl().value()))
+void checkTransferUrl(const QByteArray &method, const QString &url, const QString &base) {
+    if (isAllowedTransferUrl(url, base))
         return;
     // Names the scheme and host only: the rest of a pre-signed URL is a
     // secret, and a data: URL is the content itself.
@@ -50,9 +51,11 @@ bool isAllowedTransferUrl(const QString &url, const QString &apiBaseUrl) {
     return host == u"localhost" || QHostAddress(host).isLoopback();
 }
 
-QCoro::Task<> ApiService::uploadToUrl(QByteArray bytes, QString contentType, QString url) {
-    checkTransferUrl(QByteArrayLiteral("PUT"), url);
-    HttpClient client(transferOptions());
+namespace transfer {
+
+QCoro::Task<> upload(QByteArray bytes, QString contentType, QString url, QString apiBaseUrl) {
+    checkTransferUrl(QByteArrayLiteral("PUT"), url, apiBaseUrl);
+    HttpClient client(transferOptions(apiBaseUrl));
     RequestOptions options;
     options.headers = {{QByteArrayLiteral("Content-Type"), contentType.toUtf8()}};
     options.responseType = ResponseType::Plain;
@@ -60,13 +63,24 @@ QCoro::Task<> ApiService::uploadToUrl(QByteArray bytes, QString contentType, QSt
     co_await std::move(call);
 }
 
-QCoro::Task<> ApiService::downloadToFile(QString localPath, QString url) {
-    checkTransferUrl(QByteArrayLiteral("GET"), url);
-    HttpClient client(transferOptions());
+QCoro::Task<> download(QString localPath, QString url, QString apiBaseUrl) {
+    checkTransferUrl(QByteArrayLiteral("GET"), url, apiBaseUrl);
+    HttpClient client(transferOptions(apiBaseUrl));
     RequestOptions options;
     options.responseType = ResponseType::Plain;
     QCoro::Task<HttpResponse> call = client.download(url, localPath, options);
     co_await std::move(call);
+}
+
+} // namespace transfer
+
+QCoro::Task<> ApiService::uploadToUrl(QByteArray bytes, QString contentType, QString url) {
+    return transfer::upload(std::move(bytes), std::move(contentType), std::move(url),
+                            m_d->apiBaseUrl.value());
+}
+
+QCoro::Task<> ApiService::downloadToFile(QString localPath, QString url) {
+    return transfer::download(std::move(localPath), std::move(url), m_d->apiBaseUrl.value());
 }
 
 } // namespace quorvel::app

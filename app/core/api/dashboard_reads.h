@@ -15,18 +15,20 @@
 
 namespace quorvel::app {
 
+class ApiService;
+
 // GET /company: the whole object (feature flags, and the company-settings
 // copy). TypeError when the body is no object.
-QCoro::Task<QCborMap> readDashboardCompany();
+QCoro::Task<QCborMap> readDashboardCompany(ApiService &api);
 
 // GET /dashboard: the object with currentProvision, lastProvision and date;
 // none when the body is JSON null (nothing to apply, nothing to store).
 // TypeError for any other body that is no object.
-QCoro::Task<std::optional<QCborMap>> readDashboardFigures();
+QCoro::Task<std::optional<QCborMap>> readDashboardFigures(ApiService &api);
 
 // GET /dashboard/rank: the list `ranks`; none when the body is null or its
 // `ranks` is absent or null. TypeError when the body is neither null nor an
 // object, or `ranks` is no list.
-QCoro::Task<std::optional<QCborArray>> readDashboardRanking();
+QCoro::Task<std::optional<QCborArray>> readDashboardRanking(ApiService &api);
 
 } // namespace quorvel::app

@@ -1,6 +1,5 @@
 #include "app/core/api/endpoint_support.h"
 
-#include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
 #include "app/core/model/json_read.h"
@@ -20,12 +19,12 @@ std::optional<QCborValue> presentField(const QCborValue &data, const QString &ke
 
 } // namespace
 
-QCoro::Task<HttpResponse> get(const QString &path) {
-    return ApiService::httpClient().get(path);
+QCoro::Task<HttpResponse> get(HttpClient &client, const QString &path) {
+    return client.get(path);
 }
 
-QCoro::Task<HttpResponse> post(const QString &path, const QCborMap &body) {
-    return ApiService::httpClient().post(path, RequestBody(body));
+QCoro::Task<HttpResponse> post(HttpClient &client, const QString &path, const QCborMap &body) {
+    return client.post(path, RequestBody(body));
 }
 
 QString segment(const QString &id, const QString &name) {

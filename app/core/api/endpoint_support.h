@@ -3,6 +3,7 @@
 // What the endpoint methods of ApiService share: path segments, instants,
 // the URL and id rules, list reading. Internal to the service layer.
 
+#include "app/core/api/http_client.h"
 #include "app/core/api/http_types.h"
 
 #include <qcoro/qcorotask.h>
@@ -14,9 +15,9 @@
 
 namespace quorvel::app::endpoint {
 
-// Requests on ApiService::httpClient().
-QCoro::Task<HttpResponse> get(const QString &path);
-QCoro::Task<HttpResponse> post(const QString &path, const QCborMap &body);
+// Requests on the service's client.
+QCoro::Task<HttpResponse> get(HttpClient &client, const QString &path);
+QCoro::Task<HttpResponse> post(HttpClient &client, const QString &path, const QCborMap &body);
 
 // One path segment: the text percent-encoded where it holds anything but
 // unreserved characters, so "/", "?" or "#" in an id never change the path.

@@ -5,6 +5,7 @@
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -257,6 +258,11 @@ bool declaresJson(const QByteArray &contentType) {
 
 QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> manager, HttpRequest request,
                                       QUrl url, CallLimits limits) {
+    // A wait that the shutdown ends (a channel answered "closed" while the
+    // application object goes away) must not open a connection: the
+    // network thread is gone by then and the request would never finish.
+    if (QCoreApplication::closingDown() || !QCoreApplication::instance())
+        throw HttpClientError(HttpClientError::Kind::Cancelled, request.method, request.path);
     QNetworkRequest networkRequest(url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 limits.redirectRule ? QNetworkRequest::UserVerifiedRedirectPolicy

@@ -130,7 +130,8 @@ QCoro::Task<> SyncQueue::clearSyncQueue() const {
     co_await std::move(writing);
 }
 
-QCoro::Task<> SyncQueue::flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, SendServiceEntry send) const {
+QCoro::Task<> SyncQueue::flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, SendServiceEntry send,
+                                        std::chrono::milliseconds pauseAfterSend) const {
     const SecureStorage store = m_store;
     const QPointer<QObject> alive(owner);
     SyncQueueHooks *const host = &hooks;
@@ -172,7 +173,7 @@ QCoro::Task<> SyncQueue::flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, S
             break;
         }
         sent.append(stored);
-        QCoro::Task<> pausing = pauseAtLeast(kPauseAfterSend);
+        QCoro::Task<> pausing = pauseAtLeast(pauseAfterSend);
         co_await std::move(pausing);
     }
 

@@ -46,8 +46,6 @@ using SendServiceEntry = std::function<QCoro::Task<>(QueuedServiceEntry entry)>;
 // never lost.
 class SyncQueue {
 public:
-    static constexpr std::chrono::milliseconds kPauseAfterSend{600};
-
     SyncQueue(); // on Platform::messenger()
     explicit SyncQueue(SecureStorage store);
 
@@ -56,11 +54,13 @@ public:
     QCoro::Task<> clearSyncQueue() const;
 
     // Sends the queue oldest first, one entry at a time with at least
-    // kPauseAfterSend after each success, stopping at the first failure; then
-    // removes the sent entries from the queue as it is stored at that moment.
+    // `pauseAfterSend` after each success (the service's setting,
+    // ApiSettings::queuePause), stopping at the first failure; then removes
+    // the sent entries from the queue as it is stored at that moment.
     // The run ends when `owner` is gone; `hooks` must live as long as `owner`
     // (normally they are one object).
-    QCoro::Task<> flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, SendServiceEntry send) const;
+    QCoro::Task<> flushSyncQueue(QObject *owner, SyncQueueHooks &hooks, SendServiceEntry send,
+                                 std::chrono::milliseconds pauseAfterSend) const;
 
 private:
     SecureStorage m_store;

@@ -19,17 +19,17 @@ const QString kApiBaseUrl = QStringLiteral("api_base_url");
 const QString kPreferDesktopMode = QStringLiteral("prefer_desktop_mode");
 } // namespace
 
-QCoro::Task<> applyStoredApiBaseUrl(const Preferences &preferences) {
+QCoro::Task<> applyStoredApiBaseUrl(ApiService &api, const Preferences &preferences) {
     const std::optional<QString> stored = preferences.getString(kApiBaseUrl);
     if (stored && !stored->isEmpty())
-        co_await ApiService::setApiBaseUrl(*stored);
+        co_await api.setApiBaseUrl(*stored);
 }
 
-void loadPreferDesktopMode(const Preferences &preferences) {
-    ApiService::preferDesktopMode().set(preferences.getBool(kPreferDesktopMode).value_or(true));
+void loadPreferDesktopMode(ApiService &api, const Preferences &preferences) {
+    api.preferDesktopMode().set(preferences.getBool(kPreferDesktopMode).value_or(true));
 }
 
-QCoro::Task<> prepareStart() {
+QCoro::Task<> prepareStart(ApiService &api) {
     std::shared_ptr<Preferences> preferences;
     try {
         preferences = co_await Preferences::open();
@@ -38,14 +38,14 @@ QCoro::Task<> prepareStart() {
     }
     if (preferences) {
         try {
-            co_await applyStoredApiBaseUrl(*preferences);
+            co_await applyStoredApiBaseUrl(api, *preferences);
         } catch (const std::exception &error) {
             // A stored value the client refuses leaves the default in place.
             qCWarning(lcStartup) << "Stored base URL not applied:" << error.what();
         }
-        loadPreferDesktopMode(*preferences);
+        loadPreferDesktopMode(api, *preferences);
     } else {
-        ApiService::preferDesktopMode().set(true);
+        api.preferDesktopMode().set(true);
     }
 
     const WindowManager windows;

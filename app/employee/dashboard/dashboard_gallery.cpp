@@ -29,7 +29,7 @@ DashboardData loaded() {
 }
 
 void show(const GalleryContext &c, const DashboardData &data) {
-    auto *screen = app::DashboardScreen::preview(data);
+    auto *screen = app::DashboardScreen::preview(c.api(), data);
     c.show(screen);
     QCoreApplication::processEvents();
     screen->finishAnimations();

@@ -45,8 +45,8 @@ void pushPage(QWidget *from, QWidget *page) {
 
 } // namespace
 
-DashboardScreen::DashboardScreen(QWidget *parent)
-    : DashboardScreen(new DashboardState, parent) {
+DashboardScreen::DashboardScreen(ApiService &api, QWidget *parent)
+    : DashboardScreen(new DashboardState(api), parent) {
     QCoro::Task<> init = m_state->initDashboard();
     Q_UNUSED(init) // runs on; every step redraws
 }
@@ -67,8 +67,8 @@ DashboardScreen::~DashboardScreen() {
     m_state = nullptr;
 }
 
-DashboardScreen *DashboardScreen::preview(const DashboardData &data, QWidget *parent) {
-    return new DashboardScreen(DashboardState::fixed(data), parent);
+DashboardScreen *DashboardScreen::preview(ApiService &api, const DashboardData &data, QWidget *parent) {
+    return new DashboardScreen(DashboardState::fixed(api, data), parent);
 }
 
 void DashboardScreen::build() {

@@ -16,6 +16,7 @@ class PullToRefreshArea;
 
 namespace quorvel::app {
 
+class ApiService;
 class DashboardActionTile;
 class DashboardState;
 class ProvisionCard;
@@ -32,11 +33,11 @@ struct DashboardData;
 class DashboardScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit DashboardScreen(QWidget *parent = nullptr);
+    explicit DashboardScreen(ApiService &api, QWidget *parent = nullptr);
     ~DashboardScreen() override;
 
     // A screen that shows `data` and never loads or sends (gallery, view tests).
-    static DashboardScreen *preview(const DashboardData &data, QWidget *parent = nullptr);
+    static DashboardScreen *preview(ApiService &api, const DashboardData &data, QWidget *parent = nullptr);
 
     DashboardState *state() const { return m_state; }
     toolkit::PullToRefreshArea *scrollArea() const { return m_scroll; }

@@ -15,10 +15,10 @@ namespace quorvel::app {
 
 namespace {
 
-QCoro::Task<> sendQueuedEntry(QueuedServiceEntry entry) {
-    QCoro::Task<HttpResponse> sending =
-        ApiService::createServiceEntry(entry.express, entry.note, entry.serial, entry.taskId, entry.type);
-    co_await std::move(sending);
+SendServiceEntry sendingOn(ApiService &api) {
+    return [&api](QueuedServiceEntry entry) {
+        return api.createServiceEntry(entry.express, entry.note, entry.serial, entry.taskId, entry.type);
+    };
 }
 
 // Reading a value is part of its load: one that cannot be read counts as no
@@ -36,9 +36,10 @@ DashboardRanking readRanking(const QCborArray &received) {
 }
 
 template <typename Value, typename Received>
-QCoro::Task<std::optional<Value>> readAnswer(QCoro::Task<std::optional<Received>> (*request)(),
+QCoro::Task<std::optional<Value>> readAnswer(ApiService &api,
+                                             QCoro::Task<std::optional<Received>> (*request)(ApiService &),
                                              Value (*read)(const Received &)) {
-    QCoro::Task<std::optional<Received>> asking = request();
+    QCoro::Task<std::optional<Received>> asking = request(api);
     const std::optional<Received> body = co_await std::move(asking);
     // No body: nothing changes and nothing is stored.
     if (!body)
@@ -46,38 +47,38 @@ QCoro::Task<std::optional<Value>> readAnswer(QCoro::Task<std::optional<Received>
     co_return read(*body);
 }
 
-QCoro::Task<DashboardCompany> fetchCompany() {
-    QCoro::Task<QCborMap> asking = readDashboardCompany();
+QCoro::Task<DashboardCompany> fetchCompany(ApiService &api) {
+    QCoro::Task<QCborMap> asking = readDashboardCompany(api);
     const QCborMap body = co_await std::move(asking);
     co_return readCompany(body);
 }
 
-CachedSource<DashboardCompany> companySource() {
+CachedSource<DashboardCompany> companySource(ApiService &api) {
     CachedSource<DashboardCompany> source;
     source.readCopy =
         copyReader<DashboardCompany, QCborMap>(&OfflineCache::loadCompanySettingsCache, &readCompany);
-    source.fetch = alwaysShown<DashboardCompany>(&fetchCompany);
+    source.fetch = alwaysShown<DashboardCompany>([&api]() { return fetchCompany(api); });
     source.writeCopy = copyWriter<DashboardCompany, QCborMap>(
         &OfflineCache::saveCompanySettingsCache, [](const DashboardCompany &c) { return c.received; });
     return source;
 }
 
-CachedSource<DashboardFigures> figuresSource() {
+CachedSource<DashboardFigures> figuresSource(ApiService &api) {
     CachedSource<DashboardFigures> source;
     source.readCopy = copyReader<DashboardFigures, QCborMap>(&OfflineCache::loadDashboardCache, &readFigures);
-    source.fetch = []() {
-        return readAnswer<DashboardFigures, QCborMap>(&readDashboardFigures, &readFigures);
+    source.fetch = [&api]() {
+        return readAnswer<DashboardFigures, QCborMap>(api, &readDashboardFigures, &readFigures);
     };
     source.writeCopy = copyWriter<DashboardFigures, QCborMap>(
         &OfflineCache::saveDashboardCache, [](const DashboardFigures &f) { return f.received; });
     return source;
 }
 
-CachedSource<DashboardRanking> rankingSource() {
+CachedSource<DashboardRanking> rankingSource(ApiService &api) {
     CachedSource<DashboardRanking> source;
     source.readCopy = copyReader<DashboardRanking, QCborArray>(&OfflineCache::loadRankCache, &readRanking);
-    source.fetch = []() {
-        return readAnswer<DashboardRanking, QCborArray>(&readDashboardRanking, &readRanking);
+    source.fetch = [&api]() {
+        return readAnswer<DashboardRanking, QCborArray>(api, &readDashboardRanking, &readRanking);
     };
     source.writeCopy = copyWriter<DashboardRanking, QCborArray>(
         &OfflineCache::saveRankCache, [](const DashboardRanking &r) { return r.received; });
@@ -95,10 +96,11 @@ CacheLog dashboardLog(const char *key, const QString &failedFetch = QString()) {
 
 } // namespace
 
-DashboardState::DashboardState(QObject *parent)
+DashboardState::DashboardState(ApiService &api, QObject *parent)
     : QObject(parent)
+    , m_api(api)
     , m_company(
-          companySource(),
+          companySource(api),
           [this](const DashboardCompany &company, CacheOrigin) {
               m_data.flags = company.flags;
               m_data.loading = false;
@@ -106,14 +108,14 @@ DashboardState::DashboardState(QObject *parent)
           },
           dashboardLog("company_settings"))
     , m_figures(
-          figuresSource(),
+          figuresSource(api),
           [this](const DashboardFigures &figures, CacheOrigin) {
               takeFigures(figures.figures);
               redraw();
           },
           dashboardLog("dashboard_cache", QStringLiteral("Error /dashboard: ")))
     , m_ranking(
-          rankingSource(),
+          rankingSource(api),
           [this](const DashboardRanking &ranking, CacheOrigin) {
               m_data.ranking = ranking.ranking;
               m_data.rankingLoaded = true;
@@ -123,8 +125,8 @@ DashboardState::DashboardState(QObject *parent)
 
 DashboardState::~DashboardState() = default;
 
-DashboardState *DashboardState::fixed(const DashboardData &data, QObject *parent) {
-    auto *state = new DashboardState(parent);
+DashboardState *DashboardState::fixed(ApiService &api, const DashboardData &data, QObject *parent) {
+    auto *state = new DashboardState(api, parent);
     state->m_data = data;
     state->m_fixed = true;
     state->m_company.close();
@@ -307,7 +309,8 @@ QCoro::Task<> DashboardState::flushSyncQueue() {
     if (m_fixed)
         co_return;
     try {
-        QCoro::Task<> run = SyncQueue().flushSyncQueue(this, *this, &sendQueuedEntry);
+        QCoro::Task<> run =
+            SyncQueue().flushSyncQueue(this, *this, sendingOn(m_api), m_api.settings().queuePause);
         co_await std::move(run);
     } catch (const std::exception &error) {
         qCWarning(lcDashboard).noquote() << u"Warteschlange nicht lesbar: " % errorText(error);

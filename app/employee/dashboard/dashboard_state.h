@@ -13,6 +13,8 @@
 
 namespace quorvel::app {
 
+class ApiService;
+
 // What the dashboard shows, as one value (the screen draws it; previews and
 // tests set it whole).
 struct DashboardData {
@@ -61,10 +63,11 @@ enum class DashboardFeedback {
 class DashboardState : public QObject, public SyncQueueHooks {
     Q_OBJECT
 public:
-    explicit DashboardState(QObject *parent = nullptr);
+    // Loads through `api`, whose settings also give the queue's pause.
+    explicit DashboardState(ApiService &api, QObject *parent = nullptr);
     ~DashboardState() override;
     // A state that shows `data` and never loads (previews).
-    static DashboardState *fixed(const DashboardData &data, QObject *parent = nullptr);
+    static DashboardState *fixed(ApiService &api, const DashboardData &data, QObject *parent = nullptr);
 
     const DashboardData &data() const { return m_data; }
 
@@ -116,6 +119,7 @@ private:
     void redraw() { emit changed(); }
     void takeFigures(const ProvisionFigures &figures);
 
+    ApiService &m_api;
     DashboardData m_data;
     bool m_fixed = false;
     // Show the copy, ask the backend, store the copy; loads are numbered.

@@ -27,10 +27,10 @@ constexpr int kPageSpinner = 0;
 constexpr int kPageList = 1;
 } // namespace
 
-MyServicesScreen::MyServicesScreen(QWidget *parent)
+MyServicesScreen::MyServicesScreen(ApiService &api, QWidget *parent)
     : MyServicesScreen(
-          new MyServicesState(MyServicesSource::backend(), &toolkit::Clock::now, new PushMessaging), parent) {
-}
+          new MyServicesState(MyServicesSource::backend(api), &toolkit::Clock::now, new PushMessaging),
+          parent) {}
 
 MyServicesScreen::MyServicesScreen(MyServicesState *state, QWidget *parent)
     : QWidget(parent)

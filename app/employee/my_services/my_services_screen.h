@@ -14,6 +14,7 @@ class PullToRefreshArea;
 
 namespace quorvel::app {
 
+class ApiService;
 class MyServicesState;
 class ServiceEntryListModel;
 
@@ -23,8 +24,8 @@ class ServiceEntryListModel;
 class MyServicesScreen : public QWidget {
     Q_OBJECT
 public:
-    // On the backend, the toolkit's clock and the platform's push messaging.
-    explicit MyServicesScreen(QWidget *parent = nullptr);
+    // On the backend of `api`, the toolkit's clock and the platform's push messaging.
+    explicit MyServicesScreen(ApiService &api, QWidget *parent = nullptr);
     // On a given state (the screen takes it over and opens it).
     explicit MyServicesScreen(MyServicesState *state, QWidget *parent = nullptr);
     ~MyServicesScreen() override;

@@ -10,18 +10,26 @@
 
 namespace quorvel::app {
 
-MyServicesSource MyServicesSource::backend() {
+namespace {
+
+// The list reads the catalogue in the form it caches.
+QCoro::Task<QCborValue> catalogCopy(QCoro::Task<ServiceCatalogData> fetching) {
+    const ServiceCatalogData catalog = co_await std::move(fetching);
+    co_return catalog.copy();
+}
+
+} // namespace
+
+MyServicesSource MyServicesSource::backend(ApiService &api) {
     MyServicesSource source;
-    source.fetchEntries = []() {
-        return ApiService::fetchMyServices();
+    source.fetchEntries = [&api]() {
+        return api.fetchMyServices();
     };
     source.loadCatalog = []() {
         return OfflineCache().loadServiceCatalogCache();
     };
-    source.fetchCatalog = []() -> QCoro::Task<QCborValue> {
-        QCoro::Task<QCborMap> fetching = ApiService::fetchServiceCatalog();
-        const QCborMap catalog = co_await std::move(fetching);
-        co_return QCborValue(catalog);
+    source.fetchCatalog = [&api]() {
+        return catalogCopy(api.fetchServiceCatalog());
     };
     source.saveCatalog = [](QCborValue catalog) {
         return OfflineCache().saveServiceCatalogCache(std::move(catalog));

@@ -18,6 +18,7 @@
 
 namespace quorvel::app {
 
+class ApiService;
 class PushMessaging;
 
 // The catalogue as stored and the names of its type codes.
@@ -34,8 +35,8 @@ struct MyServicesSource {
     std::function<QCoro::Task<QCborValue>()> fetchCatalog;
     std::function<QCoro::Task<>(QCborValue)> saveCatalog;
 
-    // The backend through ApiService and the copy in the secure store.
-    static MyServicesSource backend();
+    // The backend through `api` and the copy in the secure store.
+    static MyServicesSource backend(ApiService &api);
 };
 
 // The state of the employee's own services list: the entries as the backend

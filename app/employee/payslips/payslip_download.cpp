@@ -49,7 +49,7 @@ QString payslipDownloadName(const QString &fileName, const QString &fallback) {
     return name;
 }
 
-QCoro::Task<QString> downloadIntoDirectory(QString directory, QString name, QString url) {
+QCoro::Task<QString> downloadIntoDirectory(ApiService &api, QString directory, QString name, QString url) {
     const QDir dir(directory);
     const QString target = dir.absoluteFilePath(name);
     // One component inside the directory, nothing else.
@@ -67,7 +67,7 @@ QCoro::Task<QString> downloadIntoDirectory(QString directory, QString name, QStr
     staging.close();
 
     try {
-        QCoro::Task<> download = ApiService::downloadToFile(stagingPath, url);
+        QCoro::Task<> download = api.downloadToFile(stagingPath, url);
         co_await std::move(download);
     } catch (...) {
         removeQuietly(stagingPath);

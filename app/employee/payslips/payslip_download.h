@@ -8,6 +8,8 @@
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The name under which a payslip is written: only the last path component of
 // the backend's file name, without path separators and control characters;
 // when nothing usable is left (empty, "." or ".."), `fallback`. ".pdf" is
@@ -19,7 +21,7 @@ QString payslipDownloadName(const QString &fileName, const QString &fallback);
 // user's own in that directory and is then renamed over the name, so a link
 // planted under the name is replaced, never followed; the file is owner-only.
 // Throws HttpClientError, ArgumentError (a refused URL) or FileError.
-QCoro::Task<QString> downloadIntoDirectory(QString directory, QString name, QString url);
+QCoro::Task<QString> downloadIntoDirectory(ApiService &api, QString directory, QString name, QString url);
 
 // What the payslip screen tells the user when opening a payslip fails.
 struct PayslipOpenFailure {

@@ -62,21 +62,22 @@ QWidget *buildProgressCard() {
 
 } // namespace
 
-PayslipScreen::PayslipScreen(QWidget *parent)
-    : PayslipScreen(new PayslipState, parent) {
+PayslipScreen::PayslipScreen(ApiService &api, QWidget *parent)
+    : PayslipScreen(api, new PayslipState(api), parent) {
     QCoro::Task<> init = initPayslips();
 }
 
-PayslipScreen *PayslipScreen::withState(PayslipData data, QWidget *parent) {
-    return new PayslipScreen(PayslipState::fixed(std::move(data)), parent);
+PayslipScreen *PayslipScreen::withState(ApiService &api, PayslipData data, QWidget *parent) {
+    return new PayslipScreen(api, PayslipState::fixed(std::move(data)), parent);
 }
 
 PayslipScreen::~PayslipScreen() {
     m_state->close();
 }
 
-PayslipScreen::PayslipScreen(PayslipState *state, QWidget *parent)
+PayslipScreen::PayslipScreen(ApiService &api, PayslipState *state, QWidget *parent)
     : QWidget(parent)
+    , m_api(api)
     , m_state(state) {
     setObjectName(QStringLiteral("payslipScreen"));
     setAccessibleName(QStringLiteral("Lohnabrechnungen"));
@@ -229,6 +230,7 @@ toolkit::ModalOverlay *PayslipScreen::openProgressDialog() {
 
 QCoro::Task<> PayslipScreen::openMyPayslipPdf(EmployeePayslip payslip) {
     const QPointer<PayslipScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     QPointer<toolkit::ModalOverlay> progress = openProgressDialog();
     // Closed exactly once, whichever way the call ends.
     const auto closeProgress = [&progress]() {
@@ -239,9 +241,9 @@ QCoro::Task<> PayslipScreen::openMyPayslipPdf(EmployeePayslip payslip) {
     try {
         const QString directory = downloadDirectory();
         const QString name = payslipDownloadName(payslip.fileName, defaultPayslipFileName(payslip.date));
-        QCoro::Task<QString> asking = ApiService::fetchPayslipFileUrl(payslip.id);
+        QCoro::Task<QString> asking = api.fetchPayslipFileUrl(payslip.id);
         const QString url = co_await std::move(asking);
-        QCoro::Task<QString> downloading = downloadIntoDirectory(directory, name, url);
+        QCoro::Task<QString> downloading = downloadIntoDirectory(api, directory, name, url);
         const QString path = co_await std::move(downloading);
         if (!self) {
             closeProgress();

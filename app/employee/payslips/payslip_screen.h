@@ -20,6 +20,7 @@ class PullToRefreshArea;
 
 namespace quorvel::app {
 
+class ApiService;
 class PayslipListModel;
 
 // "Lohnabrechnungen": the signed-in employee's payslips with a year filter
@@ -30,9 +31,9 @@ class PayslipListModel;
 class PayslipScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PayslipScreen(QWidget *parent = nullptr); // starts initPayslips
+    explicit PayslipScreen(ApiService &api, QWidget *parent = nullptr); // starts initPayslips
     // Shows `data` as it is and loads nothing (the gallery's pictures).
-    static PayslipScreen *withState(PayslipData data, QWidget *parent = nullptr);
+    static PayslipScreen *withState(ApiService &api, PayslipData data, QWidget *parent = nullptr);
     ~PayslipScreen() override;
 
     QCoro::Task<> initPayslips();
@@ -53,13 +54,14 @@ public:
     static QString downloadDirectory();
 
 private:
-    PayslipScreen(PayslipState *state, QWidget *parent);
+    PayslipScreen(ApiService &api, PayslipState *state, QWidget *parent);
 
     void render();
     void renderYears();
     void renderList();
     void showPayslipError(const QString &text);
 
+    ApiService &m_api;
     PayslipState *m_state;
     QStringList m_shownYears;
     QList<EmployeePayslip> m_listed; // what the cards show

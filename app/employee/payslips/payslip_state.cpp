@@ -9,13 +9,13 @@ namespace quorvel::app {
 
 namespace {
 
-QCoro::Task<QList<EmployeePayslip>> fetchPayslips() {
-    QCoro::Task<QList<QCborMap>> fetching = ApiService::fetchMyPayslips();
-    const QList<QCborMap> received = co_await std::move(fetching);
-    co_return readEmployeePayslips(received);
+QCoro::Task<QList<EmployeePayslip>> fetchPayslips(ApiService &api) {
+    QCoro::Task<EmployeePayslips> fetching = api.fetchMyPayslips();
+    EmployeePayslips received = co_await std::move(fetching);
+    co_return std::move(received.payslips);
 }
 
-CachedSource<QList<EmployeePayslip>> backendSource() {
+CachedSource<QList<EmployeePayslip>> backendSource(ApiService &api) {
     CachedSource<QList<EmployeePayslip>> source;
     source.readCopy = copyReader<QList<EmployeePayslip>, QCborArray>(
         &OfflineCache::loadPayslipCache, [](const QCborArray &cached) {
@@ -25,7 +25,7 @@ CachedSource<QList<EmployeePayslip>> backendSource() {
                 payslips.append(employeePayslipFromCacheJson(element.toMap()));
             return payslips;
         });
-    source.fetch = alwaysShown<QList<EmployeePayslip>>(&fetchPayslips);
+    source.fetch = alwaysShown<QList<EmployeePayslip>>([&api]() { return fetchPayslips(api); });
     source.writeCopy = copyWriter<QList<EmployeePayslip>, QCborArray>(
         &OfflineCache::savePayslipCache, [](const QList<EmployeePayslip> &payslips) {
             QCborArray cache;
@@ -46,8 +46,8 @@ CacheLog payslipLog() {
 
 } // namespace
 
-PayslipState::PayslipState(QObject *parent)
-    : PayslipState(backendSource(), parent) {}
+PayslipState::PayslipState(ApiService &api, QObject *parent)
+    : PayslipState(backendSource(api), parent) {}
 
 PayslipState::PayslipState(CachedSource<QList<EmployeePayslip>> source, QObject *parent)
     : QObject(parent)

@@ -10,6 +10,8 @@
 
 namespace quorvel::app {
 
+class ApiService;
+
 // What the payslip screen shows.
 struct PayslipData {
     bool loading = true;
@@ -24,8 +26,8 @@ struct PayslipData {
 class PayslipState : public QObject {
     Q_OBJECT
 public:
-    // Over ApiService and payslip_cache.
-    explicit PayslipState(QObject *parent = nullptr);
+    // Over `api` and payslip_cache.
+    explicit PayslipState(ApiService &api, QObject *parent = nullptr);
     // Over another source (its values are the payslips as shown).
     explicit PayslipState(CachedSource<QList<EmployeePayslip>> source, QObject *parent = nullptr);
     // Shows `data` and never loads (the gallery's pictures).

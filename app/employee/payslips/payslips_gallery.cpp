@@ -31,33 +31,34 @@ app::PayslipData listed(std::optional<QString> year = std::nullopt) {
 
 } // namespace
 
-QUORVEL_GALLERY_SCREEN(payslips_list,
-                       [](const GalleryContext &c) { c.show(app::PayslipScreen::withState(listed())); });
+QUORVEL_GALLERY_SCREEN(payslips_list, [](const GalleryContext &c) {
+    c.show(app::PayslipScreen::withState(c.api(), listed()));
+});
 
 QUORVEL_GALLERY_SCREEN(payslips_year, [](const GalleryContext &c) {
-    c.show(app::PayslipScreen::withState(listed(QStringLiteral("2024"))));
+    c.show(app::PayslipScreen::withState(c.api(), listed(QStringLiteral("2024"))));
 });
 
 QUORVEL_GALLERY_SCREEN(payslips_loading,
-                       [](const GalleryContext &c) { c.show(app::PayslipScreen::withState({})); });
+                       [](const GalleryContext &c) { c.show(app::PayslipScreen::withState(c.api(), {})); });
 
 QUORVEL_GALLERY_SCREEN(payslips_empty, [](const GalleryContext &c) {
     app::PayslipData state;
     state.loading = false;
-    c.show(app::PayslipScreen::withState(state));
+    c.show(app::PayslipScreen::withState(c.api(), state));
     toolkit::SnackBarOptions options;
     options.durationMs = 60000;
     c.navigator()->showSnackBar(QStringLiteral("Abrechnungen konnten nicht geladen werden."), options);
 });
 
 QUORVEL_GALLERY_SCREEN(payslips_download, [](const GalleryContext &c) {
-    auto *screen = app::PayslipScreen::withState(listed());
+    auto *screen = app::PayslipScreen::withState(c.api(), listed());
     c.show(screen);
     screen->openProgressDialog();
 });
 
 QUORVEL_GALLERY_SCREEN(payslips_download_failed, [](const GalleryContext &c) {
-    c.show(app::PayslipScreen::withState(listed()));
+    c.show(app::PayslipScreen::withState(c.api(), listed()));
     const toolkit::ThemeData &t = toolkit::currentTheme();
     toolkit::SnackBarOptions options;
     options.durationMs = 60000;

@@ -11,18 +11,18 @@ ServiceCatalogValue readValue(const QCborValue &value) {
     return ServiceCatalogValue{value, readServiceCatalog(value)};
 }
 
-QCoro::Task<ServiceCatalogValue> fetchCatalog() {
-    QCoro::Task<QCborMap> fetching = ApiService::fetchServiceCatalog();
-    const QCborMap fresh = co_await std::move(fetching);
+QCoro::Task<ServiceCatalogValue> fetchCatalog(ApiService &api) {
+    QCoro::Task<ServiceCatalogData> fetching = api.fetchServiceCatalog();
+    const ServiceCatalogData fresh = co_await std::move(fetching);
     // A catalogue that cannot be read is a failed load: nothing is shown or stored.
-    co_return readValue(QCborValue(fresh));
+    co_return ServiceCatalogValue{fresh.copy(), fresh.lists()};
 }
 
-CachedSource<ServiceCatalogValue> backendSource() {
+CachedSource<ServiceCatalogValue> backendSource(ApiService &api) {
     CachedSource<ServiceCatalogValue> source;
     source.readCopy =
         copyReader<ServiceCatalogValue, QCborValue>(&OfflineCache::loadServiceCatalogCache, &readValue);
-    source.fetch = alwaysShown<ServiceCatalogValue>(&fetchCatalog);
+    source.fetch = alwaysShown<ServiceCatalogValue>([&api]() { return fetchCatalog(api); });
     source.writeCopy = copyWriter<ServiceCatalogValue, QCborValue>(
         &OfflineCache::saveServiceCatalogCache,
         [](const ServiceCatalogValue &value) { return value.received; });
@@ -39,8 +39,8 @@ CacheLog catalogLog() {
 
 } // namespace
 
-ServiceCatalogState::ServiceCatalogState(QObject *parent)
-    : ServiceCatalogState(backendSource(), parent) {}
+ServiceCatalogState::ServiceCatalogState(ApiService &api, QObject *parent)
+    : ServiceCatalogState(backendSource(api), parent) {}
 
 ServiceCatalogState::ServiceCatalogState(CachedSource<ServiceCatalogValue> source, QObject *parent)
     : QObject(parent)

@@ -10,6 +10,8 @@
 
 namespace quorvel::app {
 
+class ApiService;
+
 // A catalogue value as stored and as read: the copy keeps the value as
 // received; the lists are what the form offers (none when it is no object).
 struct ServiceCatalogValue {
@@ -23,8 +25,8 @@ struct ServiceCatalogValue {
 class ServiceCatalogState : public QObject {
     Q_OBJECT
 public:
-    // Over ApiService and service_catalog_cache.
-    explicit ServiceCatalogState(QObject *parent = nullptr);
+    // Over `api` and service_catalog_cache.
+    explicit ServiceCatalogState(ApiService &api, QObject *parent = nullptr);
     explicit ServiceCatalogState(CachedSource<ServiceCatalogValue> source, QObject *parent = nullptr);
 
     const QList<CatalogItem> &hardwareItems() const { return m_hardware; }

@@ -39,7 +39,7 @@ app::ServiceEntryScreen *showForm(const GalleryContext &c, bool busy = false) {
     options.loadCatalogOnOpen = false;
     options.pasteOnOpen = false;
     options.busyPreview = busy;
-    auto *screen = new app::ServiceEntryScreen(options);
+    auto *screen = new app::ServiceEntryScreen(c.api(), options);
     if (!busy)
         screen->applyServiceCatalog(app::json::parse(QByteArray(kCatalogue)));
     c.navigator()->push(screen, toolkit::ResultCallback());

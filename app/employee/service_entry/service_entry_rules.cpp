@@ -1,7 +1,5 @@
 #include "app/employee/service_entry/service_entry_rules.h"
 
-#include "app/core/api/http_error.h"
-
 #include <QRegularExpression>
 
 namespace quorvel::app {
@@ -75,11 +73,6 @@ QueuedServiceEntry serviceEntryToSend(const ServiceEntryDraft &draft) {
 
 QCborMap queuedServiceEntry(const ServiceEntryDraft &draft, const QDateTime &attempt) {
     return syncQueueEntry(serviceEntryToSend(draft), attempt);
-}
-
-bool signedOutBy(const std::exception &error) {
-    const auto *http = dynamic_cast<const HttpClientError *>(&error);
-    return http && http->statusCode() == 401 && !http->path().contains(QStringLiteral("/auth/magic/pin"));
 }
 
 } // namespace quorvel::app

@@ -1,24 +1,18 @@
 #pragma once
 
 #include "app/core/queue/sync_queue_form.h"
+#include "app/core/records/service_catalog.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
 
-#include <exception>
 #include <optional>
 
 // The rules of the service entry form that need no widgets: order numbers,
 // serial numbers, the note of a manual device, and the entry as it is sent or
 // queued.
 namespace quorvel::app {
-
-// The catalogue item that stands for a device outside the catalogue.
-// UTF-16 literals: the name holds a non-Latin-1 source byte sequence.
-inline constexpr QStringView kManualDeviceName = u"Anderes Gerät (Manuell)";
-inline constexpr QStringView kManualDeviceType = u"MANUAL";
-inline constexpr QStringView kManualDeviceCategory = u"Andere";
 
 enum class EntryType { Hardware = 0, Service = 1 };
 
@@ -66,10 +60,5 @@ QueuedServiceEntry serviceEntryToSend(const ServiceEntryDraft &draft);
 
 // The entry as the offline queue stores it, `attempt` as its timestamp.
 QCborMap queuedServiceEntry(const ServiceEntryDraft &draft, const QDateTime &attempt);
-
-// True for a failure that has signed the user out (a 401 outside the
-// sign-in calls): the store is wiped, and an entry queued now would later go
-// out under the next user's account.
-bool signedOutBy(const std::exception &error);
 
 } // namespace quorvel::app

@@ -93,12 +93,13 @@ public:
 
 } // namespace
 
-ServiceEntryScreen::ServiceEntryScreen(QWidget *parent)
-    : ServiceEntryScreen(Options{}, parent) {}
+ServiceEntryScreen::ServiceEntryScreen(ApiService &api, QWidget *parent)
+    : ServiceEntryScreen(api, Options{}, parent) {}
 
-ServiceEntryScreen::ServiceEntryScreen(Options options, QWidget *parent)
+ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget *parent)
     : QWidget(parent)
-    , m_catalog(new ServiceCatalogState(this)) {
+    , m_api(api)
+    , m_catalog(new ServiceCatalogState(api, this)) {
     setObjectName(QStringLiteral("serviceEntryScreen"));
     setAccessibleName(QStringLiteral("Leistung erfassen"));
 
@@ -449,17 +450,18 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     render();
 
     const QPointer<ServiceEntryScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     bool sent = false;
     bool signedOut = false;
     QString failure;
     try {
-        QCoro::Task<HttpResponse> creating = ApiService::createServiceEntry(
-            sending.express, sending.note, sending.serial, sending.taskId, sending.type);
+        QCoro::Task<> creating = api.createServiceEntry(sending.express, sending.note, sending.serial,
+                                                        sending.taskId, sending.type);
         co_await std::move(creating);
         sent = true;
     } catch (const std::exception &error) {
         failure = errorText(error);
-        signedOut = signedOutBy(error);
+        signedOut = api.signsOut(error);
     }
 
     if (sent) {

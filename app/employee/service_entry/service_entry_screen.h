@@ -22,6 +22,7 @@ class IconButton;
 
 namespace quorvel::app {
 
+class ApiService;
 class CatalogField;
 class EntryTypeSwitch;
 class ToggleSwitch;
@@ -49,8 +50,8 @@ public:
         bool busyPreview = false;
     };
 
-    explicit ServiceEntryScreen(QWidget *parent = nullptr);
-    explicit ServiceEntryScreen(Options options, QWidget *parent = nullptr);
+    explicit ServiceEntryScreen(ApiService &api, QWidget *parent = nullptr);
+    ServiceEntryScreen(ApiService &api, Options options, QWidget *parent = nullptr);
     ~ServiceEntryScreen() override;
 
     // --- Operations of the form (each redraws what it changed) ---
@@ -90,6 +91,8 @@ private:
     ServiceEntryDraft draft() const;
     void showSnack(const QString &text, const QColor &background, int durationMs);
     void onSerialTextChanged(const QString &text);
+
+    ApiService &m_api;
 
     // State of the form.
     EntryType m_entryType = EntryType::Hardware;

@@ -38,21 +38,22 @@ QLabel *heading(const QString &text, QWidget *parent) {
 
 } // namespace
 
-MySickNotesScreen::MySickNotesScreen(QWidget *parent)
-    : MySickNotesScreen(new MySickNotesState, parent) {
+MySickNotesScreen::MySickNotesScreen(ApiService &api, QWidget *parent)
+    : MySickNotesScreen(api, new MySickNotesState(api), parent) {
     QCoro::Task<> init = initMySickNotes();
 }
 
-MySickNotesScreen *MySickNotesScreen::withState(MySickNotesData data, QWidget *parent) {
-    return new MySickNotesScreen(MySickNotesState::fixed(std::move(data)), parent);
+MySickNotesScreen *MySickNotesScreen::withState(ApiService &api, MySickNotesData data, QWidget *parent) {
+    return new MySickNotesScreen(api, MySickNotesState::fixed(std::move(data)), parent);
 }
 
 MySickNotesScreen::~MySickNotesScreen() {
     m_state->close();
 }
 
-MySickNotesScreen::MySickNotesScreen(MySickNotesState *state, QWidget *parent)
+MySickNotesScreen::MySickNotesScreen(ApiService &api, MySickNotesState *state, QWidget *parent)
     : QWidget(parent)
+    , m_api(api)
     , m_state(state) {
     setObjectName(QStringLiteral("mySickNotesScreen"));
     setAccessibleName(QStringLiteral("Meine Abwesenheiten"));
@@ -171,7 +172,7 @@ QCoro::Task<> MySickNotesScreen::openSickNoteSubmit() {
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)
         co_return;
-    QCoro::Task<QVariant> pushed = navigator->push(new SickNoteSubmitScreen);
+    QCoro::Task<QVariant> pushed = navigator->push(new SickNoteSubmitScreen(m_api));
     co_await std::move(pushed);
     if (!self)
         co_return;

@@ -13,6 +13,7 @@ class PullToRefreshArea;
 
 namespace quorvel::app {
 
+class ApiService;
 class SickNoteListModel;
 
 // "Meine Abwesenheiten": the employee's own sick notes with their status, and
@@ -22,9 +23,9 @@ class SickNoteListModel;
 class MySickNotesScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit MySickNotesScreen(QWidget *parent = nullptr); // starts initMySickNotes
+    explicit MySickNotesScreen(ApiService &api, QWidget *parent = nullptr); // starts initMySickNotes
     // Shows `data` as it is and loads nothing (the gallery's pictures).
-    static MySickNotesScreen *withState(MySickNotesData data, QWidget *parent = nullptr);
+    static MySickNotesScreen *withState(ApiService &api, MySickNotesData data, QWidget *parent = nullptr);
     ~MySickNotesScreen() override;
 
     QCoro::Task<> initMySickNotes();
@@ -38,10 +39,11 @@ public:
     SickNoteListModel *listModel() const { return m_model; }
 
 private:
-    MySickNotesScreen(MySickNotesState *state, QWidget *parent);
+    MySickNotesScreen(ApiService &api, MySickNotesState *state, QWidget *parent);
 
     void render();
 
+    ApiService &m_api;
     MySickNotesState *m_state;
     QList<SickNote> m_listed; // what the tiles show
     toolkit::PullToRefreshArea *m_scroll = nullptr;

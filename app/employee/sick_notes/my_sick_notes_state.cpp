@@ -7,11 +7,11 @@ namespace quorvel::app {
 
 namespace {
 
-CachedSource<QList<SickNote>> backendSource() {
+CachedSource<QList<SickNote>> backendSource(ApiService &api) {
     CachedSource<QList<SickNote>> source;
     source.readCopy =
         copyReader<QList<SickNote>, QCborArray>(&OfflineCache::loadAbsenceCache, &sickNotesFromJson);
-    source.fetch = alwaysShown<QList<SickNote>>(&ApiService::fetchMySickNotes);
+    source.fetch = alwaysShown<QList<SickNote>>([&api]() { return api.fetchMySickNotes(); });
     source.writeCopy = copyWriter<QList<SickNote>, QCborArray>(&OfflineCache::saveAbsenceCache,
                                                                [](const QList<SickNote> &notes) {
                                                                    QCborArray cache;
@@ -34,8 +34,8 @@ CacheLog sickNotesLog() {
 
 } // namespace
 
-MySickNotesState::MySickNotesState(QObject *parent)
-    : MySickNotesState(backendSource(), parent) {}
+MySickNotesState::MySickNotesState(ApiService &api, QObject *parent)
+    : MySickNotesState(backendSource(api), parent) {}
 
 MySickNotesState::MySickNotesState(CachedSource<QList<SickNote>> source, QObject *parent)
     : QObject(parent)

@@ -8,6 +8,8 @@
 
 namespace quorvel::app {
 
+class ApiService;
+
 struct MySickNotesData {
     QList<SickNote> sickNotes; // as received, in received order
     bool loading = true;       // with no notes, a progress indicator is shown
@@ -19,8 +21,8 @@ struct MySickNotesData {
 class MySickNotesState : public QObject {
     Q_OBJECT
 public:
-    // Over ApiService and absence_cache.
-    explicit MySickNotesState(QObject *parent = nullptr);
+    // Over `api` and absence_cache.
+    explicit MySickNotesState(ApiService &api, QObject *parent = nullptr);
     explicit MySickNotesState(CachedSource<QList<SickNote>> source, QObject *parent = nullptr);
     // Shows `data` and never loads (the gallery's pictures).
     static MySickNotesState *fixed(MySickNotesData data, QObject *parent = nullptr);

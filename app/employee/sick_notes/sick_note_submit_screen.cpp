@@ -2,7 +2,6 @@
 
 #include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
-#include "app/core/model/json.h"
 #include "app/core/platform/permission_service.h"
 #include "app/employee/sick_notes/sick_note_rules.h"
 #include "app/employee/sick_notes/sick_notes_log.h"
@@ -139,8 +138,9 @@ toolkit::DateRangePickerOptions sickPeriodPickerOptions(const QDate &today,
     return options;
 }
 
-SickNoteSubmitScreen::SickNoteSubmitScreen(QWidget *parent)
-    : QWidget(parent) {
+SickNoteSubmitScreen::SickNoteSubmitScreen(ApiService &api, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api) {
     setObjectName(QStringLiteral("sickNoteSubmitScreen"));
     setAccessibleName(QStringLiteral("Meldung einreichen"));
 
@@ -328,20 +328,17 @@ QCoro::Task<> SickNoteSubmitScreen::submitSickNote() {
     if (!m_period || m_busy)
         co_return;
     const QPointer<SickNoteSubmitScreen> self(this);
+    ApiService &api = m_api; // outlives the screen
     m_busy = true;
     render();
     try {
         if (!m_createdNoteId) {
             const SickPeriodBounds bounds = sickPeriodBounds(m_period->start, m_period->end);
-            QCoro::Task<HttpResponse> creating = ApiService::createSickNote(bounds.start, bounds.end);
-            const HttpResponse response = co_await std::move(creating);
-            const QCborValue id = response.data.toMap().value(QLatin1String("id"));
-            if (!id.isString())
-                throw TypeError::unexpected(QStringLiteral("String"), json::typeName(id),
-                                            QStringLiteral("id"));
+            QCoro::Task<QString> creating = api.createSickNote(bounds.start, bounds.end);
+            const QString id = co_await std::move(creating);
             if (!self)
                 co_return;
-            m_createdNoteId = id.toString();
+            m_createdNoteId = id;
         }
         // The photo set now, which may have changed while the note was created.
         if (m_photo) {
@@ -353,8 +350,7 @@ QCoro::Task<> SickNoteSubmitScreen::submitSickNote() {
                 certificateType(m_photo->name)
                     .value_or(CertificateType{QStringLiteral("jpg"), QStringLiteral("image/jpeg")});
             const QString noteId = *m_createdNoteId;
-            QCoro::Task<> uploading =
-                ApiService::uploadSickNoteImage(bytes, type.contentType, noteId, type.suffix);
+            QCoro::Task<> uploading = api.uploadSickNoteImage(bytes, type.contentType, noteId, type.suffix);
             co_await std::move(uploading);
         }
         if (!self)

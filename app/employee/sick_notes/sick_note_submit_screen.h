@@ -22,6 +22,7 @@ class Spinner;
 
 namespace quorvel::app {
 
+class ApiService;
 class CertificatePhotoBox;
 class TapSurface;
 
@@ -49,7 +50,7 @@ toolkit::DateRangePickerOptions sickPeriodPickerOptions(const QDate &today,
 class SickNoteSubmitScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SickNoteSubmitScreen(QWidget *parent = nullptr);
+    explicit SickNoteSubmitScreen(ApiService &api, QWidget *parent = nullptr);
     ~SickNoteSubmitScreen() override;
 
     QCoro::Task<> pickSickPeriod();
@@ -79,6 +80,7 @@ private:
 
     std::optional<toolkit::DateRange> m_period;
     std::optional<CertificatePhoto> m_photo;
+    ApiService &m_api;
     bool m_busy = false;
     std::optional<QString> m_createdNoteId;
     ImagePicker m_picker;

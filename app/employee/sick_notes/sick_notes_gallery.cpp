@@ -55,23 +55,25 @@ QString certificateImage() {
 
 app::SickNoteSubmitScreen *showForm(const GalleryContext &c) {
     c.show(new QWidget);
-    auto *form = new app::SickNoteSubmitScreen;
+    auto *form = new app::SickNoteSubmitScreen(c.api());
     c.navigator()->push(form, toolkit::ResultCallback());
     return form;
 }
 
 } // namespace
 
-QUORVEL_GALLERY_SCREEN(sick_notes_list,
-                       [](const GalleryContext &c) { c.show(app::MySickNotesScreen::withState(listed())); });
+QUORVEL_GALLERY_SCREEN(sick_notes_list, [](const GalleryContext &c) {
+    c.show(app::MySickNotesScreen::withState(c.api(), listed()));
+});
 
-QUORVEL_GALLERY_SCREEN(sick_notes_loading,
-                       [](const GalleryContext &c) { c.show(app::MySickNotesScreen::withState({})); });
+QUORVEL_GALLERY_SCREEN(sick_notes_loading, [](const GalleryContext &c) {
+    c.show(app::MySickNotesScreen::withState(c.api(), {}));
+});
 
 QUORVEL_GALLERY_SCREEN(sick_notes_empty, [](const GalleryContext &c) {
     app::MySickNotesData state;
     state.loading = false;
-    c.show(app::MySickNotesScreen::withState(state));
+    c.show(app::MySickNotesScreen::withState(c.api(), state));
     toolkit::SnackBarOptions options;
     options.durationMs = 60000;
     c.navigator()->showSnackBar(QStringLiteral("Daten konnten nicht aktualisiert werden."), options);

@@ -34,7 +34,7 @@ template <typename Screen> Screen *push(const GalleryContext &c, Screen *screen)
 }
 
 app::VacationRequestScreen *filledForm(const GalleryContext &c) {
-    auto *form = push(c, new app::VacationRequestScreen);
+    auto *form = push(c, new app::VacationRequestScreen(c.api()));
     form->setPeriod(toolkit::DateRange{QDate(2026, 4, 6), QDate(2026, 4, 10)});
     return form;
 }
@@ -42,7 +42,7 @@ app::VacationRequestScreen *filledForm(const GalleryContext &c) {
 } // namespace
 
 QUORVEL_GALLERY_SCREEN(vacation_request_empty,
-                       [](const GalleryContext &c) { push(c, new app::VacationRequestScreen); });
+                       [](const GalleryContext &c) { push(c, new app::VacationRequestScreen(c.api())); });
 
 QUORVEL_GALLERY_SCREEN(vacation_request_filled, [](const GalleryContext &c) {
     filledForm(c)
@@ -64,7 +64,7 @@ QUORVEL_GALLERY_SCREEN(vacation_range_picker, [](const GalleryContext &c) {
 });
 
 QUORVEL_GALLERY_SCREEN(vacation_planner_negative_rest, [](const GalleryContext &c) {
-    auto *planner = push(c, new app::VacationPlannerScreen);
+    auto *planner = push(c, new app::VacationPlannerScreen(c.api()));
     const QList<app::VacationRequest> requests{
         request(QStringLiteral("g1"), QDate(2026, 8, 3), QDate(2026, 8, 21), QStringLiteral("NORMAL"),
                 QStringLiteral("NEW")),
@@ -82,6 +82,6 @@ QUORVEL_GALLERY_SCREEN(vacation_planner_negative_rest, [](const GalleryContext &
 });
 
 QUORVEL_GALLERY_SCREEN(vacation_planner_empty, [](const GalleryContext &c) {
-    auto *planner = push(c, new app::VacationPlannerScreen);
+    auto *planner = push(c, new app::VacationPlannerScreen(c.api()));
     planner->showPlannerData({}, 28, 0);
 });

@@ -102,9 +102,10 @@ QWidget *emptyState() {
 
 } // namespace
 
-VacationPlannerScreen::VacationPlannerScreen(QWidget *parent)
+VacationPlannerScreen::VacationPlannerScreen(ApiService &api, QWidget *parent)
     : QWidget(parent)
-    , m_state(new VacationPlannerState(&toolkit::Clock::today, this)) {
+    , m_api(api)
+    , m_state(new VacationPlannerState(api, &toolkit::Clock::today, this)) {
     setObjectName(QStringLiteral("vacationPlannerScreen"));
     const RefreshableFrame frame = buildRefreshableFrame(
         this, QStringLiteral("Urlaubsplaner"), [this]() { QCoro::Task<> loading = loadVacationPlanner(); });
@@ -207,7 +208,7 @@ QCoro::Task<> VacationPlannerScreen::openVacationRequest() {
     if (!navigator)
         co_return;
     const QPointer<VacationPlannerScreen> self(this);
-    QCoro::Task<QVariant> pushed = navigator->push(new VacationRequestScreen);
+    QCoro::Task<QVariant> pushed = navigator->push(new VacationRequestScreen(m_api));
     co_await std::move(pushed);
     if (self) {
         QCoro::Task<> loading = loadVacationPlanner();

@@ -18,6 +18,7 @@ class PullToRefreshArea;
 
 namespace quorvel::app {
 
+class ApiService;
 class VacationRequestListModel;
 
 // The employee's vacation entitlement of the current year (total, planned,
@@ -28,7 +29,7 @@ class VacationRequestListModel;
 class VacationPlannerScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit VacationPlannerScreen(QWidget *parent = nullptr);
+    explicit VacationPlannerScreen(ApiService &api, QWidget *parent = nullptr);
     ~VacationPlannerScreen() override;
 
     const QList<VacationRequest> &requests() const { return m_state->data().requests; }
@@ -59,6 +60,7 @@ private:
     void render();
     void renderList();
 
+    ApiService &m_api;
     VacationPlannerState *m_state;
 
     toolkit::PullToRefreshArea *m_scroll = nullptr;

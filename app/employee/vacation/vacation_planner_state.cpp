@@ -8,12 +8,12 @@ namespace quorvel::app {
 
 namespace {
 
-QCoro::Task<VacationPlannerValue> fetchPlanner(std::function<QDate()> today) {
+QCoro::Task<VacationPlannerValue> fetchPlanner(ApiService &api, std::function<QDate()> today) {
     const int year = today().year();
     // All three run side by side; any failure applies nothing of the others.
-    QCoro::Task<Account> me = ApiService::fetchMe();
-    QCoro::Task<QList<VacationRequest>> ofYear = ApiService::fetchVacationsOfYear(year);
-    QCoro::Task<QList<VacationRequest>> own = ApiService::fetchMyVacations();
+    QCoro::Task<Account> me = api.fetchMe();
+    QCoro::Task<QList<VacationRequest>> ofYear = api.fetchVacationsOfYear(year);
+    QCoro::Task<QList<VacationRequest>> own = api.fetchMyVacations();
     const Account account = co_await std::move(me);
     const QList<VacationRequest> yearList = co_await std::move(ofYear);
     QList<VacationRequest> ownList = co_await std::move(own);
@@ -21,7 +21,7 @@ QCoro::Task<VacationPlannerValue> fetchPlanner(std::function<QDate()> today) {
                                    plannedVacationDays(yearList)};
 }
 
-CachedSource<VacationPlannerValue> backendSource(std::function<QDate()> today) {
+CachedSource<VacationPlannerValue> backendSource(ApiService &api, std::function<QDate()> today) {
     CachedSource<VacationPlannerValue> source;
     // The copy holds the own requests only; the figures come with the backend.
     source.readCopy = copyReader<VacationPlannerValue, QCborArray>(
@@ -32,7 +32,8 @@ CachedSource<VacationPlannerValue> backendSource(std::function<QDate()> today) {
             return value;
         });
     source.fetch =
-        alwaysShown<VacationPlannerValue>([today = std::move(today)]() { return fetchPlanner(today); });
+        alwaysShown<VacationPlannerValue>(
+        [&api, today = std::move(today)]() { return fetchPlanner(api, today); });
     source.writeCopy = copyWriter<VacationPlannerValue, QCborArray>(
         &OfflineCache::saveVacationCache, [](const VacationPlannerValue &value) {
             QCborArray elements;
@@ -53,8 +54,8 @@ CacheLog vacationLog() {
 
 } // namespace
 
-VacationPlannerState::VacationPlannerState(std::function<QDate()> today, QObject *parent)
-    : VacationPlannerState(backendSource(std::move(today)), parent) {}
+VacationPlannerState::VacationPlannerState(ApiService &api, std::function<QDate()> today, QObject *parent)
+    : VacationPlannerState(backendSource(api, std::move(today)), parent) {}
 
 VacationPlannerState::VacationPlannerState(CachedSource<VacationPlannerValue> source, QObject *parent)
     : QObject(parent)

@@ -11,6 +11,8 @@
 
 namespace quorvel::app {
 
+class ApiService;
+
 // What one load of the planner gives: the own requests and the figures.
 struct VacationPlannerValue {
     QList<VacationRequest> requests; // the own requests, in received order
@@ -32,8 +34,8 @@ struct VacationPlannerData {
 class VacationPlannerState : public QObject {
     Q_OBJECT
 public:
-    // Over ApiService and vacation_cache; `today` gives the current year.
-    explicit VacationPlannerState(std::function<QDate()> today, QObject *parent = nullptr);
+    // Over `api` and vacation_cache; `today` gives the current year.
+    VacationPlannerState(ApiService &api, std::function<QDate()> today, QObject *parent = nullptr);
     VacationPlannerState(CachedSource<VacationPlannerValue> source, QObject *parent = nullptr);
 
     const VacationPlannerData &data() const { return m_data; }

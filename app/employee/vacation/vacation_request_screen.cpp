@@ -47,8 +47,9 @@ void showMessage(QWidget *context, const QString &text) {
 
 } // namespace
 
-VacationRequestScreen::VacationRequestScreen(QWidget *parent)
+VacationRequestScreen::VacationRequestScreen(ApiService &api, QWidget *parent)
     : QWidget(parent)
+    , m_api(api)
     , m_typeLabel(QStringLiteral("Erholungsurlaub")) {
     setObjectName(QStringLiteral("vacationRequestScreen"));
     auto *outer = new QVBoxLayout(this);
@@ -192,8 +193,7 @@ QCoro::Task<> VacationRequestScreen::submitVacationRequest() {
     try {
         const QString type = requestTypeForLabel(m_typeLabel);
         const VacationPeriodBounds bounds = vacationPeriodBounds(m_period->start, m_period->end);
-        QCoro::Task<HttpResponse> creating =
-            ApiService::createVacationRequest(bounds.start, bounds.end, type);
+        QCoro::Task<> creating = m_api.createVacationRequest(bounds.start, bounds.end, type);
         co_await std::move(creating);
         if (self) {
             showMessage(self, QStringLiteral("Urlaubsantrag erfolgreich gesendet!"));

@@ -18,13 +18,15 @@ class Spinner;
 
 namespace quorvel::app {
 
+class ApiService;
+
 // The form on which an employee requests vacation: a period and a type,
 // then one submission. Closes itself (without a result) after a success;
 // the success message stays visible on the page below.
 class VacationRequestScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit VacationRequestScreen(QWidget *parent = nullptr);
+    explicit VacationRequestScreen(ApiService &api, QWidget *parent = nullptr);
 
     const std::optional<toolkit::DateRange> &period() const { return m_period; }
     void setPeriod(std::optional<toolkit::DateRange> period);
@@ -43,6 +45,7 @@ public:
 private:
     void render();
 
+    ApiService &m_api;
     std::optional<toolkit::DateRange> m_period;
     QString m_typeLabel;
     bool m_busy = false;

@@ -27,7 +27,8 @@ class TestAppScreens : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void everyEntryIsFilled() {
-        app::registerAppScreens();
+        app::ApiService api;
+        app::registerAppScreens(api);
         for (int i = 0; i < app::screenCount; ++i)
             QVERIFY2(app::hasScreenFactory(Screen(i)), qPrintable(QString::number(i)));
         for (int i = 0; i < app::flowCount; ++i)
@@ -79,8 +80,8 @@ private Q_SLOTS:
         test::ApiBackend backend;
         app::Platform::install(backend.hub.appSide());
         backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
-        test::await(app::ApiService::fetchMe());
-        test::ShellWindow window(QSize(1280, 900));
+        test::await(backend.api.fetchMe());
+        test::ShellWindow window(QSize(1280, 900), backend.api);
 
         QWidget *page = app::createScreen(screen);
         QCOMPARE(QString::fromLatin1(page->metaObject()->className()), className);
@@ -90,12 +91,13 @@ private Q_SLOTS:
     }
 
     void missingEntryGivesAnEmptyPage() {
-        app::registerAppScreens();
+        app::ApiService api;
+        app::registerAppScreens(api);
         app::setScreenFactory(Screen::Calendar, {});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no screen registered")));
         const std::unique_ptr<QWidget> page(app::createScreen(Screen::Calendar));
         QCOMPARE(page->objectName(), QStringLiteral("missingScreen"));
-        app::registerAppScreens();
+        app::registerAppScreens(api);
         QVERIFY(app::hasScreenFactory(Screen::Calendar));
     }
 };

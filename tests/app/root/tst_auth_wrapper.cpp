@@ -14,7 +14,6 @@
 #include <QtTest>
 
 using namespace quorvel;
-using app::ApiService;
 using app::AuthWrapper;
 using Stage = app::AuthWrapper::Stage;
 namespace seed = devserver::seed;
@@ -147,20 +146,20 @@ void TestAuthWrapper::routing() {
         backend.server.answerMalformed(QStringLiteral("/auth/me"));
     else if (fault == QLatin1String("silent")) {
         backend.server.holdRequests(QStringLiteral("/auth/me"));
-        ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(500));
+        backend.api.httpClient().setIdleTimeout(std::chrono::milliseconds(500));
     } else if (fault == QLatin1String("unreachable"))
-        ApiService::httpClient().setBaseUrl(closedPortUrl());
-    ApiService::preferDesktopMode().set(preferDesktop);
+        backend.api.httpClient().setBaseUrl(closedPortUrl());
+    backend.api.preferDesktopMode().set(preferDesktop);
 
     test::LogCapture logs;
-    test::ShellWindow window(QSize(1280, 900), [] { return new AuthWrapper; });
+    test::ShellWindow window(QSize(1280, 900), backend.api,
+                             [&backend] { return new AuthWrapper(backend.api); });
     QPointer<AuthWrapper> wrapper = wrapperOf(window);
     QVERIFY(wrapper);
     if (fault == QLatin1String("silent")) {
         // Nothing comes back: the client's idle timeout ends the load.
         QTRY_COMPARE(backend.server.heldRequestCount(), 1);
         QCOMPARE(wrapper->stage(), Stage::Progress);
-        QTRY_VERIFY_WITH_TIMEOUT(wrapper->stage() != Stage::Progress, 20000);
     }
     QTRY_VERIFY(wrapper->stage() != Stage::Progress);
     test::settle();
@@ -205,10 +204,11 @@ void TestAuthWrapper::resizeDuringProgressReadsAndFetchesOnce() {
     backend.signInAs(QString::fromLatin1(seed::kCompanyAdminId));
     backend.secureStorage.holdReads = true;
     backend.server.holdRequests(QStringLiteral("/auth/me"));
-    ApiService::preferDesktopMode().set(true);
+    backend.api.preferDesktopMode().set(true);
 
     test::LogCapture logs;
-    test::ShellWindow window(QSize(1280, 900), [] { return new AuthWrapper; });
+    test::ShellWindow window(QSize(1280, 900), backend.api,
+                             [&backend] { return new AuthWrapper(backend.api); });
     QPointer<AuthWrapper> wrapper = wrapperOf(window);
     QVERIFY(wrapper);
     QCOMPARE(wrapper->stage(), Stage::Progress);
@@ -255,11 +255,12 @@ void TestAuthWrapper::unauthorizedAccountLoadSignsOut() {
     test::ApiBackend backend(false);
     backend.signInAs(QString::fromLatin1(seed::kSuperAdminId));
     backend.server.data().revokeAllTokens();
-    ApiService::preferDesktopMode().set(true);
-    app::installSignOutNavigation(); // as the start-up does
+    backend.api.preferDesktopMode().set(true);
+    app::installSignOutNavigation(backend.api); // as the start-up does
 
     test::LogCapture logs;
-    test::ShellWindow window(QSize(1280, 900), [] { return new AuthWrapper; });
+    test::ShellWindow window(QSize(1280, 900), backend.api,
+                             [&backend] { return new AuthWrapper(backend.api); });
     QPointer<AuthWrapper> wrapper = wrapperOf(window);
     QVERIFY(wrapper);
     QTRY_VERIFY(wrapper.isNull());

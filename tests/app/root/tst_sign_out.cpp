@@ -14,7 +14,6 @@
 #include <QTest>
 
 using namespace quorvel;
-using app::ApiService;
 using quorvel::test::await;
 
 // A 401 outside the sign-in paths signs out through the root navigator: every
@@ -25,11 +24,11 @@ class TestSignOut : public QObject {
 private Q_SLOTS:
     void unauthorisedRequestLeavesOnlyTheStartPage() {
         test::ApiBackend backend;
-        app::installSignOutNavigation();
-        test::ShellWindow window(QSize(1280, 900));
+        app::installSignOutNavigation(backend.api);
+        test::ShellWindow window(QSize(1280, 900), backend.api);
         backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
-        await(ApiService::fetchMe());
-        QVERIFY(ApiService::currentAccount().value().has_value());
+        await(backend.api.fetchMe());
+        QVERIFY(backend.api.currentAccount().value().has_value());
 
         auto *navigator = window.navigator();
         window.show(new QLabel(QStringLiteral("home")));
@@ -39,13 +38,13 @@ private Q_SLOTS:
         QCOMPARE(navigator->depth(), 2);
 
         backend.server.data().revokeAllTokens();
-        QVERIFY_THROWS_EXCEPTION(app::HttpClientError, await(ApiService::fetchMe()));
+        QVERIFY_THROWS_EXCEPTION(app::HttpClientError, await(backend.api.fetchMe()));
         test::settle();
 
         QCOMPARE(navigator->depth(), 1);
         QVERIFY(qobject_cast<app::LoginLandingScreen *>(navigator->currentPage()));
         QVERIFY(!navigator->canPop());
-        QVERIFY(!ApiService::currentAccount().value().has_value());
+        QVERIFY(!backend.api.currentAccount().value().has_value());
         QTRY_VERIFY(backend.secureStorage.values.isEmpty());
     }
 };

@@ -32,7 +32,6 @@
 
 using namespace quorvel;
 using namespace Qt::StringLiterals;
-using app::ApiService;
 using app::SettingsScreen;
 namespace seed = devserver::seed;
 
@@ -43,7 +42,7 @@ const QString kCompany = QString::fromLatin1(seed::kCompanyId);
 // One backend, a shown window and the platform halves on the backend's hub.
 struct Fixture {
     test::ApiBackend backend;
-    test::ShellWindow window{QSize(800, 900)};
+    test::ShellWindow window{QSize(800, 900), backend.api};
 
     Fixture() { app::Platform::install(backend.hub.appSide()); }
     ~Fixture() {
@@ -71,12 +70,12 @@ struct Fixture {
         const QString id = QString::fromLatin1(seed::kTechnicianId);
         backend.server.data().accountById(id)->scopes = scopes;
         backend.signInAs(id);
-        test::await(ApiService::fetchMe());
+        test::await(backend.api.fetchMe());
         backend.server.clearRequests();
     }
 
     SettingsScreen *show() {
-        auto *screen = new SettingsScreen;
+        auto *screen = new SettingsScreen(backend.api);
         window.show(screen);
         return screen;
     }
@@ -255,7 +254,7 @@ void TestSettingsScreen::accountCardTexts() {
 
 void TestSettingsScreen::withoutAccountOnlyTheSystemPart() {
     Fixture f;
-    ApiService::currentAccount().set(std::nullopt);
+    f.backend.api.currentAccount().set(std::nullopt);
     SettingsScreen *screen = f.show();
     QVERIFY(shown(screen, u"settingsHeading"_s));
     QVERIFY(!shown(screen, u"settingsAccountCard"_s));
@@ -273,23 +272,23 @@ void TestSettingsScreen::followsServiceValues() {
     QVERIFY(!shown(screen, u"settingsLayoutSwitchRow"_s));
     QCOMPARE(labelText(screen, u"settingsApiUrl"_s), f.backend.server.baseUrl());
 
-    app::Account account = *ApiService::currentAccount().value();
+    app::Account account = *f.backend.api.currentAccount().value();
     account.scopes = {app::UserScope::TECHNICIAN, app::UserScope::DESKTOP};
     account.firstname = u"Lea"_s;
-    ApiService::currentAccount().set(account);
+    f.backend.api.currentAccount().set(account);
     QVERIFY(shown(screen, u"settingsLayoutSwitchRow"_s));
     QCOMPARE(labelText(screen, u"settingsAccountName"_s), u"Lea Hoffmann"_s);
 
     auto *toggle = screen->findChild<app::SettingsSwitch *>(u"settingsLayoutSwitch"_s);
-    ApiService::preferDesktopMode().set(true);
+    f.backend.api.preferDesktopMode().set(true);
     QVERIFY(toggle->isChecked());
-    ApiService::preferDesktopMode().set(false);
+    f.backend.api.preferDesktopMode().set(false);
     QVERIFY(!toggle->isChecked());
 
-    test::await(ApiService::setApiBaseUrl(u"https://api.example.test/v2/"_s));
+    test::await(f.backend.api.setApiBaseUrl(u"https://api.example.test/v2/"_s));
     QCOMPARE(labelText(screen, u"settingsApiUrl"_s), u"https://api.example.test/v2/"_s);
 
-    ApiService::currentAccount().set(std::nullopt);
+    f.backend.api.currentAccount().set(std::nullopt);
     QVERIFY(!shown(screen, u"settingsAccountCard"_s));
 }
 
@@ -451,7 +450,7 @@ void TestSettingsScreen::layoutSwitch() {
     QFETCH(bool, desktop);
     Fixture f;
     f.signIn({u"TECHNICIAN"_s, u"DESKTOP"_s});
-    ApiService::preferDesktopMode().set(startDesktop);
+    f.backend.api.preferDesktopMode().set(startDesktop);
     QPointer<SettingsScreen> screen = f.show();
     QTRY_VERIFY(!screen->isLoading());
     auto *toggle = screen->findChild<app::SettingsSwitch *>(u"settingsLayoutSwitch"_s);
@@ -470,18 +469,18 @@ void TestSettingsScreen::layoutSwitch() {
     QCOMPARE(logs.anyContains(u"Falsche Platform"_s), !desktop);
     test::settle();
     QVERIFY(screen.isNull() || !f.window.navigator()->pages().contains(screen.data()));
-    QCOMPARE(ApiService::preferDesktopMode().value(), desktop);
+    QCOMPARE(f.backend.api.preferDesktopMode().value(), desktop);
     QCOMPARE(f.backend.preferences.values.value(u"prefer_desktop_mode"_s), QCborValue(desktop));
 
     // After a restart the stored choice decides the shell.
-    ApiService::preferDesktopMode().set(!desktop);
+    f.backend.api.preferDesktopMode().set(!desktop);
     const std::shared_ptr<app::Preferences> stored =
         test::await(app::Preferences::open(f.backend.hub.appSide()));
-    app::loadPreferDesktopMode(*stored);
-    QCOMPARE(ApiService::preferDesktopMode().value(), desktop);
-    QCOMPARE(
-        app::chooseHomeRoute(ApiService::currentAccount().value(), ApiService::preferDesktopMode().value()),
-        desktop ? app::HomeRoute::AdminShell : app::HomeRoute::MainShell);
+    app::loadPreferDesktopMode(f.backend.api, *stored);
+    QCOMPARE(f.backend.api.preferDesktopMode().value(), desktop);
+    QCOMPARE(app::chooseHomeRoute(f.backend.api.currentAccount().value(),
+                                  f.backend.api.preferDesktopMode().value()),
+             desktop ? app::HomeRoute::AdminShell : app::HomeRoute::MainShell);
 }
 
 void TestSettingsScreen::copiesTheBaseUrl() {
@@ -507,14 +506,14 @@ void TestSettingsScreen::logoutAsksFirst() {
                       Qt::LeftButton);
     QTRY_COMPARE(f.window.navigator()->overlays()->count(), 0);
     QCOMPARE(f.backend.signOuts(), 0);
-    QVERIFY(ApiService::currentAccount().value().has_value());
+    QVERIFY(f.backend.api.currentAccount().value().has_value());
 
     QTest::mouseClick(card, Qt::LeftButton);
     QTRY_VERIFY(f.window.navigator()->findChild<QPushButton *>(u"logoutDialogConfirm"_s));
     QTest::mouseClick(f.window.navigator()->findChild<QPushButton *>(u"logoutDialogConfirm"_s),
                       Qt::LeftButton);
     QCOMPARE(f.backend.signOuts(), 1);
-    QVERIFY(!ApiService::currentAccount().value().has_value());
+    QVERIFY(!f.backend.api.currentAccount().value().has_value());
 }
 
 QTEST_MAIN(TestSettingsScreen)

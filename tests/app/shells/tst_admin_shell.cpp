@@ -18,7 +18,6 @@
 
 using namespace quorvel;
 using app::AdminShell;
-using app::ApiService;
 namespace seed = devserver::seed;
 
 namespace {
@@ -107,7 +106,7 @@ void TestAdminShell::cleanup() {
 
 void TestAdminShell::signIn(const char *accountId) {
     m_backend->signInAs(QString::fromLatin1(accountId));
-    test::await(ApiService::fetchMe());
+    test::await(m_backend->api.fetchMe());
 }
 
 void TestAdminShell::entries_data() {
@@ -124,10 +123,10 @@ void TestAdminShell::entries() {
     QFETCH(QStringList, labels);
     if (!account.isEmpty())
         signIn(account.constData());
-    QCOMPARE(labelsOf(app::adminNavItems(app::isSuperAdmin())), labels);
+    QCOMPARE(labelsOf(app::adminNavItems(app::isSuperAdmin(m_backend->api))), labels);
 
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QCOMPARE(labelsOf(shell->entries()), labels);
     const auto *rail = shell->findChild<toolkit::NavigationRail *>(QStringLiteral("adminRail"));
@@ -143,17 +142,17 @@ void TestAdminShell::entries() {
 
 void TestAdminShell::entryCountChangeRebuildsPages() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(7);
     QCOMPARE(pageLabel(shell->currentPage()), QStringLiteral("Firmen"));
     const QPointer<QWidget> companies = shell->currentPage();
 
     // The account is read at each build: without SUPER_ADMIN index 7 is the settings.
-    std::optional<app::Account> account = ApiService::currentAccount().value();
+    std::optional<app::Account> account = m_backend->api.currentAccount().value();
     account->scopes = {app::UserScope::COMPANY_ADMIN, app::UserScope::DESKTOP};
-    ApiService::currentAccount().set(account);
+    m_backend->api.currentAccount().set(account);
     QCOMPARE(shell->entries().size(), 9); // not watched
     shell->selectPage(7);
     test::settle();
@@ -166,8 +165,8 @@ void TestAdminShell::entryCountChangeRebuildsPages() {
 
 void TestAdminShell::wideBuildsEveryPageAtOnce() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QVERIFY(shell->isWide());
     QCOMPARE(builtSlots(*shell), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -188,8 +187,8 @@ void TestAdminShell::wideBuildsEveryPageAtOnce() {
 
 void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kNarrow);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kNarrow, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QVERIFY(!shell->isWide());
     QCOMPARE(builtSlots(*shell), QList<int>{0});
@@ -234,8 +233,8 @@ void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
 
 void TestAdminShell::wideSelectBeyondEntriesShowsLastThenFirst() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(9);
     // Until the next turn of the event loop the last page stands in.
@@ -267,8 +266,8 @@ void TestAdminShell::selectPageBounds() {
     QFETCH(int, index);
     QFETCH(int, selected);
     signIn(seed::kCompanyAdminId); // eight entries
-    test::ShellWindow window(size);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(size, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(2);
     shell->selectPage(index);
@@ -280,8 +279,8 @@ void TestAdminShell::selectPageBounds() {
 
 void TestAdminShell::menuScopeFollowsLayout() {
     signIn(seed::kTechnicianId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QWidget *page = shell->pageAt(0);
     QVERIFY(!app::adminMenuScopeOf(window.window()).has_value());
@@ -312,8 +311,8 @@ void TestAdminShell::menuScopeFollowsLayout() {
 
 void TestAdminShell::resizeKeepsSelectionAndRail() {
     signIn(seed::kSuperAdminId);
-    test::ShellWindow window(kWide);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kWide, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(5);
     QVERIFY(shell->isRailExtended());
@@ -358,8 +357,8 @@ void TestAdminShell::sheetHeader() {
     QFETCH(QString, scopes);
     if (!account.isEmpty())
         signIn(account.constData());
-    test::ShellWindow window(kNarrow);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kNarrow, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QCoro::Task<> sheet = shell->showAdminMenuSheet();
     test::settle();
@@ -369,14 +368,14 @@ void TestAdminShell::sheetHeader() {
     const bool personIcon = panel->findChild<QWidget *>(QStringLiteral("quickAccessPersonIcon")) != nullptr;
     QCOMPARE(personIcon, initials.isEmpty());
     if (!account.isEmpty())
-        QCOMPARE(app::quickAccessInitials(ApiService::currentAccount().value()), initials);
+        QCOMPARE(app::quickAccessInitials(m_backend->api.currentAccount().value()), initials);
     const auto *scopeLine = panel->findChild<QLabel *>(QStringLiteral("quickAccessScopes"));
     QCOMPARE(scopeLine ? scopeLine->text() : QString(), scopes);
 }
 
 void TestAdminShell::sheetClosesWithoutChoice() {
-    test::ShellWindow window(kNarrow);
-    auto *shell = new AdminShell;
+    test::ShellWindow window(kNarrow, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     for (const bool byKey : {false, true}) {
         const auto finished = std::make_shared<bool>(false);

@@ -14,7 +14,6 @@
 #include <QtTest>
 
 using namespace quorvel;
-using app::ApiService;
 using app::MainShell;
 
 namespace {
@@ -37,8 +36,8 @@ private slots:
 
 void TestMainShell::leftPageIsDestroyedAndCreatedAnew() {
     test::ApiBackend backend;
-    test::ShellWindow window(QSize(800, 900));
-    auto *shell = new MainShell;
+    test::ShellWindow window(QSize(800, 900), backend.api);
+    auto *shell = new MainShell(backend.api);
     window.show(shell);
     QCOMPARE(shell->selectedIndex(), 0);
     QPointer<QWidget> dashboard = shell->currentPage();
@@ -68,8 +67,9 @@ void TestMainShell::leftPageIsDestroyedAndCreatedAnew() {
 }
 
 void TestMainShell::barShowsOnlyTheSelectedLabel() {
-    test::ShellWindow window(QSize(1280, 900));
-    auto *shell = new MainShell;
+    test::ApiBackend backend;
+    test::ShellWindow window(QSize(1280, 900), backend.api);
+    auto *shell = new MainShell(backend.api);
     window.show(shell);
     toolkit::NavigationBar *bar = shell->navigationBar();
     QCOMPARE(bar->button(0)->text(), QStringLiteral("Dashboard"));
@@ -83,21 +83,21 @@ void TestMainShell::barShowsOnlyTheSelectedLabel() {
 void TestMainShell::everyBuildInstallsTheInterceptor() {
     test::ApiBackend backend(false);
     backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
-    QCOMPARE(ApiService::httpClient().interceptorCount(), 0);
-    test::ShellWindow window(QSize(800, 900));
-    auto *shell = new MainShell;
+    QCOMPARE(backend.api.httpClient().interceptorCount(), 0);
+    test::ShellWindow window(QSize(800, 900), backend.api);
+    auto *shell = new MainShell(backend.api);
     window.show(shell);
-    QCOMPARE(ApiService::httpClient().interceptorCount(), 1);
+    QCOMPARE(backend.api.httpClient().interceptorCount(), 1);
     // It is the auth interceptor: the request carries the stored token.
-    const app::Account account = test::await(ApiService::fetchMe());
+    const app::Account account = test::await(backend.api.fetchMe());
     QCOMPARE(account.id, QString::fromLatin1(devserver::seed::kTechnicianId));
 
-    ApiService::httpClient().clearInterceptors();
+    backend.api.httpClient().clearInterceptors();
     shell->selectDestination(1);
-    QCOMPARE(ApiService::httpClient().interceptorCount(), 1);
-    ApiService::httpClient().clearInterceptors();
+    QCOMPARE(backend.api.httpClient().interceptorCount(), 1);
+    backend.api.httpClient().clearInterceptors();
     shell->render();
-    QCOMPARE(ApiService::httpClient().interceptorCount(), 1);
+    QCOMPARE(backend.api.httpClient().interceptorCount(), 1);
 }
 
 QTEST_MAIN(TestMainShell)

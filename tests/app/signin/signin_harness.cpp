@@ -13,17 +13,15 @@
 
 namespace quorvel::test {
 
-using app::ApiService;
-
 SignInHarness::SignInHarness(QSize size, bool installAuthInterceptor)
     : backend(installAuthInterceptor) {
     // Nothing of an earlier test may be offered as a code.
     QGuiApplication::clipboard()->clear();
     window.resize(size);
-    app::registerAppScreens();
+    app::registerAppScreens(backend.api);
     m_root = new app::AppRoot(&window, [] { return app::createScreen(app::Screen::LoginLanding); });
     // The sign-out shows the start page alone, through the root navigator.
-    ApiService::setNavigatorKey([]() {
+    backend.api.setNavigatorKey([this]() {
         if (toolkit::Navigator *root = toolkit::Navigator::root())
             root->replaceAll(app::createScreen(app::Screen::LoginLanding));
     });
@@ -72,7 +70,7 @@ QColor SignInHarness::snackBarBackground() const {
 }
 
 QString SignInHarness::startAttempt(const QString &email) {
-    return await(ApiService::requestLoginPin(email));
+    return await(backend.api.requestLoginPin(email));
 }
 
 QString SignInHarness::mailedPin(const QString &email) {

@@ -86,10 +86,11 @@ private:
 
     void openCodeStep(const QString &address) {
         email = address;
-        h->navigator()->replaceAll(new app::LoginLandingScreen);
+        h->navigator()->replaceAll(new app::LoginLandingScreen(h->backend.api));
         const QString token = h->startAttempt(email);
         QTest::mouseClick(h->inPage<QPushButton>(QStringLiteral("loginStartButton")), Qt::LeftButton);
-        h->navigator()->push(new app::LoginCodeScreen(email, token), toolkit::ResultCallback());
+        h->navigator()->push(new app::LoginCodeScreen(h->backend.api, email, token),
+                             toolkit::ResultCallback());
         screen = h->current<app::LoginCodeScreen>();
         QVERIFY(screen);
         // The step puts the focus into the first box once it is shown.
@@ -239,7 +240,8 @@ private slots:
         QCOMPARE(timer->interval(), 4000);
         // A code that was on the clipboard when the screen opened is offered at once.
         QApplication::clipboard()->setText(QStringLiteral("135790"));
-        h->navigator()->push(new app::LoginCodeScreen(email, QStringLiteral("t")), toolkit::ResultCallback());
+        h->navigator()->push(new app::LoginCodeScreen(h->backend.api, email, QStringLiteral("t")),
+                             toolkit::ResultCallback());
         auto *second = h->current<app::LoginCodeScreen>();
         QCOMPARE(second->clipboardCode(), std::optional(QStringLiteral("135790")));
     }
@@ -358,7 +360,7 @@ private slots:
         QCOMPARE(screen->code(), pin);
         QCOMPARE(h->currentPage(), screen);
         QVERIFY(h->backend.server.requestsTo(QStringLiteral("/auth/me")).isEmpty());
-        QVERIFY(!ApiService::currentAccount().value());
+        QVERIFY(!h->backend.api.currentAccount().value());
     }
 
     void confirmWithFewerDigitsDoesNothing() {
@@ -399,7 +401,7 @@ private slots:
         QTRY_VERIFY(h->navigator()->findChildren<app::LoginCodeScreen *>().isEmpty());
         QVERIFY(h->navigator()->findChildren<app::LoginEmailScreen *>().isEmpty());
         QVERIFY(h->navigator()->findChildren<app::LoginLandingScreen *>().isEmpty());
-        QCOMPARE(ApiService::currentAccount().value()->email, email);
+        QCOMPARE(h->backend.api.currentAccount().value()->email, email);
         QVERIFY(!h->backend.secureStorage.values.value(QStringLiteral("access_token")).isEmpty());
         QVERIFY(h->backend.secureStorage.values.contains(QStringLiteral("refresh_token")));
     }

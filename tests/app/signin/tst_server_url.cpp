@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(h->overlayCount(), opensSheet ? 1 : 0);
         QCOMPARE(h->navigator()->depth(), 1);
         if (opensSheet)
-            QCOMPARE(urlField()->text(), ApiService::apiBaseUrl().value());
+            QCOMPARE(urlField()->text(), h->backend.api.apiBaseUrl().value());
         // The taps were used up: one more tap opens nothing.
         if (!opensSheet) {
             tap(title(), 100);
@@ -180,7 +180,7 @@ private slots:
     void refusedUrls() {
         QFETCH(QString, url);
         QVERIFY(!app::isAcceptableServerUrl(url));
-        const QString before = ApiService::apiBaseUrl().value();
+        const QString before = h->backend.api.apiBaseUrl().value();
         openSheet();
         apply(url);
         QCoreApplication::processEvents();
@@ -188,7 +188,7 @@ private slots:
         auto *error = h->inOverlay<QLabel>(QStringLiteral("serverUrlError"));
         QVERIFY(error->isVisible());
         QCOMPARE(error->text(), QStringLiteral("Bitte eine gültige URL eingeben"));
-        QCOMPARE(ApiService::apiBaseUrl().value(), before);
+        QCOMPARE(h->backend.api.apiBaseUrl().value(), before);
         QVERIFY(!h->backend.preferences.calls.contains(QStringLiteral("setString api_base_url")));
         // "Standard" puts the built-in URL into the field and clears the error.
         QTest::mouseClick(h->inOverlay<QPushButton>(QStringLiteral("serverUrlDefaultButton")),
@@ -226,19 +226,19 @@ private slots:
         }
         QTRY_COMPARE(h->backend.preferences.values.value(QStringLiteral("api_base_url")).toString(), stored);
         // Stored first, then taken into use.
-        QTRY_COMPARE(ApiService::apiBaseUrl().value(), stored);
+        QTRY_COMPARE(h->backend.api.apiBaseUrl().value(), stored);
         QTRY_VERIFY(h->backend.secureStorage.values.isEmpty());
         QTRY_COMPARE(h->overlayCount(), 0);
         QCOMPARE(h->navigator()->depth(), 1);
         QVERIFY(h->current<app::LoginLandingScreen>());
-        QVERIFY(!ApiService::currentAccount().value().has_value());
+        QVERIFY(!h->backend.api.currentAccount().value().has_value());
     }
 
     // A new address that cannot be stored is not used: the old one stays,
     // nobody is signed out, and the sheet says so.
     void urlThatCannotBeStored() {
         h->backend.signInAs(QString::fromLatin1(devserver::seed::kSuperAdminId));
-        const QString before = ApiService::apiBaseUrl().value();
+        const QString before = h->backend.api.apiBaseUrl().value();
         test::LoopbackServer other;
         QVERIFY(other.listen() != 0);
         h->backend.preferences.failingWrites = true;
@@ -249,25 +249,26 @@ private slots:
         QCOMPARE(error->text(), QStringLiteral("Die Adresse konnte nicht gespeichert werden. "
                                                "Die bisherige Adresse bleibt aktiv."));
         QVERIFY(sheetOpen());
-        QCOMPARE(ApiService::apiBaseUrl().value(), before);
+        QCOMPARE(h->backend.api.apiBaseUrl().value(), before);
         QVERIFY(h->backend.secureStorage.values.contains(QStringLiteral("access_token")));
-        QCOMPARE(test::await(ApiService::fetchMe()).id, QString::fromLatin1(devserver::seed::kSuperAdminId));
+        QCOMPARE(test::await(h->backend.api.fetchMe()).id,
+                 QString::fromLatin1(devserver::seed::kSuperAdminId));
         QCOMPARE(other.connections(), 0);
         // With the store back, the same sheet applies it.
         h->backend.preferences.failingWrites = false;
         QTest::mouseClick(h->inOverlay<QPushButton>(QStringLiteral("serverUrlApplyButton")), Qt::LeftButton);
-        QTRY_COMPARE(ApiService::apiBaseUrl().value(), other.baseUrl());
+        QTRY_COMPARE(h->backend.api.apiBaseUrl().value(), other.baseUrl());
         QTRY_VERIFY(h->backend.secureStorage.values.isEmpty()); // signed out as usual
         QTRY_COMPARE(h->overlayCount(), 0);
     }
 
     void cancelLeavesTheUrl() {
-        const QString before = ApiService::apiBaseUrl().value();
+        const QString before = h->backend.api.apiBaseUrl().value();
         openSheet();
         urlField()->setText(QStringLiteral("https://other.example.test"));
         QTest::mouseClick(h->inOverlay<QPushButton>(QStringLiteral("serverUrlCancelButton")), Qt::LeftButton);
         QTRY_COMPARE(h->overlayCount(), 0);
-        QCOMPARE(ApiService::apiBaseUrl().value(), before);
+        QCOMPARE(h->backend.api.apiBaseUrl().value(), before);
         QCOMPARE(h->backend.preferences.values.value(QStringLiteral("api_base_url")).toString(), before);
         QVERIFY(h->current<app::LoginLandingScreen>());
     }

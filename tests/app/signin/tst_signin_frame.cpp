@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(h->inPage(QStringLiteral("loginLogo"))->height(), 110);
 
         app::LoginLandingScreen::setLogoPath(QStringLiteral(":/assets/missing.png"));
-        h->navigator()->replaceAll(new app::LoginLandingScreen);
+        h->navigator()->replaceAll(new app::LoginLandingScreen(h->backend.api));
         QVERIFY(!h->inPage(QStringLiteral("loginLogo")));
         QWidget *icon = h->inPage(QStringLiteral("loginLogoFallback"));
         QVERIFY(icon);
@@ -136,22 +136,22 @@ private slots:
         const QString expected = u"Bearer " % token;
 
         // Without an interceptor the request goes out bare and the backend refuses it.
-        ApiService::httpClient().clearInterceptors();
-        QVERIFY_THROWS_EXCEPTION(app::HttpClientError, test::await(ApiService::fetchMe()));
+        h->backend.api.httpClient().clearInterceptors();
+        QVERIFY_THROWS_EXCEPTION(app::HttpClientError, test::await(h->backend.api.fetchMe()));
         QVERIFY(h->backend.server.requestsTo(QStringLiteral("/auth/me"))
                     .last()
                     .header("Authorization")
                     .isEmpty());
 
-        h->navigator()->replaceAll(new app::LoginLandingScreen);
-        test::await(ApiService::fetchMe());
+        h->navigator()->replaceAll(new app::LoginLandingScreen(h->backend.api));
+        test::await(h->backend.api.fetchMe());
         QCOMPARE(h->backend.server.requestsTo(QStringLiteral("/auth/me")).last().header("Authorization"),
                  expected.toLatin1());
 
         // A rebuild (here: the theme switches) installs it again.
-        ApiService::httpClient().clearInterceptors();
+        h->backend.api.httpClient().clearInterceptors();
         toolkit::ThemeController::instance()->setMode(toolkit::ThemeMode::Dark);
-        test::await(ApiService::fetchMe());
+        test::await(h->backend.api.fetchMe());
         QCOMPARE(h->backend.server.requestsTo(QStringLiteral("/auth/me")).last().header("Authorization"),
                  expected.toLatin1());
     }
@@ -173,14 +173,14 @@ private slots:
 
     void stepWithoutAPageBelowHasNoBackButton() {
         h->resize(QSize(800, 900));
-        h->navigator()->replaceAll(new app::LoginEmailScreen);
+        h->navigator()->replaceAll(new app::LoginEmailScreen(h->backend.api));
         auto *back = h->inPage<QPushButton>(QStringLiteral("signInBackButton"));
         QVERIFY(back);
         QTRY_VERIFY(!back->isVisible());
         // The narrow insets grow by 44 only while the button is shown.
         QCOMPARE(h->inPage(QStringLiteral("signInContentBody"))->layout()->contentsMargins(),
                  QMargins(12, 20, 12, 20));
-        h->navigator()->push(new app::LoginEmailScreen, toolkit::ResultCallback());
+        h->navigator()->push(new app::LoginEmailScreen(h->backend.api), toolkit::ResultCallback());
         QTRY_VERIFY(h->inPage<QPushButton>(QStringLiteral("signInBackButton"))->isVisible());
         QCOMPARE(h->inPage(QStringLiteral("signInContentBody"))->layout()->contentsMargins(),
                  QMargins(12, 64, 12, 64));
@@ -206,15 +206,15 @@ private slots:
         QTRY_VERIFY(h->current<app::AdminShell>());
         QCOMPARE(h->navigator()->depth(), 1);
         QVERIFY(!h->navigator()->canPop());
-        QVERIFY(ApiService::currentAccount().value().has_value());
-        QCOMPARE(ApiService::currentAccount().value()->email, email);
+        QVERIFY(h->backend.api.currentAccount().value().has_value());
+        QCOMPARE(h->backend.api.currentAccount().value()->email, email);
         QVERIFY(!h->backend.secureStorage.values.value(QStringLiteral("access_token")).isEmpty());
 
         // A later request answered with 401 returns to the start page alone,
         // through the product's own sign-out navigation.
-        app::installSignOutNavigation();
+        app::installSignOutNavigation(h->backend.api);
         h->backend.server.data().revokeAllTokens();
-        QVERIFY_THROWS_EXCEPTION(app::HttpClientError, test::await(ApiService::fetchMe()));
+        QVERIFY_THROWS_EXCEPTION(app::HttpClientError, test::await(h->backend.api.fetchMe()));
         QTRY_VERIFY(h->current<app::LoginLandingScreen>());
         QCOMPARE(h->navigator()->depth(), 1);
         QTRY_VERIFY(h->backend.secureStorage.values.isEmpty());

@@ -51,20 +51,33 @@ private Q_SLOTS:
     void cleanup() { m_backend.reset(); }
 
     void initialState() {
-        ApiService::resetForTesting(backend().hub.appSide());
-        QCOMPARE(ApiService::apiBaseUrl().value(), ApiService::defaultApiBaseUrl());
-        QCOMPARE(ApiService::httpClient().baseUrl(), ApiService::defaultApiBaseUrl());
+        ApiService api(backend().hub.appSide());
+        QCOMPARE(api.apiBaseUrl().value(), ApiService::defaultApiBaseUrl());
+        QCOMPARE(api.httpClient().baseUrl(), ApiService::defaultApiBaseUrl());
         QVERIFY(ApiService::defaultApiBaseUrl().startsWith(QStringLiteral("https://")));
-        QCOMPARE(ApiService::httpClient().defaultHeaders(),
+        QCOMPARE(api.httpClient().defaultHeaders(),
                  (HttpHeaders{{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}}));
-        QCOMPARE(ApiService::httpClient().connectTimeout(), std::chrono::milliseconds(10000));
-        QCOMPARE(ApiService::httpClient().interceptorCount(), 0);
-        QVERIFY(!ApiService::currentAccount().value());
-        QCOMPARE(ApiService::preferDesktopMode().value(), false);
+        QCOMPARE(api.httpClient().connectTimeout(), std::chrono::milliseconds(10000));
+        QCOMPARE(api.settings().queuePause, std::chrono::milliseconds(600));
+        QCOMPARE(api.httpClient().interceptorCount(), 0);
+        QVERIFY(!api.currentAccount().value());
+        QCOMPARE(api.preferDesktopMode().value(), false);
 
-        ApiService::installAuthInterceptor();
-        ApiService::installAuthInterceptor(); // replaces, never adds a second
-        QCOMPARE(ApiService::httpClient().interceptorCount(), 1);
+        api.installAuthInterceptor();
+        api.installAuthInterceptor(); // replaces, never adds a second
+        QCOMPARE(api.httpClient().interceptorCount(), 1);
+
+        // Settings given at construction reach the client; two services share nothing.
+        ApiService other(backend().hub.appSide(),
+                         ApiSettings{.connectTimeout = std::chrono::milliseconds(250),
+                                     .idleTimeout = std::chrono::milliseconds(700),
+                                     .queuePause = std::chrono::milliseconds(20)});
+        QCOMPARE(other.httpClient().connectTimeout(), std::chrono::milliseconds(250));
+        QCOMPARE(other.httpClient().idleTimeout(), std::chrono::milliseconds(700));
+        QCOMPARE(other.settings().queuePause, std::chrono::milliseconds(20));
+        QCOMPARE(other.httpClient().interceptorCount(), 0);
+        other.currentAccount().set(Account());
+        QVERIFY(!api.currentAccount().value());
     }
 
     void authorizationFollowsTheStoredToken_data() {
@@ -86,7 +99,7 @@ private Q_SLOTS:
 
         LogCapture log;
         try {
-            await(ApiService::fetchMe());
+            await(backend().api.fetchMe());
         } catch (const HttpClientError &error) {
             QCOMPARE(error.statusCode(), std::optional<int>(401)); // no valid token: the backend refuses
         }
@@ -106,15 +119,15 @@ private Q_SLOTS:
     void fetchMeSetsTheCurrentAccount() {
         backend().signInAs(text(seed::kSuperAdminId));
         QList<std::optional<Account>> seen;
-        ApiService::currentAccount().listen(
+        backend().api.currentAccount().listen(
             [&](const std::optional<Account> &account) { seen.append(account); });
-        const Account account = await(ApiService::fetchMe());
+        const Account account = await(backend().api.fetchMe());
         QCOMPARE(account.id, text(seed::kSuperAdminId));
         QCOMPARE(account.email, text(seed::kSuperAdminEmail));
         QVERIFY(account.verified);
         QCOMPARE(account.scopes, (QList<UserScope>{UserScope::SUPER_ADMIN, UserScope::DESKTOP}));
         QVERIFY(hasScope(account, UserScope::TECHNICIAN));
-        QCOMPARE(ApiService::currentAccount().value(), std::optional<Account>(account));
+        QCOMPARE(backend().api.currentAccount().value(), std::optional<Account>(account));
         QCOMPARE(seen.size(), 1);
     }
 
@@ -137,15 +150,16 @@ private Q_SLOTS:
         backend().signInAs(text(seed::kTechnicianId));
         backend().secureStorage.values.insert(QStringLiteral("sync_queue"), QStringLiteral("[]"));
         backend().secureStorage.values.insert(QStringLiteral("payslip_cache"), QStringLiteral("[]"));
-        await(ApiService::fetchMe());
-        QVERIFY(ApiService::currentAccount().value());
+        await(backend().api.fetchMe());
+        QVERIFY(backend().api.currentAccount().value());
 
         backend().server.answerWith(path, status, R"({"message":"nein"})");
-        const HttpClientError error = expectClientError(ApiService::httpClient().get(path));
+        const HttpClientError error = expectClientError(backend().api.httpClient().get(path));
         QCOMPARE(error.statusCode(), std::optional<int>(status)); // the call fails either way
+        QCOMPARE(backend().api.signsOut(error), signsOut);        // what callers ask afterwards
 
         QCOMPARE(backend().signOuts(), signsOut ? 1 : 0);
-        QCOMPARE(ApiService::currentAccount().value().has_value(), !signsOut);
+        QCOMPARE(backend().api.currentAccount().value().has_value(), !signsOut);
         if (signsOut) {
             QTRY_VERIFY(backend().secureStorage.values.isEmpty()); // the wipe is not awaited by the sign-out
             QVERIFY(backend().secureStorage.calls.contains(QStringLiteral("deleteAll")));
@@ -157,7 +171,7 @@ private Q_SLOTS:
 
     void signInByCode() {
         const QString email = text(seed::kTechnicianEmail);
-        const QString attempt = await(ApiService::requestLoginPin(email));
+        const QString attempt = await(backend().api.requestLoginPin(email));
         QVERIFY(!attempt.isEmpty());
         const auto pinRequest = backend().server.requestsTo(QStringLiteral("/auth/magic/pin"));
         QCOMPARE(pinRequest.size(), 1);
@@ -169,26 +183,26 @@ private Q_SLOTS:
         // A wrong code: the sign-in path's 401 signs nobody out.
         backend().secureStorage.values.insert(QStringLiteral("sync_queue"), QStringLiteral("[1]"));
         const QString wrong = pin == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
-        const HttpClientError rejected = expectClientError(ApiService::completeLoginPin(attempt, wrong));
+        const HttpClientError rejected = expectClientError(backend().api.completeLoginPin(attempt, wrong));
         QCOMPARE(rejected.statusCode(), std::optional<int>(401));
         QVERIFY(errorText(rejected).contains(QStringLiteral("401")));
         QCOMPARE(backend().signOuts(), 0);
         QCOMPARE(backend().secureStorage.values.value(QStringLiteral("sync_queue")), QStringLiteral("[1]"));
 
-        const QCborMap answer = await(ApiService::completeLoginPin(attempt, pin));
+        const TokenPair tokens = await(backend().api.completeLoginPin(attempt, pin));
         const auto completeRequest = backend().server.requestsTo(QStringLiteral("/auth/magic/pin/complete"));
         QCOMPARE(completeRequest.last().body,
                  "{\"token\":\"" + attempt.toUtf8() + "\",\"pin\":\"" + pin.toUtf8() + "\"}");
-        const QString access = answer.value(QStringLiteral("access_token")).toString();
-        const QString refresh = answer.value(QStringLiteral("refresh_token")).toString();
+        const QString access = tokens.accessToken;
+        const QString refresh = tokens.refreshToken;
         QVERIFY(!access.isEmpty() && !refresh.isEmpty());
 
         backend().secureStorage.calls.clear();
-        await(ApiService::saveTokens(access, refresh));
+        await(backend().api.saveTokens(access, refresh));
         QCOMPARE(backend().secureStorage.calls,
                  (QStringList{QStringLiteral("write access_token"), QStringLiteral("write refresh_token")}));
-        QCOMPARE(await(ApiService::readAccessToken()), std::optional<QString>(access));
-        QCOMPARE(await(ApiService::fetchMe()).id, text(seed::kTechnicianId));
+        QCOMPARE(await(backend().api.readAccessToken()), std::optional<QString>(access));
+        QCOMPARE(await(backend().api.fetchMe()).id, text(seed::kTechnicianId));
         QCOMPARE(backend().secureStorage.lastOptions.value(QStringLiteral("accessibility")).toString(),
                  QStringLiteral("unlocked"));
     }
@@ -201,7 +215,7 @@ private Q_SLOTS:
 
     void signInRefusals() {
         QFETCH(QString, email);
-        const HttpClientError error = expectClientError(ApiService::requestLoginPin(email));
+        const HttpClientError error = expectClientError(backend().api.requestLoginPin(email));
         QCOMPARE(error.statusCode(), std::optional<int>(418));
         QCOMPARE(backend().signOuts(), 0);
     }
@@ -232,21 +246,22 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         backend().server.answerWith(path, 200, body, contentType);
         if (path == u"/auth/magic/pin")
-            QVERIFY_THROWS_EXCEPTION(TypeError, await(ApiService::requestLoginPin(QStringLiteral("a@b.de"))));
+            QVERIFY_THROWS_EXCEPTION(TypeError,
+                                     await(backend().api.requestLoginPin(QStringLiteral("a@b.de"))));
         else if (path == u"/auth/me")
-            QVERIFY_THROWS_EXCEPTION(TypeError, await(ApiService::fetchMe()));
+            QVERIFY_THROWS_EXCEPTION(TypeError, await(backend().api.fetchMe()));
         else
-            QVERIFY_THROWS_EXCEPTION(TypeError, await(ApiService::completeLoginPin(
+            QVERIFY_THROWS_EXCEPTION(TypeError, await(backend().api.completeLoginPin(
                                                     QStringLiteral("t"), QStringLiteral("123456"))));
-        QVERIFY(!ApiService::currentAccount().value());
+        QVERIFY(!backend().api.currentAccount().value());
     }
 
     void tokenStepsRunOneAfterAnother() {
         const QString token = backend().signInAs(text(seed::kCompanyAdminId));
         backend().secureStorage.holdReads = true;
         backend().secureStorage.calls.clear();
-        QCoro::Task<Account> first = ApiService::fetchMe();
-        QCoro::Task<Account> second = ApiService::fetchMe();
+        QCoro::Task<Account> first = backend().api.fetchMe();
+        QCoro::Task<Account> second = backend().api.fetchMe();
 
         QTRY_COMPARE(backend().secureStorage.readCount(), 1);
         // While the first request's token read is unanswered, the second waits its turn.
@@ -265,8 +280,8 @@ private Q_SLOTS:
     void twoUnauthorizedAnswersSignOutOneAfterTheOther() {
         backend().signInAs(text(seed::kTechnicianId));
         backend().server.data().revokeAllTokens();
-        QCoro::Task<Account> first = ApiService::fetchMe();
-        QCoro::Task<Account> second = ApiService::fetchMe();
+        QCoro::Task<Account> first = backend().api.fetchMe();
+        QCoro::Task<Account> second = backend().api.fetchMe();
         QCOMPARE(expectClientError(std::move(first)).statusCode(), std::optional<int>(401));
         QCOMPARE(expectClientError(std::move(second)).statusCode(), std::optional<int>(401));
         QCOMPARE(backend().signOuts(), 2);
@@ -282,20 +297,39 @@ private Q_SLOTS:
                         &backend().server, [this]() { backend().server.releaseHeldRequests(); },
                         Qt::QueuedConnection);
                 });
-        const HttpClientError error = expectClientError(ApiService::fetchMe());
+        const HttpClientError error = expectClientError(backend().api.fetchMe());
         QCOMPARE(error.kind(), HttpClientError::Kind::Connection);
         QVERIFY(!error.statusCode());
         QCOMPARE(backend().signOuts(), 0);
-        QVERIFY(!ApiService::currentAccount().value());
+        QVERIFY(!backend().api.currentAccount().value());
+    }
+
+    void callsOutlivingTheServiceChangeNothingOfIt() {
+        backend().signInAs(text(seed::kTechnicianId));
+        int signOuts = 0;
+        auto api = std::make_unique<ApiService>(backend().hub.appSide(), quorvel::test::testApiSettings());
+        await(api->setApiBaseUrl(backend().server.baseUrl()));
+        api->setNavigatorKey([&signOuts]() { ++signOuts; });
+        api->installAuthInterceptor();
+        backend().server.holdRequests(QStringLiteral("/auth/me"));
+        QCoro::Task<Account> fetching = api->fetchMe();
+        QTRY_COMPARE(backend().server.requestsTo(QStringLiteral("/auth/me")).size(), 1);
+
+        api.reset(); // the owner goes while the call waits for its answer
+        backend().server.answerWith(QStringLiteral("/auth/me"), 401);
+        backend().server.releaseHeldRequests();
+        QCOMPARE(expectClientError(std::move(fetching)).statusCode(), std::optional<int>(401));
+        QCOMPARE(signOuts, 0);
+        QCOMPARE(backend().secureStorage.values.size(), 2); // the tokens stay
     }
 
     void logoutWithAFailingStore() {
         backend().signInAs(text(seed::kTechnicianId));
-        await(ApiService::fetchMe());
+        await(backend().api.fetchMe());
         backend().secureStorage.failing = true;
-        ApiService::logout(); // the store's error is not reported
+        backend().api.logout(); // the store's error is not reported
         QCOMPARE(backend().signOuts(), 1);
-        QVERIFY(!ApiService::currentAccount().value());
+        QVERIFY(!backend().api.currentAccount().value());
         QTRY_VERIFY(backend().secureStorage.calls.contains(QStringLiteral("deleteAll")));
     }
 
@@ -312,9 +346,9 @@ private Q_SLOTS:
         backend().signInAs(text(seed::kTechnicianId));
         backend().secureStorage.failing = !unanswering;
         backend().secureStorage.unanswering = unanswering;
-        ApiService::setSecureStorageTimeout(std::chrono::milliseconds(200));
+        backend().api.setSecureStorageTimeout(std::chrono::milliseconds(200));
         LogCapture log;
-        const QString attempt = await(ApiService::requestLoginPin(text(seed::kTechnicianEmail)));
+        const QString attempt = await(backend().api.requestLoginPin(text(seed::kTechnicianEmail)));
         QVERIFY(!attempt.isEmpty());
         const auto sent = backend().server.requestsTo(QStringLiteral("/auth/magic/pin"));
         QCOMPARE(sent.size(), 1);
@@ -344,21 +378,21 @@ private Q_SLOTS:
 
     void baseUrlIsStoredUnchanged() {
         const QString withSlash = backend().server.baseUrl() + u'/';
-        await(ApiService::setApiBaseUrl(withSlash));
+        await(backend().api.setApiBaseUrl(withSlash));
         QCOMPARE(backend().preferences.values.value(QStringLiteral("api_base_url")).toString(), withSlash);
-        QCOMPARE(ApiService::apiBaseUrl().value(), withSlash);
-        QCOMPARE(ApiService::httpClient().baseUrl(), withSlash);
+        QCOMPARE(backend().api.apiBaseUrl().value(), withSlash);
+        QCOMPARE(backend().api.httpClient().baseUrl(), withSlash);
 
         backend().signInAs(text(seed::kTechnicianId));
-        QCOMPARE(await(ApiService::fetchMe()).id, text(seed::kTechnicianId));
+        QCOMPARE(await(backend().api.fetchMe()).id, text(seed::kTechnicianId));
         QCOMPARE(backend().server.requests().last().path, QStringLiteral("/auth/me"));
 
         // A value without host changes nothing.
         backend().preferences.calls.clear();
         QVERIFY_THROWS_EXCEPTION(ArgumentError,
-                                 await(ApiService::setApiBaseUrl(QStringLiteral("kein-host"))));
-        QCOMPARE(ApiService::apiBaseUrl().value(), withSlash);
-        QCOMPARE(ApiService::httpClient().baseUrl(), withSlash);
+                                 await(backend().api.setApiBaseUrl(QStringLiteral("kein-host"))));
+        QCOMPARE(backend().api.apiBaseUrl().value(), withSlash);
+        QCOMPARE(backend().api.httpClient().baseUrl(), withSlash);
         QVERIFY(backend().preferences.calls.isEmpty());
     }
 
@@ -366,17 +400,17 @@ private Q_SLOTS:
     // fails nothing changes, and the next request (with its token) still
     // goes to the old backend.
     void baseUrlThatCannotBeStored() {
-        const QString before = ApiService::apiBaseUrl().value();
+        const QString before = backend().api.apiBaseUrl().value();
         backend().signInAs(text(seed::kTechnicianId));
         LoopbackServer other;
         QVERIFY(other.listen() != 0);
         backend().preferences.failingWrites = true;
         QVERIFY_THROWS_EXCEPTION(quorvel::engine::PlatformException,
-                                 await(ApiService::setApiBaseUrl(other.baseUrl())));
+                                 await(backend().api.setApiBaseUrl(other.baseUrl())));
         QVERIFY(backend().preferences.calls.contains(QStringLiteral("setString api_base_url")));
-        QCOMPARE(ApiService::apiBaseUrl().value(), before);
-        QCOMPARE(ApiService::httpClient().baseUrl(), before);
-        QCOMPARE(await(ApiService::fetchMe()).id, text(seed::kTechnicianId));
+        QCOMPARE(backend().api.apiBaseUrl().value(), before);
+        QCOMPARE(backend().api.httpClient().baseUrl(), before);
+        QCOMPARE(await(backend().api.fetchMe()).id, text(seed::kTechnicianId));
         QCOMPARE(other.connections(), 0);
     }
 
@@ -385,8 +419,8 @@ private Q_SLOTS:
         backend().secureStorage.calls.clear();
         LogCapture log;
         const QByteArray jpeg("\xff\xd8\xff\xe0 jpeg", 9);
-        await(ApiService::uploadToUrl(jpeg, QStringLiteral("image/jpeg"),
-                                      backend().server.presignedUploadUrl(QStringLiteral("sick-12.jpg"))));
+        await(backend().api.uploadToUrl(jpeg, QStringLiteral("image/jpeg"),
+                                        backend().server.presignedUploadUrl(QStringLiteral("sick-12.jpg"))));
         const auto put = backend().server.requests().last();
         QCOMPARE(put.method, QByteArray("PUT"));
         QVERIFY(!put.hasHeader("Authorization"));
@@ -403,7 +437,7 @@ private Q_SLOTS:
         backend().server.answerWith(QStringLiteral("/storage/sick-12.jpg"), 401);
         const QString url = backend().server.presignedUploadUrl(QStringLiteral("sick-12.jpg"));
         const HttpClientError error =
-            expectClientError(ApiService::uploadToUrl("x", QStringLiteral("image/png"), url));
+            expectClientError(backend().api.uploadToUrl("x", QStringLiteral("image/png"), url));
         QCOMPARE(error.statusCode(), std::optional<int>(401));
         QCOMPARE(backend().signOuts(), 0);
         QCOMPARE(backend().secureStorage.values.size(), 2);
@@ -418,8 +452,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("payslip_2025_01.pdf"));
         backend().server.storeObject(QStringLiteral("p1"), "%PDF-1.7 inhalt", "application/pdf");
-        await(
-            ApiService::downloadToFile(target, backend().server.presignedDownloadUrl(QStringLiteral("p1"))));
+        await(backend().api.downloadToFile(target,
+                                           backend().server.presignedDownloadUrl(QStringLiteral("p1"))));
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("%PDF-1.7 inhalt"));
@@ -472,12 +506,12 @@ private Q_SLOTS:
         const QString target = dir.filePath(QStringLiteral("p.pdf"));
         // Not loopback, and refused at once when connected to: no name to look up.
         const QString elsewhere = QStringLiteral("http://0.0.0.0:1/storage/p1?X-Signature=geheim");
-        await(ApiService::setApiBaseUrl(QStringLiteral("https://api.quorvel.de")));
-        QCOMPARE(expectClientError(ApiService::downloadToFile(target, elsewhere)).kind(),
+        await(backend().api.setApiBaseUrl(QStringLiteral("https://api.quorvel.de")));
+        QCOMPARE(expectClientError(backend().api.downloadToFile(target, elsewhere)).kind(),
                  HttpClientError::Kind::RefusedUrl);
-        await(ApiService::setApiBaseUrl(QStringLiteral("http://api.quorvel.invalid")));
+        await(backend().api.setApiBaseUrl(QStringLiteral("http://api.quorvel.invalid")));
         // Allowed now: the call goes out (and finds nobody there).
-        QCOMPARE(expectClientError(ApiService::downloadToFile(target, elsewhere)).kind(),
+        QCOMPARE(expectClientError(backend().api.downloadToFile(target, elsewhere)).kind(),
                  HttpClientError::Kind::Connection);
         QVERIFY(!QFile::exists(target));
     }
@@ -503,7 +537,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, to);
         QFETCH(bool, followed);
-        await(ApiService::setApiBaseUrl(QStringLiteral("https://api.quorvel.de"))); // http only on loopback
+        await(backend().api.setApiBaseUrl(QStringLiteral("https://api.quorvel.de"))); // http only on loopback
         backend().signInAs(text(seed::kTechnicianId));
         backend().server.storeObject(QStringLiteral("p1"), "%PDF-1.7 inhalt", "application/pdf");
         QString target = to;
@@ -521,8 +555,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("p.pdf"));
         QCoro::Task<> transfer =
-            kind == u"upload" ? ApiService::uploadToUrl("\xff\xd8 jpeg", QStringLiteral("image/jpeg"), start)
-                              : ApiService::downloadToFile(file, start);
+            kind == u"upload"
+                ? backend().api.uploadToUrl("\xff\xd8 jpeg", QStringLiteral("image/jpeg"), start)
+                : backend().api.downloadToFile(file, start);
         if (followed) {
             await(std::move(transfer));
             const auto last = backend().server.requests().last();
@@ -558,15 +593,15 @@ private Q_SLOTS:
         secret.write("geheim");
         secret.close();
         const QString fileUrl = QUrl::fromLocalFile(local).toString();
-        QCOMPARE(expectClientError(ApiService::downloadToFile(target, fileUrl)).kind(),
+        QCOMPARE(expectClientError(backend().api.downloadToFile(target, fileUrl)).kind(),
                  HttpClientError::Kind::RefusedUrl);
         QCOMPARE(
-            expectClientError(ApiService::uploadToUrl("x", QStringLiteral("text/plain"), fileUrl)).kind(),
+            expectClientError(backend().api.uploadToUrl("x", QStringLiteral("text/plain"), fileUrl)).kind(),
             HttpClientError::Kind::RefusedUrl);
         QVERIFY(!QFile::exists(target));
-        await(ApiService::setApiBaseUrl(QStringLiteral("https://api.quorvel.de")));
-        const HttpClientError error = expectClientError(
-            ApiService::downloadToFile(target, QStringLiteral("http://storage.example.com/k?signature=abc")));
+        await(backend().api.setApiBaseUrl(QStringLiteral("https://api.quorvel.de")));
+        const HttpClientError error = expectClientError(backend().api.downloadToFile(
+            target, QStringLiteral("http://storage.example.com/k?signature=abc")));
         QCOMPARE(errorText(error), QStringLiteral("Adresse nicht erlaubt: Dateien werden nur über https "
                                                   "übertragen (GET http://storage.example.com)"));
         QVERIFY(backend().server.requests().isEmpty());

@@ -58,54 +58,58 @@ private Q_SLOTS:
 
         // Self-service.
         addRow(
-            "fetchMySickNotes", lukas, [] { return dropResult(ApiService::fetchMySickNotes()); }, "GET",
-            QStringLiteral("/sick"));
+            "fetchMySickNotes", lukas, [](ApiService &api) { return dropResult(api.fetchMySickNotes()); },
+            "GET", QStringLiteral("/sick"));
         addRow(
-            "createSickNote", lukas, [] { return dropResult(ApiService::createSickNote(kStart, kEnd)); },
-            "POST", QStringLiteral("/sick"), "{\"start\":" + kStartMs + ",\"end\":" + kEndMs + "}");
+            "createSickNote", lukas,
+            [](ApiService &api) { return dropResult(api.createSickNote(kStart, kEnd)); }, "POST",
+            QStringLiteral("/sick"), "{\"start\":" + kStartMs + ",\"end\":" + kEndMs + "}");
         addRow(
             "requestSickNoteUploadUrl", lukas,
-            [] {
-                return dropResult(ApiService::requestSickNoteUploadUrl(latin1(sample::kSickRejectedId),
-                                                                       QStringLiteral("jpg")));
+            [](ApiService &api) {
+                return dropResult(
+                    api.requestSickNoteUploadUrl(latin1(sample::kSickRejectedId), QStringLiteral("jpg")));
             },
             "POST", path("/sick/", sample::kSickRejectedId, "/image"), R"({"suffix":"jpg"})");
         addRow(
-            "fetchMyVacations", lukas, [] { return dropResult(ApiService::fetchMyVacations()); }, "GET",
-            QStringLiteral("/holiday"));
+            "fetchMyVacations", lukas, [](ApiService &api) { return dropResult(api.fetchMyVacations()); },
+            "GET", QStringLiteral("/holiday"));
         addRow(
-            "fetchVacationsOfYear", lukas, [] { return dropResult(ApiService::fetchVacationsOfYear(2025)); },
-            "GET", QStringLiteral("/holiday/year/2025"));
+            "fetchVacationsOfYear", lukas,
+            [](ApiService &api) { return dropResult(api.fetchVacationsOfYear(2025)); }, "GET",
+            QStringLiteral("/holiday/year/2025"));
         addRow(
             "createVacationRequest", lukas,
-            [] {
-                return dropResult(ApiService::createVacationRequest(kStart, kEnd, QStringLiteral("SPECIAL")));
+            [](ApiService &api) {
+                return dropResult(api.createVacationRequest(kStart, kEnd, QStringLiteral("SPECIAL")));
             },
             "POST", QStringLiteral("/holiday"),
             "{\"start\":" + kStartMs + ",\"end\":" + kEndMs + ",\"type\":\"SPECIAL\"}");
         addRow(
-            "fetchMyPayslips", lukas, [] { return dropResult(ApiService::fetchMyPayslips()); }, "GET",
-            QStringLiteral("/payslip"));
+            "fetchMyPayslips", lukas, [](ApiService &api) { return dropResult(api.fetchMyPayslips()); },
+            "GET", QStringLiteral("/payslip"));
         addRow(
             "fetchPayslipFileUrl", lukas,
-            [] { return dropResult(ApiService::fetchPayslipFileUrl(latin1(sample::kPayslipCurrentId))); },
+            [](ApiService &api) {
+                return dropResult(api.fetchPayslipFileUrl(latin1(sample::kPayslipCurrentId)));
+            },
             "GET", path("/payslip/", sample::kPayslipCurrentId, "/file"));
         addRow(
-            "fetchMyServices", lukas, [] { return dropResult(ApiService::fetchMyServices()); }, "GET",
-            QStringLiteral("/services"));
+            "fetchMyServices", lukas, [](ApiService &api) { return dropResult(api.fetchMyServices()); },
+            "GET", QStringLiteral("/services"));
         addRow(
             "createServiceEntry without serial and note", lukas,
-            [] {
-                return dropResult(ApiService::createServiceEntry(true, std::nullopt, std::nullopt,
-                                                                 QStringLiteral("400012345678"),
-                                                                 QStringLiteral("SRV_REPAIR")));
+            [](ApiService &api) {
+                return dropResult(api.createServiceEntry(true, std::nullopt, std::nullopt,
+                                                         QStringLiteral("400012345678"),
+                                                         QStringLiteral("SRV_REPAIR")));
             },
             "POST", QStringLiteral("/services"),
             R"({"taskId":"400012345678","type":"SRV_REPAIR","serial":"","note":"","express":true})");
         addRow(
             "createServiceEntry with serial and note", lukas,
-            [] {
-                return dropResult(ApiService::createServiceEntry(
+            [](ApiService &api) {
+                return dropResult(api.createServiceEntry(
                     false, QStringLiteral("Kunde wünscht Rückruf"), QStringLiteral("SN4711"),
                     QStringLiteral("123-4567890/12"), QStringLiteral("HW_ROUTER_GR700")));
             },
@@ -114,36 +118,37 @@ private Q_SLOTS:
                            R"("note":"Kunde wünscht Rückruf","express":false})")
                 .toUtf8());
         addRow(
-            "fetchServiceCatalog", lukas, [] { return dropResult(ApiService::fetchServiceCatalog()); }, "GET",
+            "fetchServiceCatalog", lukas,
+            [](ApiService &api) { return dropResult(api.fetchServiceCatalog()); }, "GET",
             QStringLiteral("/services/types"));
         addRow(
-            "fetchMyCompany", lukas, [] { return dropResult(ApiService::fetchMyCompany()); }, "GET",
+            "fetchMyCompany", lukas, [](ApiService &api) { return dropResult(api.fetchMyCompany()); }, "GET",
             QStringLiteral("/company"));
         addRow(
             "saveCompanySettings", seed::kCompanyAdminId,
-            [] { return dropResult(ApiService::saveCompanySettings(false, true, false)); }, "POST",
+            [](ApiService &api) { return dropResult(api.saveCompanySettings(false, true, false)); }, "POST",
             QStringLiteral("/company"), R"({"provision":true,"ranking":false,"payslip":false})");
 
         // Accounts and companies.
         addRow(
-            "fetchAccounts", admin, [] { return dropResult(ApiService::fetchAccounts()); }, "GET",
+            "fetchAccounts", admin, [](ApiService &api) { return dropResult(api.fetchAccounts()); }, "GET",
             QStringLiteral("/account"));
         addRow(
             "createAccount without optional values", admin,
-            [] {
-                return ApiService::createAccount(QStringLiteral("Erika"), QStringLiteral("Mustermann"),
-                                                 QStringLiteral("erika.mustermann@nordwerk-netzservice.de"),
-                                                 std::nullopt, std::nullopt, 31, std::nullopt);
+            [](ApiService &api) {
+                return api.createAccount(QStringLiteral("Erika"), QStringLiteral("Mustermann"),
+                                         QStringLiteral("erika.mustermann@nordwerk-netzservice.de"),
+                                         std::nullopt, std::nullopt, 31, std::nullopt);
             },
             "POST", QStringLiteral("/account"),
             R"({"firstname":"Erika","lastname":"Mustermann","email":"erika.mustermann@nordwerk-netzservice.de",)"
             R"("workingDays":31})");
         addRow(
             "createAccount with every value", admin,
-            [] {
-                return ApiService::createAccount(QStringLiteral("Erika"), QStringLiteral("Mustermann"),
-                                                 QStringLiteral("erika.mustermann@nordwerk-netzservice.de"),
-                                                 30, 12, 15, kStart);
+            [](ApiService &api) {
+                return api.createAccount(QStringLiteral("Erika"), QStringLiteral("Mustermann"),
+                                         QStringLiteral("erika.mustermann@nordwerk-netzservice.de"), 30, 12,
+                                         15, kStart);
             },
             "POST", QStringLiteral("/account"),
             R"({"firstname":"Erika","lastname":"Mustermann","email":"erika.mustermann@nordwerk-netzservice.de",)"
@@ -151,109 +156,114 @@ private Q_SLOTS:
                 kStartMs + "}");
         addRow(
             "updateAccount", admin,
-            [] {
-                return ApiService::updateAccount(latin1(seed::kTechnicianId), QStringLiteral("Lukas"),
-                                                 QStringLiteral("Hoffmann"), latin1(seed::kTechnicianEmail),
-                                                 std::nullopt, 14, 0, std::nullopt);
+            [](ApiService &api) {
+                return api.updateAccount(latin1(seed::kTechnicianId), QStringLiteral("Lukas"),
+                                         QStringLiteral("Hoffmann"), latin1(seed::kTechnicianEmail),
+                                         std::nullopt, 14, 0, std::nullopt);
             },
             "POST", path("/account/", seed::kTechnicianId),
             R"({"firstname":"Lukas","lastname":"Hoffmann","email":"lukas.hoffmann@nordwerk-netzservice.de",)"
             R"("bae":14,"workingDays":0})");
         addRow(
             "setAccountStatus", admin,
-            [] { return ApiService::setAccountStatus(latin1(seed::kPendingId), QStringLiteral("ACTIVE")); },
+            [](ApiService &api) {
+                return api.setAccountStatus(latin1(seed::kPendingId), QStringLiteral("ACTIVE"));
+            },
             "POST", QStringLiteral("/account/status"),
             "{\"accountId\":\"" + QByteArray(seed::kPendingId) + "\",\"status\":\"ACTIVE\"}");
         addRow(
-            "fetchAdminCompanies", admin, [] { return dropResult(ApiService::fetchAdminCompanies()); }, "GET",
+            "fetchAdminCompanies", admin,
+            [](ApiService &api) { return dropResult(api.fetchAdminCompanies()); }, "GET",
             QStringLiteral("/admin/company"));
         addRow(
             "createCompany", admin,
-            [] { return dropResult(ApiService::createCompany(QStringLiteral("Spreenetz GmbH"))); }, "POST",
-            QStringLiteral("/admin/company"), R"({"name":"Spreenetz GmbH"})");
+            [](ApiService &api) { return dropResult(api.createCompany(QStringLiteral("Spreenetz GmbH"))); },
+            "POST", QStringLiteral("/admin/company"), R"({"name":"Spreenetz GmbH"})");
         addRow(
-            "fetchSubCompanies", admin, [] { return dropResult(ApiService::fetchSubCompanies()); }, "GET",
-            QStringLiteral("/company/sub/list"));
+            "fetchSubCompanies", admin, [](ApiService &api) { return dropResult(api.fetchSubCompanies()); },
+            "GET", QStringLiteral("/company/sub/list"));
         addRow(
             "approveSubCompany sends no body", sample::kPendingSubAdminId,
-            [] { return ApiService::approveSubCompany(); }, "POST", QStringLiteral("/company/sub/approve"));
+            [](ApiService &api) { return api.approveSubCompany(); }, "POST",
+            QStringLiteral("/company/sub/approve"));
         addRow(
             "requestSubCompanyLink", sample::kTeamLeadId,
-            [] { return ApiService::requestSubCompanyLink(latin1(sample::kOtherCompanyId)); }, "POST",
-            QStringLiteral("/company/sub/request"),
+            [](ApiService &api) { return api.requestSubCompanyLink(latin1(sample::kOtherCompanyId)); },
+            "POST", QStringLiteral("/company/sub/request"),
             "{\"id\":\"" + QByteArray(sample::kOtherCompanyId) + "\"}");
 
         // Absences, payslips and services of all employees.
         addRow(
-            "fetchAdminSickNotes", dispatcher, [] { return dropResult(ApiService::fetchAdminSickNotes()); },
-            "GET", QStringLiteral("/sick/admin"));
+            "fetchAdminSickNotes", dispatcher,
+            [](ApiService &api) { return dropResult(api.fetchAdminSickNotes()); }, "GET",
+            QStringLiteral("/sick/admin"));
         addRow(
             "updateAdminSickNote", dispatcher,
-            [] {
-                return ApiService::updateAdminSickNote(latin1(sample::kSickPendingId),
-                                                       QStringLiteral("APPROVED"), kStart, kEnd);
+            [](ApiService &api) {
+                return api.updateAdminSickNote(latin1(sample::kSickPendingId), QStringLiteral("APPROVED"),
+                                               kStart, kEnd);
             },
             "POST", path("/sick/admin/", sample::kSickPendingId),
             "{\"status\":\"APPROVED\",\"start\":" + kStartMs + ",\"end\":" + kEndMs + "}");
         addRow(
-            "fetchAdminVacations", dispatcher, [] { return dropResult(ApiService::fetchAdminVacations()); },
-            "GET", QStringLiteral("/holiday/admin"));
+            "fetchAdminVacations", dispatcher,
+            [](ApiService &api) { return dropResult(api.fetchAdminVacations()); }, "GET",
+            QStringLiteral("/holiday/admin"));
         addRow(
             "updateAdminVacation", dispatcher,
-            [] {
-                return ApiService::updateAdminVacation(latin1(sample::kVacationPendingId),
-                                                       QStringLiteral("APPROVED"), QStringLiteral("NORMAL"),
-                                                       kStart, kEnd);
+            [](ApiService &api) {
+                return api.updateAdminVacation(latin1(sample::kVacationPendingId), QStringLiteral("APPROVED"),
+                                               QStringLiteral("NORMAL"), kStart, kEnd);
             },
             "POST", path("/holiday/admin/", sample::kVacationPendingId),
             "{\"status\":\"APPROVED\",\"type\":\"NORMAL\",\"start\":" + kStartMs + ",\"end\":" + kEndMs +
                 "}");
         addRow(
-            "fetchAdminPayslips", payroll, [] { return dropResult(ApiService::fetchAdminPayslips()); }, "GET",
+            "fetchAdminPayslips", payroll,
+            [](ApiService &api) { return dropResult(api.fetchAdminPayslips()); }, "GET",
             QStringLiteral("/payslip/admin"));
         addRow(
             "createPayslip", payroll,
-            [] {
-                return dropResult(ApiService::createPayslip(latin1(seed::kTechnicianId), kStart,
-                                                            QStringLiteral("2874.36")));
+            [](ApiService &api) {
+                return dropResult(
+                    api.createPayslip(latin1(seed::kTechnicianId), kStart, QStringLiteral("2874.36")));
             },
             "POST", QStringLiteral("/payslip/admin"),
             "{\"accountId\":\"" + QByteArray(seed::kTechnicianId) +
                 "\",\"netAmount\":\"2874.36\",\"date\":" + kStartMs + "}");
         addRow(
             "fetchAdminPayslipFileUrl", payroll,
-            [] {
-                return dropResult(ApiService::fetchAdminPayslipFileUrl(latin1(sample::kPayslipPreviousId)));
+            [](ApiService &api) {
+                return dropResult(api.fetchAdminPayslipFileUrl(latin1(sample::kPayslipPreviousId)));
             },
             "GET", path("/payslip/admin/", sample::kPayslipPreviousId, "/file"));
         addRow(
             "requestPayslipUploadUrl", payroll,
-            [] {
-                return dropResult(ApiService::requestPayslipUploadUrl(latin1(sample::kPayslipPreviousId),
-                                                                      QStringLiteral("pdf")));
+            [](ApiService &api) {
+                return dropResult(
+                    api.requestPayslipUploadUrl(latin1(sample::kPayslipPreviousId), QStringLiteral("pdf")));
             },
             "POST", path("/payslip/admin/", sample::kPayslipPreviousId, "/image"), R"({"suffix":"pdf"})");
         addRow(
-            "fetchAdminServices", dispatcher, [] { return dropResult(ApiService::fetchAdminServices()); },
-            "GET", QStringLiteral("/services/admin"));
+            "fetchAdminServices", dispatcher,
+            [](ApiService &api) { return dropResult(api.fetchAdminServices()); }, "GET",
+            QStringLiteral("/services/admin"));
         addRow(
             "updateServiceStatus", dispatcher,
-            [] {
-                return ApiService::updateServiceStatus(latin1(sample::kServiceTodayId),
-                                                       QStringLiteral("APPROVED"));
+            [](ApiService &api) {
+                return api.updateServiceStatus(latin1(sample::kServiceTodayId), QStringLiteral("APPROVED"));
             },
             "POST", path("/services/admin/", sample::kServiceTodayId), R"({"status":"APPROVED"})");
 
         // Calendar.
         addRow(
-            "fetchCalendar", dispatcher, [] { return dropResult(ApiService::fetchCalendar()); }, "GET",
-            QStringLiteral("/calendar"));
+            "fetchCalendar", dispatcher, [](ApiService &api) { return dropResult(api.fetchCalendar()); },
+            "GET", QStringLiteral("/calendar"));
         addRow(
             "saveBaeOverride escapes the reason", dispatcher,
-            [] {
-                return ApiService::saveBaeOverride(latin1(seed::kTechnicianId), 8,
-                                                   QStringLiteral("Schulung \"Glasfaser\" \\ Süd"), kStart,
-                                                   kEnd);
+            [](ApiService &api) {
+                return api.saveBaeOverride(latin1(seed::kTechnicianId), 8,
+                                           QStringLiteral("Schulung \"Glasfaser\" \\ Süd"), kStart, kEnd);
             },
             "POST", QStringLiteral("/calendar/bae"),
             "{\"accountId\":\"" + QByteArray(seed::kTechnicianId) +
@@ -271,7 +281,7 @@ private Q_SLOTS:
         const QString token = backend().signInAs(as);
         backend().server.clearRequests();
 
-        await(call()); // the development backend accepts what the client sends
+        await(call(backend().api)); // the development backend accepts what the client sends
 
         QCOMPARE(backend().server.requests().size(), 1);
         const auto &received = backend().server.requests().first();
@@ -289,21 +299,21 @@ private Q_SLOTS:
 
     void approveSubCompanyActsOnTheOwnCompany() {
         backend().signInAs(latin1(sample::kPendingSubAdminId));
-        await(ApiService::approveSubCompany());
-        const Company company = await(ApiService::fetchMyCompany());
+        await(backend().api.approveSubCompany());
+        const Company company = await(backend().api.fetchMyCompany());
         QCOMPARE(company.id, latin1(sample::kPendingSubCompanyId));
         QVERIFY(company.subActive);
         QCOMPARE(company.subCompanyFrom, latin1(seed::kCompanyId));
         // Nothing is pending any more: the backend refuses a second approval.
-        const HttpClientError again = expectFailure<HttpClientError>(ApiService::approveSubCompany());
+        const HttpClientError again = expectFailure<HttpClientError>(backend().api.approveSubCompany());
         QCOMPARE(again.statusCode(), std::optional<int>(409));
     }
 
     void saveBaeOverrideReachesTheCalendar() {
         backend().signInAs(latin1(sample::kDispatcherId));
         const QString reason = QStringLiteral("Notdienst \"Nord\"");
-        await(ApiService::saveBaeOverride(latin1(seed::kTechnicianId), 11, reason, kStart, kEnd));
-        const QList<CalendarEntry> entries = await(ApiService::fetchCalendar());
+        await(backend().api.saveBaeOverride(latin1(seed::kTechnicianId), 11, reason, kStart, kEnd));
+        const QList<CalendarEntry> entries = await(backend().api.fetchCalendar());
         const auto saved = std::find_if(entries.cbegin(), entries.cend(), [&](const CalendarEntry &entry) {
             return entry.title.endsWith(reason);
         });
@@ -318,8 +328,8 @@ private Q_SLOTS:
         backend().signInAs(latin1(seed::kTechnicianId));
         const QByteArray png = quorvel::devserver::certificatePng(2);
         backend().server.clearRequests();
-        await(ApiService::uploadSickNoteImage(png, QStringLiteral("image/png"),
-                                              latin1(sample::kSickRejectedId), QStringLiteral("png")));
+        await(backend().api.uploadSickNoteImage(png, QStringLiteral("image/png"),
+                                                latin1(sample::kSickRejectedId), QStringLiteral("png")));
 
         const auto requests = backend().server.requests();
         QCOMPARE(requests.size(), 2);
@@ -330,14 +340,14 @@ private Q_SLOTS:
         QVERIFY(!requests.at(1).hasHeader("Authorization"));
 
         // The note now shows the photo, fetched by its own pre-signed URL.
-        const QList<SickNote> notes = await(ApiService::fetchMySickNotes());
+        const QList<SickNote> notes = await(backend().api.fetchMySickNotes());
         const auto note = std::find_if(notes.cbegin(), notes.cend(), [](const SickNote &n) {
             return n.id == latin1(sample::kSickRejectedId);
         });
         QVERIFY(note != notes.cend() && hasCertificate(*note));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("au.png"));
-        await(ApiService::downloadToFile(file, *note->image));
+        await(backend().api.downloadToFile(file, *note->image));
         QFile downloaded(file);
         QVERIFY(downloaded.open(QIODevice::ReadOnly));
         QCOMPARE(downloaded.readAll(), png);
@@ -346,16 +356,16 @@ private Q_SLOTS:
     void payslipUploadInThreeSteps() {
         backend().signInAs(latin1(sample::kPayrollId));
         const QByteArray pdf = quorvel::devserver::minimalPdf({QStringLiteral("Lohnabrechnung März 2025")});
-        const QString id =
-            await(ApiService::createPayslip(latin1(seed::kTechnicianId), kStart, QStringLiteral("3012.50")));
+        const QString id = await(
+            backend().api.createPayslip(latin1(seed::kTechnicianId), kStart, QStringLiteral("3012.50")));
         QVERIFY(!id.isEmpty());
         backend().server.clearRequests();
-        await(ApiService::uploadPayslipPdf(pdf, id, QStringLiteral("pdf")));
+        await(backend().api.uploadPayslipPdf(pdf, id, QStringLiteral("pdf")));
         QCOMPARE(backend().server.requests().size(), 2);
         QCOMPARE(backend().server.requests().at(0).path, QStringLiteral("/payslip/admin/") + id + u"/image");
         QCOMPARE(backend().server.requests().at(1).header("Content-Type"), QByteArray("application/pdf"));
 
-        const QList<Payslip> payslips = await(ApiService::fetchAdminPayslips());
+        const QList<Payslip> payslips = await(backend().api.fetchAdminPayslips());
         const auto created =
             std::find_if(payslips.cbegin(), payslips.cend(), [&](const Payslip &p) { return p.id == id; });
         QVERIFY(created != payslips.cend());
@@ -366,8 +376,8 @@ private Q_SLOTS:
         backend().signInAs(latin1(seed::kTechnicianId));
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("lohn.pdf"));
-        const QString url = await(ApiService::fetchPayslipFileUrl(id));
-        await(ApiService::downloadToFile(file, url));
+        const QString url = await(backend().api.fetchPayslipFileUrl(id));
+        await(backend().api.downloadToFile(file, url));
         QFile downloaded(file);
         QVERIFY(downloaded.open(QIODevice::ReadOnly));
         QCOMPARE(downloaded.readAll(), pdf);
@@ -377,7 +387,7 @@ private Q_SLOTS:
         backend().signInAs(latin1(seed::kTechnicianId));
         backend().server.clearRequests();
         const HttpClientError error =
-            expectFailure<HttpClientError>(ApiService::fetchPayslipFileUrl(QStringLiteral("a/b?c#d")));
+            expectFailure<HttpClientError>(backend().api.fetchPayslipFileUrl(QStringLiteral("a/b?c#d")));
         QCOMPARE(error.statusCode(), std::optional<int>(404));
         const auto &received = backend().server.requests().first();
         QCOMPARE(received.path, QStringLiteral("/payslip/a/b?c#d/file")); // decoded, but one segment
@@ -386,28 +396,26 @@ private Q_SLOTS:
 
     void refusedArguments_data() {
         QTest::addColumn<EndpointCall>("call");
-        QTest::newRow("invalid start")
-            << EndpointCall([] { return dropResult(ApiService::createSickNote(QDateTime(), kEnd)); });
-        QTest::newRow("invalid onboard") << EndpointCall([] {
-            return ApiService::createAccount(QStringLiteral("A"), QStringLiteral("B"),
-                                             QStringLiteral("a@b.de"), std::nullopt, std::nullopt, 31,
-                                             QDateTime());
+        QTest::newRow("invalid start") << EndpointCall(
+            [](ApiService &api) { return dropResult(api.createSickNote(QDateTime(), kEnd)); });
+        QTest::newRow("invalid onboard") << EndpointCall([](ApiService &api) {
+            return api.createAccount(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("a@b.de"),
+                                     std::nullopt, std::nullopt, 31, QDateTime());
         });
         // An empty id would address the collection: POST /account/ creates.
-        QTest::newRow("empty account id") << EndpointCall([] {
-            return ApiService::updateAccount(QString(), QStringLiteral("A"), QStringLiteral("B"),
-                                             QStringLiteral("a@b.de"), std::nullopt, std::nullopt, 31,
-                                             std::nullopt);
+        QTest::newRow("empty account id") << EndpointCall([](ApiService &api) {
+            return api.updateAccount(QString(), QStringLiteral("A"), QStringLiteral("B"),
+                                     QStringLiteral("a@b.de"), std::nullopt, std::nullopt, 31, std::nullopt);
         });
-        QTest::newRow("empty payslip id")
-            << EndpointCall([] { return dropResult(ApiService::fetchAdminPayslipFileUrl(QString())); });
+        QTest::newRow("empty payslip id") << EndpointCall(
+            [](ApiService &api) { return dropResult(api.fetchAdminPayslipFileUrl(QString())); });
     }
 
     void refusedArguments() {
         QFETCH(EndpointCall, call);
         backend().signInAs(latin1(seed::kSuperAdminId));
         backend().server.clearRequests();
-        QVERIFY_THROWS_EXCEPTION(ArgumentError, await(call()));
+        QVERIFY_THROWS_EXCEPTION(ArgumentError, await(call(backend().api)));
         QVERIFY(backend().server.requests().isEmpty());
     }
 };

@@ -18,7 +18,7 @@ namespace sample = quorvel::devserver::sample;
 
 namespace {
 
-using UrlCall = std::function<QCoro::Task<QString>()>;
+using UrlCall = std::function<QCoro::Task<QString>(ApiService &api)>;
 
 const QByteArray kJson = "application/json";
 const QByteArray kPlain = "text/plain";
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QString, url);
         server().answerWith(QStringLiteral("/payslip/p-1/file"), 200, body, contentType);
-        QCoro::Task<QString> call = ApiService::fetchPayslipFileUrl(QStringLiteral("p-1"));
+        QCoro::Task<QString> call = backend().api.fetchPayslipFileUrl(QStringLiteral("p-1"));
         if (!url.isEmpty()) {
             QCOMPARE(await(std::move(call)), url);
             return;
@@ -81,40 +81,45 @@ private Q_SLOTS:
     void everyUrlEndpointFollowsTheRule_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<UrlCall>("call");
-        QTest::newRow("requestSickNoteUploadUrl") << QStringLiteral("/sick/s-1/image") << UrlCall([] {
-            return ApiService::requestSickNoteUploadUrl(QStringLiteral("s-1"), QStringLiteral("jpg"));
-        });
+        QTest::newRow("requestSickNoteUploadUrl")
+            << QStringLiteral("/sick/s-1/image") << UrlCall([](ApiService &api) {
+                   return api.requestSickNoteUploadUrl(QStringLiteral("s-1"), QStringLiteral("jpg"));
+               });
         QTest::newRow("fetchPayslipFileUrl")
             << QStringLiteral("/payslip/p-1/file")
-            << UrlCall([] { return ApiService::fetchPayslipFileUrl(QStringLiteral("p-1")); });
+            << UrlCall([](ApiService &api) { return api.fetchPayslipFileUrl(QStringLiteral("p-1")); });
         QTest::newRow("fetchAdminPayslipFileUrl")
             << QStringLiteral("/payslip/admin/p-1/file")
-            << UrlCall([] { return ApiService::fetchAdminPayslipFileUrl(QStringLiteral("p-1")); });
-        QTest::newRow("requestPayslipUploadUrl") << QStringLiteral("/payslip/admin/p-1/image") << UrlCall([] {
-            return ApiService::requestPayslipUploadUrl(QStringLiteral("p-1"), QStringLiteral("pdf"));
-        });
+            << UrlCall([](ApiService &api) { return api.fetchAdminPayslipFileUrl(QStringLiteral("p-1")); });
+        QTest::newRow("requestPayslipUploadUrl")
+            << QStringLiteral("/payslip/admin/p-1/image") << UrlCall([](ApiService &api) {
+                   return api.requestPayslipUploadUrl(QStringLiteral("p-1"), QStringLiteral("pdf"));
+               });
     }
 
     void everyUrlEndpointFollowsTheRule() {
         QFETCH(QString, path);
         QFETCH(UrlCall, call);
         server().answerWith(path, 200, "{\"url\":\"https://s3.example/k?x=1\"}");
-        QCOMPARE(await(call()), QStringLiteral("https://s3.example/k?x=1"));
+        QCOMPARE(await(call(backend().api)), QStringLiteral("https://s3.example/k?x=1"));
         server().answerWith(path, 200, "{\"url\":null}");
-        QCOMPARE(expectFailure<PlainError>(call()).message(),
+        QCOMPARE(expectFailure<PlainError>(call(backend().api)).message(),
                  QStringLiteral("Ungültige Response: url fehlt"));
     }
 
     void uploadsStopWithoutUrl_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<EndpointCall>("upload");
-        QTest::newRow("sick-note photo") << QStringLiteral("/sick/s-1/image") << EndpointCall([] {
-            return ApiService::uploadSickNoteImage("\x89PNG", QStringLiteral("image/png"),
-                                                   QStringLiteral("s-1"), QStringLiteral("png"));
-        });
-        QTest::newRow("payslip PDF") << QStringLiteral("/payslip/admin/p-1/image") << EndpointCall([] {
-            return ApiService::uploadPayslipPdf("%PDF-1.4", QStringLiteral("p-1"), QStringLiteral("pdf"));
-        });
+        QTest::newRow("sick-note photo")
+            << QStringLiteral("/sick/s-1/image") << EndpointCall([](ApiService &api) {
+                   return api.uploadSickNoteImage("\x89PNG", QStringLiteral("image/png"),
+                                                  QStringLiteral("s-1"), QStringLiteral("png"));
+               });
+        QTest::newRow("payslip PDF") << QStringLiteral("/payslip/admin/p-1/image")
+                                     << EndpointCall([](ApiService &api) {
+                                            return api.uploadPayslipPdf("%PDF-1.4", QStringLiteral("p-1"),
+                                                                        QStringLiteral("pdf"));
+                                        });
     }
 
     void uploadsStopWithoutUrl() {
@@ -122,7 +127,7 @@ private Q_SLOTS:
         QFETCH(EndpointCall, upload);
         server().answerWith(path, 200, "{}");
         server().clearRequests();
-        QCOMPARE(expectFailure<PlainError>(upload()).message(),
+        QCOMPARE(expectFailure<PlainError>(upload(backend().api)).message(),
                  QStringLiteral("Ungültige Response: url fehlt"));
         QCOMPARE(server().requests().size(), 1); // nothing was PUT anywhere
     }
@@ -148,7 +153,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QString, id);
         server().answerWith(QStringLiteral("/payslip/admin"), 200, body, contentType);
-        QCoro::Task<QString> call = ApiService::createPayslip(
+        QCoro::Task<QString> call = backend().api.createPayslip(
             latin1(seed::kTechnicianId), QDateTime(kSampleToday, QTime(8, 0)), QStringLiteral("1.5"));
         if (!id.isEmpty()) {
             QCOMPARE(await(std::move(call)), id);
@@ -156,6 +161,30 @@ private Q_SLOTS:
         }
         const PlainError error = expectFailure<PlainError>(std::move(call));
         QCOMPARE(errorText(error), QStringLiteral("Exception: Ungültige Response: id fehlt"));
+    }
+
+    // --- The id of a created sick note ---
+
+    void createdSickNoteId_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("id"); // empty: a type error
+        QTest::newRow("id text") << QByteArray("{\"id\":\"s-17\"}") << QStringLiteral("s-17");
+        QTest::newRow("id number") << QByteArray("{\"id\":17}") << QString();
+        QTest::newRow("no id") << QByteArray("{\"ok\":true}") << QString();
+        QTest::newRow("a list") << QByteArray("[\"s-17\"]") << QString();
+    }
+
+    void createdSickNoteId() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, id);
+        server().answerWith(QStringLiteral("/sick"), 200, body, kJson);
+        const QDateTime day(kSampleToday, QTime(0, 0));
+        QCoro::Task<QString> call = backend().api.createSickNote(day, day.addSecs(86399));
+        if (id.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(TypeError, await(std::move(call)));
+            return;
+        }
+        QCOMPARE(await(std::move(call)), id);
     }
 
     // --- Shapes of lists ---
@@ -168,29 +197,32 @@ private Q_SLOTS:
         const QByteArray numberInList = "[1]";
         QTest::newRow("sick notes, object")
             << QStringLiteral("/sick")
-            << EndpointCall([] { return dropResult(ApiService::fetchMySickNotes()); }) << object;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchMySickNotes()); }) << object;
         QTest::newRow("accounts, object")
             << QStringLiteral("/account")
-            << EndpointCall([] { return dropResult(ApiService::fetchAccounts()); }) << object;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAccounts()); }) << object;
         QTest::newRow("calendar, object")
             << QStringLiteral("/calendar")
-            << EndpointCall([] { return dropResult(ApiService::fetchCalendar()); }) << object;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchCalendar()); }) << object;
         QTest::newRow("admin companies, object")
             << QStringLiteral("/admin/company")
-            << EndpointCall([] { return dropResult(ApiService::fetchAdminCompanies()); }) << object;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAdminCompanies()); }) << object;
         QTest::newRow("own payslips, number element")
             << QStringLiteral("/payslip")
-            << EndpointCall([] { return dropResult(ApiService::fetchMyPayslips()); }) << numberInList;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchMyPayslips()); })
+            << numberInList;
         QTest::newRow("admin services, number element")
             << QStringLiteral("/services/admin")
-            << EndpointCall([] { return dropResult(ApiService::fetchAdminServices()); }) << numberInList;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAdminServices()); })
+            << numberInList;
         QTest::newRow("admin companies, text holding a list")
             << QStringLiteral("/admin/company")
-            << EndpointCall([] { return dropResult(ApiService::fetchAdminCompanies()); })
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAdminCompanies()); })
             << QByteArray("[\"[1]\"]");
-        QTest::newRow("catalogue, list") << QStringLiteral("/services/types") << EndpointCall([] {
-            return dropResult(ApiService::fetchServiceCatalog());
-        }) << QByteArray("[{\"hardware\":[]}]");
+        QTest::newRow("catalogue, list")
+            << QStringLiteral("/services/types")
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchServiceCatalog()); })
+            << QByteArray("[{\"hardware\":[]}]");
     }
 
     void listAnsweredWithAnObject() {
@@ -198,14 +230,14 @@ private Q_SLOTS:
         QFETCH(EndpointCall, call);
         QFETCH(QByteArray, body);
         server().answerWith(path, 200, body);
-        QVERIFY_THROWS_EXCEPTION(TypeError, await(call()));
+        QVERIFY_THROWS_EXCEPTION(TypeError, await(call(backend().api)));
     }
 
     void adminCompaniesMayBeJsonTexts() {
         server().answerWith(QStringLiteral("/admin/company"), 200,
                             "[{\"id\":\"c1\",\"name\":\"Eins\",\"type\":\"SUB_HOLDER\"},"
                             "\"{\\\"id\\\":\\\"c2\\\",\\\"name\\\":\\\"Zwei\\\",\\\"ranking\\\":true}\"]");
-        const QList<Company> companies = await(ApiService::fetchAdminCompanies());
+        const QList<Company> companies = await(backend().api.fetchAdminCompanies());
         QCOMPARE(companies.size(), 2);
         QCOMPARE(companies.at(0).type, QStringLiteral("SUB_HOLDER"));
         QCOMPARE(companies.at(1).id, QStringLiteral("c2"));
@@ -213,14 +245,14 @@ private Q_SLOTS:
         QVERIFY(companies.at(1).ranking);
 
         server().answerWith(QStringLiteral("/admin/company"), 200, "[\"kein JSON\"]");
-        QVERIFY_THROWS_EXCEPTION(FormatError, await(ApiService::fetchAdminCompanies()));
+        QVERIFY_THROWS_EXCEPTION(FormatError, await(backend().api.fetchAdminCompanies()));
     }
 
     // --- The sample of the development backend ---
 
     void ownRecordsOfTheSample() {
         backend().signInAs(latin1(seed::kTechnicianId));
-        const QList<SickNote> notes = await(ApiService::fetchMySickNotes());
+        const QList<SickNote> notes = await(backend().api.fetchMySickNotes());
         QCOMPARE(notes.size(), 3);
         QCOMPARE(notes.at(0).id, latin1(sample::kSickPendingId)); // newest first
         QCOMPARE(notes.at(0).status, QStringLiteral("PENDING"));
@@ -232,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(notes.at(2).image.value_or(QString()).startsWith(server().baseUrl() +
                                                                  QStringLiteral("/storage/")));
 
-        const QList<VacationRequest> vacations = await(ApiService::fetchMyVacations());
+        const QList<VacationRequest> vacations = await(backend().api.fetchMyVacations());
         QStringList states;
         for (const VacationRequest &request : vacations)
             states.append(request.status);
@@ -240,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(states,
                  (QStringList{QStringLiteral("APPROVED"), QStringLiteral("APPROVED"), QStringLiteral("NEW"),
                               QStringLiteral("PENDING"), QStringLiteral("REJECTED")}));
-        const QList<VacationRequest> lastYear = await(ApiService::fetchVacationsOfYear(2024));
+        const QList<VacationRequest> lastYear = await(backend().api.fetchVacationsOfYear(2024));
         QCOMPARE(lastYear.size(), 1);
         QCOMPARE(lastYear.first().id, latin1(sample::kVacationLastYearId));
         const VacationRequest *pending = findIn(
@@ -248,11 +280,13 @@ private Q_SLOTS:
         QVERIFY(pending);
         QCOMPARE(pending->duration, qint64(10)); // working days
 
-        const QList<QCborMap> payslips = await(ApiService::fetchMyPayslips());
-        QCOMPARE(payslips.size(), 14); // this morning's and thirteen months before it
-        QCOMPARE(payslips.first().value(QStringLiteral("id")).toString(), latin1(sample::kPayslipCurrentId));
+        const EmployeePayslips payslips = await(backend().api.fetchMyPayslips());
+        QCOMPARE(payslips.payslips.size(), 14); // this morning's and thirteen months before it
+        QCOMPARE(payslips.payslips.first().id, latin1(sample::kPayslipCurrentId));
+        QCOMPARE(payslips.cacheForm.size(), 14);
+        QCOMPARE(payslips.cacheForm.first().toMap(), employeePayslipToJson(payslips.payslips.first()));
 
-        const QList<ServiceEntry> services = await(ApiService::fetchMyServices());
+        const QList<ServiceEntry> services = await(backend().api.fetchMyServices());
         QVERIFY(services.size() > 20);
         QCOMPARE(services.first().id, latin1(sample::kServiceTodayId));
         QCOMPARE(services.first().amount, std::optional<double>(23.0)); // 18 for the router, 5 for express
@@ -262,18 +296,22 @@ private Q_SLOTS:
             QVERIFY(entry.created.localDate() <= kSampleToday);
         }
 
-        const Company company = await(ApiService::fetchMyCompany());
+        const Company company = await(backend().api.fetchMyCompany());
         QCOMPARE(company.id, latin1(seed::kCompanyId));
         QCOMPARE(company.type, QStringLiteral("SUB_HOLDER"));
         QVERIFY(company.payslip && company.provision && company.ranking);
 
-        const QCborMap catalogue = await(ApiService::fetchServiceCatalog());
-        QCOMPARE(catalogue.value(QStringLiteral("hardware")).toArray().size(), sample::kHardwareItems);
-        QCOMPARE(catalogue.value(QStringLiteral("service")).toArray().size(), sample::kServiceItems);
+        const ServiceCatalogData catalogue = await(backend().api.fetchServiceCatalog());
+        const ServiceCatalog lists = catalogue.lists();
+        QCOMPARE(lists.hardware.size(), sample::kHardwareItems + 1); // and the manual device
+        QCOMPARE(lists.service.size(), sample::kServiceItems);
+        // The copy is the object as sent.
+        QCOMPARE(catalogue.copy().toMap().value(QStringLiteral("hardware")).toArray().size(),
+                 sample::kHardwareItems);
     }
 
     void administrationSeesItsCompanyAndTheActiveSubCompany() {
-        const QList<Account> accounts = await(ApiService::fetchAccounts());
+        const QList<Account> accounts = await(backend().api.fetchAccounts());
         int technicians = 0;
         QSet<QString> companies;
         for (const Account &account : accounts) {
@@ -286,17 +324,17 @@ private Q_SLOTS:
         QCOMPARE(technicians, sample::kNordwerkTechnicians);
         QCOMPARE(companies, (QSet<QString>{latin1(seed::kCompanyId), latin1(sample::kSubCompanyId)}));
 
-        const QList<Company> all = await(ApiService::fetchAdminCompanies());
+        const QList<Company> all = await(backend().api.fetchAdminCompanies());
         QCOMPARE(all.size(), 4);
         QCOMPARE(all.last().name, QStringLiteral("Havelnetz Technik GmbH")); // sent as a JSON text
         QVERIFY(!all.last().created);
 
-        const QList<Company> subs = await(ApiService::fetchSubCompanies());
+        const QList<Company> subs = await(backend().api.fetchSubCompanies());
         QCOMPARE(subs.size(), 2);
         QVERIFY(subs.at(0).subActive);
         QVERIFY(!subs.at(1).subActive);
 
-        const QList<SickNote> notes = await(ApiService::fetchAdminSickNotes());
+        const QList<SickNote> notes = await(backend().api.fetchAdminSickNotes());
         QSet<QString> states;
         int withPhoto = 0;
         for (const SickNote &note : notes) {
@@ -307,7 +345,7 @@ private Q_SLOTS:
                                         QStringLiteral("APPROVED"), QStringLiteral("REJECTED")}));
         QVERIFY(withPhoto >= 3);
 
-        const QList<VacationRequest> vacations = await(ApiService::fetchAdminVacations());
+        const QList<VacationRequest> vacations = await(backend().api.fetchAdminVacations());
         const auto onVacationToday =
             std::count_if(vacations.cbegin(), vacations.cend(), [](const VacationRequest &r) {
                 return r.status == u"APPROVED" && r.start.localDate() <= kSampleToday &&
@@ -315,7 +353,7 @@ private Q_SLOTS:
             });
         QVERIFY(onVacationToday >= 2);
 
-        const QList<CalendarEntry> calendar = await(ApiService::fetchCalendar());
+        const QList<CalendarEntry> calendar = await(backend().api.fetchCalendar());
         QVERIFY(findIn(calendar, [](const CalendarEntry &e) {
             return e.type == u"SICK" && e.title == u"Krankmeldung | Lukas Hoffmann";
         }));
@@ -327,14 +365,14 @@ private Q_SLOTS:
 
     void dashboardReads() {
         backend().signInAs(latin1(seed::kTechnicianId));
-        const QCborMap company = await(readDashboardCompany());
+        const QCborMap company = await(readDashboardCompany(backend().api));
         QCOMPARE(company.value(QStringLiteral("provision")).toBool(), true);
 
-        const std::optional<QCborMap> figures = await(readDashboardFigures());
+        const std::optional<QCborMap> figures = await(readDashboardFigures(backend().api));
         QVERIFY(figures);
         double march = 0;
         double february = 0;
-        for (const ServiceEntry &entry : await(ApiService::fetchMyServices())) {
+        for (const ServiceEntry &entry : await(backend().api.fetchMyServices())) {
             if (entry.status == u"REJECTED")
                 continue;
             const QDate day = entry.created.localDate();
@@ -348,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(figures->value(QStringLiteral("date")).toInteger(),
                  QDateTime(QDate(2025, 3, 1), QTime(0, 0)).toMSecsSinceEpoch());
 
-        const std::optional<QCborArray> ranks = await(readDashboardRanking());
+        const std::optional<QCborArray> ranks = await(readDashboardRanking(backend().api));
         QVERIFY(ranks && ranks->size() >= 3 && ranks->size() <= 10);
         qint64 previous = std::numeric_limits<qint64>::max();
         for (const QCborValue &rank : *ranks) {
@@ -359,11 +397,11 @@ private Q_SLOTS:
         }
 
         server().answerWith(QStringLiteral("/dashboard"), 200, "null");
-        QVERIFY(!await(readDashboardFigures()));
+        QVERIFY(!await(readDashboardFigures(backend().api)));
         server().answerWith(QStringLiteral("/dashboard/rank"), 200, "{\"other\":[]}");
-        QVERIFY(!await(readDashboardRanking()));
+        QVERIFY(!await(readDashboardRanking(backend().api)));
         server().answerWith(QStringLiteral("/dashboard/rank"), 200, "{\"ranks\":{}}");
-        QVERIFY_THROWS_EXCEPTION(TypeError, await(readDashboardRanking()));
+        QVERIFY_THROWS_EXCEPTION(TypeError, await(readDashboardRanking(backend().api)));
     }
 
     // --- Rights the backend enforces ---
@@ -372,42 +410,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("as"); // empty: no token
         QTest::addColumn<EndpointCall>("call");
         QTest::addColumn<int>("status");
-        QTest::newRow("no token") << QString()
-                                  << EndpointCall([] { return dropResult(ApiService::fetchMySickNotes()); })
-                                  << 401;
+        QTest::newRow("no token") << QString() << EndpointCall([](ApiService &api) {
+            return dropResult(api.fetchMySickNotes());
+        }) << 401;
         QTest::newRow("technician reads accounts")
             << latin1(seed::kTechnicianId)
-            << EndpointCall([] { return dropResult(ApiService::fetchAccounts()); }) << 403;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAccounts()); }) << 403;
         QTest::newRow("company admin lists all companies")
             << latin1(seed::kCompanyAdminId)
-            << EndpointCall([] { return dropResult(ApiService::fetchAdminCompanies()); }) << 403;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAdminCompanies()); }) << 403;
         QTest::newRow("company admin without SUB_VIEW lists sub-companies")
             << latin1(seed::kCompanyAdminId)
-            << EndpointCall([] { return dropResult(ApiService::fetchSubCompanies()); }) << 403;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchSubCompanies()); }) << 403;
         QTest::newRow("technician switches company features")
-            << latin1(seed::kTechnicianId)
-            << EndpointCall([] { return dropResult(ApiService::saveCompanySettings(true, true, true)); })
+            << latin1(seed::kTechnicianId) << EndpointCall([](ApiService &api) {
+                   return dropResult(api.saveCompanySettings(true, true, true));
+               })
             << 403;
         QTest::newRow("dispatcher reads payslips")
             << latin1(sample::kDispatcherId)
-            << EndpointCall([] { return dropResult(ApiService::fetchAdminPayslips()); }) << 403;
+            << EndpointCall([](ApiService &api) { return dropResult(api.fetchAdminPayslips()); }) << 403;
         QTest::newRow("technician opens a colleague's payslip")
-            << latin1(sample::kTeamLeadId) << EndpointCall([] {
-                   return dropResult(ApiService::fetchPayslipFileUrl(latin1(sample::kPayslipCurrentId)));
+            << latin1(sample::kTeamLeadId) << EndpointCall([](ApiService &api) {
+                   return dropResult(api.fetchPayslipFileUrl(latin1(sample::kPayslipCurrentId)));
                })
             << 404;
         QTest::newRow("admin of another company edits an account")
-            << latin1(sample::kOtherAdminId) << EndpointCall([] {
-                   return ApiService::setAccountStatus(latin1(seed::kTechnicianId),
-                                                       QStringLiteral("DISABLED"));
+            << latin1(sample::kOtherAdminId) << EndpointCall([](ApiService &api) {
+                   return api.setAccountStatus(latin1(seed::kTechnicianId), QStringLiteral("DISABLED"));
                })
             << 404;
-        QTest::newRow("serial sent as a number") << latin1(seed::kTechnicianId) << EndpointCall([] {
-            return dropResult(ApiService::httpClient().post(
-                QStringLiteral("/services"),
-                RequestBody::jsonText(QStringLiteral("{\"taskId\":\"400012345678\",\"type\":\"SRV_REPAIR\","
-                                                     "\"serial\":5,\"note\":\"\",\"express\":\"true\"}"))));
-        }) << 400;
+        QTest::newRow("serial sent as a number")
+            << latin1(seed::kTechnicianId) << EndpointCall([](ApiService &api) {
+                   return dropResult(
+                       api.httpClient().post(QStringLiteral("/services"),
+                                             RequestBody::jsonText(QStringLiteral(
+                                                 "{\"taskId\":\"400012345678\",\"type\":\"SRV_REPAIR\","
+                                                 "\"serial\":5,\"note\":\"\",\"express\":\"true\"}"))));
+               })
+            << 400;
     }
 
     void backendRefuses() {
@@ -417,7 +458,8 @@ private Q_SLOTS:
         backend().secureStorage.values.clear();
         if (!as.isEmpty())
             backend().signInAs(as);
-        QCOMPARE(expectFailure<HttpClientError>(call()).statusCode(), std::optional<int>(status));
+        QCOMPARE(expectFailure<HttpClientError>(call(backend().api)).statusCode(),
+                 std::optional<int>(status));
     }
 };
 

@@ -27,6 +27,8 @@ namespace {
 
 const QString kStoreChannel = QStringLiteral("quorvel/secure_storage");
 const QString kQueueKey = QStringLiteral("sync_queue");
+// The runs' pause after each sent entry: short, as the service's settings give it in tests.
+constexpr std::chrono::milliseconds kPause{20};
 
 // Test texts write ' for ".
 QString jsonText(const char *text) {
@@ -114,6 +116,7 @@ struct Backend {
     QElapsedTimer clock;
     int failAt = -1;
     std::function<void(int index)> whileSending;
+    std::function<void(int index)> whenAnswered; // just before a send completes
 
     Backend() { clock.start(); }
 
@@ -125,6 +128,8 @@ struct Backend {
             whileSending(index);
         QCoro::Task<> roundTrip = QCoro::sleepFor(std::chrono::milliseconds(5));
         co_await std::move(roundTrip);
+        if (whenAnswered)
+            whenAnswered(index);
         if (index == failAt)
             throw std::runtime_error("HTTP 400 /services");
     }
@@ -206,7 +211,7 @@ private Q_SLOTS:
         Backend backend;
         backend.failAt = failAt;
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
 
         QCOMPARE(events, log);
         QCOMPARE(backend.received.size(), posts);
@@ -221,7 +226,7 @@ private Q_SLOTS:
         }
         // Each send after a success waits the full pause.
         for (int i = 1; i < posts; ++i)
-            QVERIFY2(backend.at.at(i) - backend.at.at(i - 1) >= 600,
+            QVERIFY2(backend.at.at(i) - backend.at.at(i - 1) >= kPause.count(),
                      qPrintable(QStringLiteral("%1 ms apart").arg(backend.at.at(i) - backend.at.at(i - 1))));
         QCOMPARE(taskIds(store.stored()), left);
         QCOMPARE(store.fake.values.contains(kQueueKey), !left.isEmpty());
@@ -274,7 +279,7 @@ private Q_SLOTS:
         Dashboard dashboard(&events);
         Backend backend;
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
 
         QCOMPARE(backend.received.size(), posts);
         if (posts > 0) {
@@ -308,7 +313,7 @@ private Q_SLOTS:
                 appending.emplace(store.queue.enqueueServiceEntry(entry(9)));
         };
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
         QVERIFY(appending.has_value());
         await(std::move(*appending));
 
@@ -331,7 +336,7 @@ private Q_SLOTS:
                 appending.emplace(store.queue.enqueueServiceEntry(entry(7)));
         };
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
         QVERIFY(appending.has_value());
         await(std::move(*appending));
 
@@ -366,12 +371,13 @@ private Q_SLOTS:
         if (!inTheSameTurn) {
             backend.whileSending = [&](int index) {
                 if (index == 0)
-                    second.emplace(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+                    second.emplace(
+                        store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
             };
         }
-        QCoro::Task<> first = store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender());
+        QCoro::Task<> first = store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause);
         if (inTheSameTurn)
-            second.emplace(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+            second.emplace(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
         await(std::move(first));
         QVERIFY(second.has_value());
         await(std::move(*second));
@@ -388,13 +394,13 @@ private Q_SLOTS:
         QStringList events;
         QPointer<Dashboard> dashboard = new Dashboard(&events);
         Backend backend;
-        backend.whileSending = [&](int index) {
-            // Gone 200 ms into the pause after the first send.
+        backend.whenAnswered = [&](int index) {
+            // Gone on the next turn of the event loop: inside the pause after the first send.
             if (index == 0)
-                QTimer::singleShot(205, [dashboard] { delete dashboard.data(); });
+                QTimer::singleShot(0, [dashboard] { delete dashboard.data(); });
         };
 
-        await(store.queue.flushSyncQueue(dashboard.data(), *dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(dashboard.data(), *dashboard, backend.sender(), kPause));
 
         QVERIFY(dashboard.isNull());
         QCOMPARE(backend.received.size(), 1);
@@ -414,7 +420,7 @@ private Q_SLOTS:
                 wiping.emplace(SecureStorage(store.front.appSide()).deleteAll());
         };
 
-        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender()));
+        await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
         await(std::move(*wiping));
 
         QVERIFY(!store.fake.values.contains(kQueueKey));
@@ -457,9 +463,10 @@ private Q_SLOTS:
         QStringList events;
         Dashboard dashboard(&events);
         Backend backend;
-        QCOMPARE(
-            failureOf([&] { await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender())); }),
-            size == 2 ? QString() : failure);
+        QCOMPARE(failureOf([&] {
+                     await(store.queue.flushSyncQueue(&dashboard, dashboard, backend.sender(), kPause));
+                 }),
+                 size == 2 ? QString() : failure);
         if (size == 0)
             QVERIFY(events.isEmpty());
         QVERIFY(backend.received.isEmpty());

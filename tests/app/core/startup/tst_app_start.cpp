@@ -30,7 +30,7 @@ private Q_SLOTS:
         // The server's own URL stands for a user's override; the default is
         // something else, so a request that reaches the server proves it.
         const QString serverUrl = backend.server.baseUrl() + QStringLiteral("/");
-        await(ApiService::setApiBaseUrl(ApiService::defaultApiBaseUrl()));
+        await(backend.api.setApiBaseUrl(ApiService::defaultApiBaseUrl()));
         backend.preferences.values.remove(QStringLiteral("api_base_url"));
         if (!stored.isUndefined())
             backend.preferences.values.insert(
@@ -39,16 +39,16 @@ private Q_SLOTS:
         backend.preferences.calls.clear();
 
         const auto preferences = await(app::Preferences::open(backend.hub.appSide()));
-        await(app::applyStoredApiBaseUrl(*preferences));
+        await(app::applyStoredApiBaseUrl(backend.api, *preferences));
         if (!applied) {
-            QCOMPARE(ApiService::apiBaseUrl().value(), ApiService::defaultApiBaseUrl());
+            QCOMPARE(backend.api.apiBaseUrl().value(), ApiService::defaultApiBaseUrl());
             QVERIFY(!backend.preferences.calls.contains(QStringLiteral("setString api_base_url")));
             return;
         }
-        QCOMPARE(ApiService::apiBaseUrl().value(), serverUrl);
+        QCOMPARE(backend.api.apiBaseUrl().value(), serverUrl);
         // The first request goes to the stored URL.
         backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
-        const app::Account me = await(ApiService::fetchMe());
+        const app::Account me = await(backend.api.fetchMe());
         QCOMPARE(me.id, QString::fromLatin1(devserver::seed::kTechnicianId));
     }
 
@@ -65,10 +65,10 @@ private Q_SLOTS:
         test::ApiBackend backend;
         if (!stored.isUndefined())
             backend.preferences.values.insert(QStringLiteral("prefer_desktop_mode"), stored);
-        ApiService::preferDesktopMode().set(!expected);
+        backend.api.preferDesktopMode().set(!expected);
         const auto preferences = await(app::Preferences::open(backend.hub.appSide()));
-        app::loadPreferDesktopMode(*preferences);
-        QCOMPARE(ApiService::preferDesktopMode().value(), expected);
+        app::loadPreferDesktopMode(backend.api, *preferences);
+        QCOMPARE(backend.api.preferDesktopMode().value(), expected);
     }
 };
 

@@ -56,7 +56,7 @@ int DashboardBackend::postedServices() const {
 }
 
 void DashboardBackend::drainRequests() {
-    await(app::ApiService::fetchMe());
+    await(api.fetchMe());
 }
 
 } // namespace quorvel::test

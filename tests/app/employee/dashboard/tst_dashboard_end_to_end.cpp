@@ -43,11 +43,11 @@ namespace {
 
 // One run of the application: a window with the root and its home page.
 struct AppWindow {
-    explicit AppWindow(app::AppRoot::HomeFactory home) {
+    AppWindow(ApiService &api, app::AppRoot::HomeFactory home) {
         window.resize(800, 900);
-        app::registerAppScreens();
+        app::registerAppScreens(api);
         root = new app::AppRoot(&window, std::move(home));
-        app::installSignOutNavigation();
+        app::installSignOutNavigation(api);
         window.show();
         if (QTest::qWaitForWindowExposed(&window)) {
             window.activateWindow();
@@ -90,7 +90,7 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
 
     // --- Sign-in by e-mail code: the admin shell opens for every account.
     {
-        AppWindow first([] { return app::createScreen(app::Screen::LoginLanding); });
+        AppWindow first(backend.api, [] { return app::createScreen(app::Screen::LoginLanding); });
         QTest::mouseClick(first.find<QPushButton>(QStringLiteral("loginStartButton")), Qt::LeftButton);
         QTRY_VERIFY(first.find<QLineEdit>(QStringLiteral("loginEmailField")));
         auto *field = first.find<QLineEdit>(QStringLiteral("loginEmailField"));
@@ -107,12 +107,13 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
         QVERIFY(!backend.secureStorage.values.value(QStringLiteral("access_token")).isEmpty());
     }
 
-    // --- The application starts again: the stored token opens the main shell.
-    ApiService::resetForTesting(backend.hub.appSide());
+    // --- The application starts again, with a service of its own: the
+    // stored token opens the main shell.
+    ApiService restarted(backend.hub.appSide(), test::testApiSettings());
     // Calls held by a backend that went away end by the idle timeout; short here.
-    ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(3000));
-    test::await(ApiService::setApiBaseUrl(backend.server.baseUrl()));
-    AppWindow app([] { return new app::AuthWrapper; });
+    restarted.setIdleTimeout(std::chrono::milliseconds(3000));
+    test::await(restarted.setApiBaseUrl(backend.server.baseUrl()));
+    AppWindow app(restarted, [&restarted] { return new app::AuthWrapper(restarted); });
     QTRY_VERIFY(app.find<app::MainShell>(QStringLiteral("mainShell")));
     auto *shell = app.find<app::MainShell>(QStringLiteral("mainShell"));
     QPointer<app::DashboardScreen> dashboard = qobject_cast<app::DashboardScreen *>(shell->currentPage());
@@ -201,6 +202,9 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
     for (const auto &entry : backend.server.data().business().services)
         held += entry.accountId == technician && entry.taskId == u"123456789012" ? 1 : 0;
     QCOMPARE(held, 1);
+    // The reload after the run ends while the store still answers: no read
+    // may outlive the backend this test tears down.
+    QTRY_VERIFY(dashboard && !dashboard->state()->data().loading);
     app::Platform::install(nullptr);
 }
 

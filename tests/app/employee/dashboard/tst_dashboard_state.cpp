@@ -73,7 +73,7 @@ void TestDashboardState::switchesDecideTheRequests() {
     QFETCH(bool, ranking);
     test::DashboardBackend backend;
     backend.answerCompany(true, provision, ranking);
-    DashboardState state;
+    DashboardState state(backend.api);
     await(state.refreshCompanyFlags());
     QVERIFY(!state.data().loading);
     QCOMPARE(state.data().flags, (app::CompanyFeatureFlags{true, provision, ranking}));
@@ -93,7 +93,7 @@ void TestDashboardState::copiesShowBeforeTheAnswers() {
     test::DashboardBackend backend;
     storeAllCopies(backend);
     backend.server.holdRequests(kCompany);
-    DashboardState state;
+    DashboardState state(backend.api);
     await(state.initDashboard());
     const app::DashboardData &data = state.data();
     QVERIFY(!data.loading);
@@ -110,9 +110,10 @@ void TestDashboardState::copiesShowBeforeTheAnswers() {
     QTRY_COMPARE(backend.server.heldRequestCount(), 1);
     QVERIFY(backend.server.requestsTo(kDashboard).isEmpty());
 
-    // The backend fails: everything stays as restored.
+    // The backend fails: everything stays as restored. (QtNetwork may send a
+    // GET again whose connection closed unanswered: that one fails too.)
+    backend.server.answerWith(kCompany, 500, QByteArrayLiteral("{}"));
     backend.server.releaseHeldRequests();
-    backend.server.clearFaults();
     backend.drainRequests();
     QCOMPARE(state.data().flags, (app::CompanyFeatureFlags{true, true, true}));
     QCOMPARE(state.data().currentProvision, 321.5);
@@ -143,7 +144,7 @@ void TestDashboardState::unreadableCopyCountsAsNone() {
     backend.storeCopy(key, value);
     backend.answerCompany(false, true, true);
     backend.server.holdRequests(kCompany);
-    DashboardState state;
+    DashboardState state(backend.api);
     await(state.initDashboard());
     // The broken copy left its part as on a first start; the others restored.
     const app::DashboardData &data = state.data();
@@ -164,7 +165,7 @@ void TestDashboardState::unreadableCopyCountsAsNone() {
     QTRY_VERIFY(
         backend.secureStorage.values.value(QStringLiteral("dashboard_cache")).contains(u"lastProvision"));
     if (key != u"sync_queue")
-        QVERIFY(backend.secureStorage.values.value(key) != value); // replaced by the answer
+        QTRY_VERIFY(backend.secureStorage.values.value(key) != value); // replaced by the answer
 }
 
 void TestDashboardState::failedRunIsRestartedOnlyByTheButton() {
@@ -172,7 +173,7 @@ void TestDashboardState::failedRunIsRestartedOnlyByTheButton() {
     backend.answerCompany(false, true, false);
     backend.queueEntries(2);
     backend.server.answerWith(QStringLiteral("/services"), 500, QByteArrayLiteral("{}"));
-    DashboardState state;
+    DashboardState state(backend.api);
     QSignalSpy feedback(&state, &DashboardState::feedback);
     await(state.initDashboard());
     QTRY_VERIFY(state.data().sync.syncFailed);
@@ -225,7 +226,7 @@ void TestDashboardState::serviceEntryResult() {
     QFETCH(bool, reload);
     test::DashboardBackend backend;
     backend.answerCompany(false, provision, false);
-    DashboardState state;
+    DashboardState state(backend.api);
     await(state.refreshCompanyFlags());
     backend.drainRequests();
     QTRY_COMPARE(backend.server.requestsTo(kDashboard).size(), provision ? 1 : 0);
@@ -239,7 +240,7 @@ void TestDashboardState::lateAnswerAfterCloseChangesNothing() {
     test::DashboardBackend backend;
     backend.answerCompany(true, true, true);
     backend.server.holdRequests(kDashboard);
-    auto *state = new DashboardState;
+    auto *state = new DashboardState(backend.api);
     await(state->refreshCompanyFlags());
     QTRY_COMPARE(backend.server.heldRequestCount(), 1);
     delete state;

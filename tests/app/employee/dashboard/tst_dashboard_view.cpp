@@ -72,13 +72,16 @@ private slots:
     void rankingForms();
     void tilePressScales();
     void mainShellCreatesTheDashboardAnew();
+
+private:
+    app::ApiService m_api; // previews load nothing
 };
 
 void TestDashboardView::loadingShowsOnlyTheIndicator() {
-    test::ShellWindow window(QSize(800, 900));
+    test::ShellWindow window(QSize(800, 900), m_api);
     DashboardData data;
     data.sync.queuedCount = 2;
-    auto *screen = DashboardScreen::preview(data);
+    auto *screen = DashboardScreen::preview(m_api, data);
     window.show(screen);
     QVERIFY(part(screen, "dashboardLoading")->isVisible());
     QVERIFY(!screen->scrollArea()->isVisible());
@@ -102,10 +105,10 @@ void TestDashboardView::partsFollowTheSwitches() {
     QFETCH(bool, provision);
     QFETCH(bool, ranking);
     QFETCH(QStringList, tiles);
-    test::ShellWindow window(QSize(800, 900));
+    test::ShellWindow window(QSize(800, 900), m_api);
     DashboardData data = loaded();
     data.flags = {payslip, provision, ranking};
-    auto *screen = DashboardScreen::preview(data);
+    auto *screen = DashboardScreen::preview(m_api, data);
     window.show(screen);
     QCOMPARE(shown(screen, "provisionCard"), provision);
     QCOMPARE(shown(screen, "rankingBlock"), ranking);
@@ -122,11 +125,11 @@ void TestDashboardView::partsFollowTheSwitches() {
 }
 
 void TestDashboardView::provisionCard() {
-    test::ShellWindow window(QSize(800, 900));
+    test::ShellWindow window(QSize(800, 900), m_api);
     DashboardData data = loaded();
     data.currentProvision = 0;
     data.lastProvision = 200;
-    auto *screen = DashboardScreen::preview(data);
+    auto *screen = DashboardScreen::preview(m_api, data);
     window.show(screen);
     QCOMPARE(text(screen, "provisionTitle"), QStringLiteral("Provisionen März"));
     auto *amount = part<app::ProvisionAmount>(screen, "provisionAmount");
@@ -140,7 +143,7 @@ void TestDashboardView::provisionCard() {
     data.lastProvision = 0;
     data.earningsPending = true;
     data.monthName.clear();
-    auto *first = DashboardScreen::preview(data);
+    auto *first = DashboardScreen::preview(m_api, data);
     window.show(first);
     QCOMPARE(text(first, "provisionTitle"), QStringLiteral("Provisionen "));
     QVERIFY(!shown(first, "provisionTrend"));
@@ -148,10 +151,10 @@ void TestDashboardView::provisionCard() {
 }
 
 void TestDashboardView::maskedAmountFadesIn() {
-    test::ShellWindow window(QSize(800, 900));
+    test::ShellWindow window(QSize(800, 900), m_api);
     DashboardData data = loaded();
     data.earningsVisible = false;
-    auto *screen = DashboardScreen::preview(data);
+    auto *screen = DashboardScreen::preview(m_api, data);
     window.show(screen);
     auto *amount = part<app::ProvisionAmount>(screen, "provisionAmount");
     auto *eye = part<QAbstractButton>(screen, "provisionEyeButton");
@@ -191,10 +194,10 @@ void TestDashboardView::bannerForms() {
     QFETCH(QString, line);
     QFETCH(QString, button);
     QFETCH(QColor, color);
-    test::ShellWindow window(QSize(800, 900));
+    test::ShellWindow window(QSize(800, 900), m_api);
     DashboardData data = loaded();
     data.sync = {3, syncing, failed, 3, 2};
-    auto *screen = DashboardScreen::preview(data);
+    auto *screen = DashboardScreen::preview(m_api, data);
     window.show(screen);
     QVERIFY(shown(screen, "syncQueueBanner"));
     QCOMPARE(text(screen, "syncBannerTitle"), title);
@@ -215,16 +218,16 @@ void TestDashboardView::bannerForms() {
 }
 
 void TestDashboardView::rankingForms() {
-    test::ShellWindow window(QSize(800, 900));
+    test::ShellWindow window(QSize(800, 900), m_api);
     DashboardData data = loaded();
     data.rankingLoaded = false;
-    auto *loading = DashboardScreen::preview(data);
+    auto *loading = DashboardScreen::preview(m_api, data);
     window.show(loading);
     QVERIFY(shown(loading, "rankingLoading"));
 
     data.rankingLoaded = true;
     data.ranking.removeLast();
-    auto *few = DashboardScreen::preview(data);
+    auto *few = DashboardScreen::preview(m_api, data);
     window.show(few);
     QVERIFY(!part(few, "rankingPodium"));
     QCOMPARE(text(few, "rankingNotEnoughTitle"), QStringLiteral("Noch nicht genug Daten"));
@@ -236,7 +239,7 @@ void TestDashboardView::rankingForms() {
                     {QStringLiteral("low"), 10},
                     {QStringLiteral("tie second"), 40},
                     {QStringLiteral("top"), 90}};
-    auto *podium = DashboardScreen::preview(data);
+    auto *podium = DashboardScreen::preview(m_api, data);
     window.show(podium);
     auto *widget = part<app::RankingPodium>(podium, "rankingPodium");
     QVERIFY(widget);
@@ -251,8 +254,8 @@ void TestDashboardView::rankingForms() {
 
 void TestDashboardView::tilePressScales() {
     test::DashboardBackend backend;
-    test::ShellWindow window(QSize(800, 900));
-    auto *screen = DashboardScreen::preview(loaded());
+    test::ShellWindow window(QSize(800, 900), backend.api);
+    auto *screen = DashboardScreen::preview(backend.api, loaded());
     window.show(screen);
     app::DashboardActionTile *tile = screen->tiles().at(1);
     QCOMPARE(tile->title(), QStringLiteral("Leistungen"));
@@ -272,8 +275,8 @@ void TestDashboardView::mainShellCreatesTheDashboardAnew() {
     backend.answerCompany(false, false, false);
     backend.queueEntries(2);
     backend.server.answerWith(QStringLiteral("/services"), 500, QByteArrayLiteral("{}"));
-    test::ShellWindow window(QSize(800, 900));
-    auto *shell = new app::MainShell;
+    test::ShellWindow window(QSize(800, 900), backend.api);
+    auto *shell = new app::MainShell(backend.api);
     window.show(shell);
     QPointer<DashboardScreen> first = qobject_cast<DashboardScreen *>(shell->currentPage());
     QVERIFY(first);
@@ -291,15 +294,22 @@ void TestDashboardView::mainShellCreatesTheDashboardAnew() {
     QVERIFY(second);
     QVERIFY(!second->state()->data().sync.syncFailed);
 
-    // Leaving in the pause after the first send: the run ends before the next entry.
-    QTRY_COMPARE(backend.postedServices(), 2);
-    QVERIFY(second->state()->data().sync.syncing);
-    shell->navigationBar()->button(1)->click();
-    QVERIFY(second.isNull());
-    QTest::qWait(800); // longer than the pause after a send
+    // Leaving while the first entry goes out: the run ends before the next
+    // entry. The shell is left as soon as the backend has the entry, on the
+    // next turn of the event loop.
+    connect(&backend.server, &quorvel::devserver::DevServer::requestReceived, shell,
+            [shell](const quorvel::devserver::RecordedRequest &request) {
+                if (request.method == "POST" && request.path == u"/services")
+                    QMetaObject::invokeMethod(
+                        shell, [shell]() { shell->navigationBar()->button(1)->click(); },
+                        Qt::QueuedConnection);
+            });
+    QTRY_VERIFY(second.isNull());
     QCOMPARE(backend.postedServices(), 2);
+    // The run has ended once the sent entry is gone from the stored queue.
     QTRY_COMPARE(
         app::decodeSyncQueue(backend.secureStorage.values.value(QStringLiteral("sync_queue"))).size(), 1);
+    QCOMPARE(backend.postedServices(), 2);
     QCOMPARE(app::decodeSyncQueue(backend.secureStorage.values.value(QStringLiteral("sync_queue")))
                  .first()
                  .value(u"taskId"_qs)

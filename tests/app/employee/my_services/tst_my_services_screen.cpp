@@ -103,7 +103,7 @@ struct Fixture {
         engine::MethodChannel(backend.hub.nativeSide(), kFlush)
             .setMethodCallHandler(
                 [](const engine::MethodCall &, const engine::MethodResult &r) { r.success(); });
-        window = std::make_unique<test::ShellWindow>(QSize(800, 900));
+        window = std::make_unique<test::ShellWindow>(QSize(800, 900), backend.api);
     }
     ~Fixture() {
         window.reset();
@@ -113,7 +113,7 @@ struct Fixture {
     // The list above a first page, as the service entry form pushes it.
     MyServicesScreen *open() {
         window->show(new QWidget);
-        auto *screen = new MyServicesScreen;
+        auto *screen = new MyServicesScreen(backend.api);
         window->navigator()->push(screen, toolkit::ResultCallback());
         test::settle();
         return screen;
@@ -238,7 +238,7 @@ private Q_SLOTS:
         Fixture f;
         f.backend.server.data().business().services.clear();
         f.window->show(new QWidget);
-        auto *screen = new MyServicesScreen;
+        auto *screen = new MyServicesScreen(f.backend.api);
         bool closed = false;
         QVariant result = QStringLiteral("unset");
         f.window->navigator()->push(screen, [&](const QVariant &value) {

@@ -135,7 +135,7 @@ void TestPayslipScreen::cleanup() {
 }
 
 PayslipScreen *TestPayslipScreen::openScreen() {
-    auto *screen = new PayslipScreen;
+    auto *screen = new PayslipScreen(m_h->backend.api);
     m_h->window.show(screen);
     return screen;
 }

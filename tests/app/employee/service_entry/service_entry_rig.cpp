@@ -23,7 +23,7 @@ QString permissionsChannel() {
 } // namespace
 
 ServiceEntryRig::ServiceEntryRig()
-    : window(QSize(800, 900)) {
+    : window(QSize(800, 900), backend.api) {
     app::Platform::install(backend.hub.appSide());
     backend.signInAs(QString::fromLatin1(devserver::seed::kTechnicianId));
     QGuiApplication::clipboard()->clear();
@@ -53,7 +53,7 @@ void ServiceEntryRig::setCameraPermission(std::optional<QString> status) {
 }
 
 app::ServiceEntryScreen *ServiceEntryRig::open() {
-    screen = new app::ServiceEntryScreen;
+    screen = new app::ServiceEntryScreen(backend.api);
     result.reset();
     window.navigator()->push(screen, [this](const QVariant &value) { result = value; });
     settle();

@@ -346,10 +346,10 @@ private slots:
         click("hardwareCatalogField");
         QCOMPARE(rig->window.navigator()->overlays()->count(), 0);
         QCOMPARE(rig->snackBarText(), QStringLiteral("Keine Einträge in dieser Kategorie gefunden."));
-        // A dropped read is sent again, held again, and ends with the client's idle timeout.
-        app::ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(500));
+        // The load fails (a GET whose connection closes is sent once more, and that one fails).
+        rig->backend.server.answerWith(kCatalogPath, 500);
         rig->backend.server.releaseHeldRequests();
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), 20000);
+        QTRY_VERIFY(!screen->isBusy());
         QVERIFY(submitButton()->isEnabled());
         QVERIFY(screen->hardwareItems().isEmpty());
     }
@@ -417,10 +417,9 @@ private slots:
         // The lists are filled, but the button waits for the backend.
         QVERIFY(screen->isBusy());
         QVERIFY(!submitButton()->isEnabled());
-        // A dropped read is sent again, held again, and ends with the client's idle timeout.
-        app::ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(500));
+        rig->backend.server.answerWith(kCatalogPath, 500);
         rig->backend.server.releaseHeldRequests();
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), 20000);
+        QTRY_VERIFY(!screen->isBusy());
         // A failed backend leaves the copy's lists.
         QCOMPARE(screen->hardwareItems().first().name, QStringLiteral("Aus der Kopie"));
 
@@ -496,7 +495,8 @@ private slots:
         fillHardware(screen);
         if (fault == u"timeout") {
             rig->backend.server.holdRequests(kServicesPath);
-            app::ApiService::httpClient().setIdleTimeout(std::chrono::milliseconds(3000));
+            // Long enough for the checks while the submit waits, short enough not to wait long.
+            rig->backend.api.setIdleTimeout(std::chrono::milliseconds(1000));
         } else if (fault == u"refused")
             rig->backend.server.stopListening();
         else
@@ -517,7 +517,7 @@ private slots:
             QCOMPARE(rig->window.navigator()->depth(), depth);
         }
         // The client gives up after its idle timeout.
-        QTRY_VERIFY_WITH_TIMEOUT(rig->result.has_value(), 20000);
+        QTRY_VERIFY(rig->result.has_value());
         QCOMPARE(*rig->result, QVariant(false));
         QCOMPARE(rig->snackBarText(), kQueuedText);
         QCOMPARE(rig->snackBarBackground(), QColor(0xFF, 0x98, 0x00));

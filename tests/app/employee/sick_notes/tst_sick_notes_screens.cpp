@@ -129,7 +129,7 @@ void TestSickNotesScreens::cleanup() {
 SickNoteSubmitScreen *TestSickNotesScreens::openForm() {
     // Above a first page, as it is pushed from the own sick notes.
     m_h->window.show(new QWidget);
-    auto *form = new SickNoteSubmitScreen;
+    auto *form = new SickNoteSubmitScreen(m_h->backend.api);
     m_h->navigator()->push(form, toolkit::ResultCallback());
     settle();
     return form;
@@ -169,7 +169,7 @@ void TestSickNotesScreens::showsTheCopyFirstThenTheBackendList() {
     server.holdRequests(u"/sick"_s);
     LogCapture log;
 
-    auto *screen = new MySickNotesScreen;
+    auto *screen = new MySickNotesScreen(m_h->backend.api);
     m_h->window.show(screen);
     QVERIFY(SelfServiceHarness::waitFor([&]() { return server.heldRequestCount() == 1; }));
     QCOMPARE(tileIds(screen), QStringList{u"cached-1"_s});
@@ -204,7 +204,7 @@ void TestSickNotesScreens::showsTheCopyFirstThenTheBackendList() {
 
 void TestSickNotesScreens::failedRefreshWithNothingShowsTheMessage() {
     m_h->backend.server.holdRequests(u"/sick"_s);
-    auto *screen = new MySickNotesScreen;
+    auto *screen = new MySickNotesScreen(m_h->backend.api);
     m_h->window.show(screen);
     QVERIFY(SelfServiceHarness::waitFor([&]() { return m_h->backend.server.heldRequestCount() == 1; }));
     QVERIFY(shown(screen, u"sickNotesSpinner"_s));
@@ -221,7 +221,7 @@ void TestSickNotesScreens::statusLabelsAndColours() {
     business.sickNoteById(QString::fromLatin1(devserver::sample::kSickPendingId))->status = u"NEW"_s;
     business.sickNoteById(QString::fromLatin1(devserver::sample::kSickRejectedId))->status = u"approved"_s;
     business.sickNoteById(QString::fromLatin1(devserver::sample::kSickApprovedId))->status = u"ARCHIVED"_s;
-    auto *screen = new MySickNotesScreen;
+    auto *screen = new MySickNotesScreen(m_h->backend.api);
     m_h->window.show(screen);
     QVERIFY(SelfServiceHarness::waitFor([&]() { return tileIds(screen).size() == 3; }));
     const QStringList labels = tileTexts(screen, app::SickNoteListModel::StatusLabelRole);
@@ -234,7 +234,7 @@ void TestSickNotesScreens::statusLabelsAndColours() {
 }
 
 void TestSickNotesScreens::reloadsWhenTheFormCloses() {
-    auto *screen = new MySickNotesScreen;
+    auto *screen = new MySickNotesScreen(m_h->backend.api);
     m_h->window.show(screen);
     QVERIFY(SelfServiceHarness::waitFor([&]() { return tileIds(screen).size() == 3; }));
     const int loads = m_h->requestCount("GET", u"/sick"_s);

@@ -50,7 +50,7 @@ QDateTime utc(int y, int m, int d, int h, int min, int s = 0) {
 // The backend of every test: the sample technician signed in, the clock fixed.
 struct Rig {
     test::ApiBackend backend;
-    test::ShellWindow window{QSize(800, 900)};
+    test::ShellWindow window{QSize(800, 900), backend.api};
     toolkit::ScopedClock clock{QDateTime(kToday, QTime(10, 0))};
     QStringList snackBars;
 
@@ -158,7 +158,7 @@ QString labelText(QWidget *root, const QString &objectName) {
 // The planner shown as the page above a first page, after its first load.
 VacationPlannerScreen *showPlanner(Rig &rig, bool expectOk = true) {
     rig.window.show(new QWidget);
-    auto *planner = new VacationPlannerScreen;
+    auto *planner = new VacationPlannerScreen(rig.backend.api);
     QSignalSpy finished(planner, &VacationPlannerScreen::loadFinished);
     rig.navigator()->push(planner, toolkit::ResultCallback());
     if (!finished.wait(kWaitMs))
@@ -223,7 +223,7 @@ void TestVacationScreens::formSendsPeriodAndType() {
     QFETCH(QDateTime, end);
     Rig rig;
     rig.window.show(new QWidget);
-    auto *form = new VacationRequestScreen;
+    auto *form = new VacationRequestScreen(rig.backend.api);
     QPointer<VacationRequestScreen> alive(form);
     QCoro::Task<QVariant> closed = rig.navigator()->push(form);
     QCOMPARE(form->findChild<QPushButton *>(u"periodField"_s)->text(), u"Datum auswählen"_s);
@@ -259,7 +259,7 @@ void TestVacationScreens::formSendsPeriodAndType() {
 void TestVacationScreens::formNeedsAPeriod() {
     Rig rig;
     rig.window.show(new QWidget);
-    auto *form = new VacationRequestScreen;
+    auto *form = new VacationRequestScreen(rig.backend.api);
     rig.navigator()->push(form, toolkit::ResultCallback());
     auto *submit = form->findChild<QPushButton *>(u"submitButton"_s);
     for (const QString &label : {u"Erholungsurlaub"_s, u"Sonderurlaub"_s}) {
@@ -276,7 +276,7 @@ void TestVacationScreens::formNeedsAPeriod() {
 void TestVacationScreens::formPickerWindowWithoutPreselection() {
     Rig rig;
     rig.window.show(new QWidget);
-    auto *form = new VacationRequestScreen;
+    auto *form = new VacationRequestScreen(rig.backend.api);
     rig.navigator()->push(form, toolkit::ResultCallback());
     choosePeriod(form, QDate(2026, 4, 6), QDate(2026, 4, 10));
     const toolkit::DateRange chosen{QDate(2026, 4, 6), QDate(2026, 4, 10)};
@@ -308,7 +308,7 @@ void TestVacationScreens::formPickerWindowWithoutPreselection() {
 void TestVacationScreens::formFailureKeepsInputs() {
     Rig rig;
     rig.window.show(new QWidget);
-    auto *form = new VacationRequestScreen;
+    auto *form = new VacationRequestScreen(rig.backend.api);
     QCoro::Task<QVariant> closed = rig.navigator()->push(form);
     choosePeriod(form, QDate(2026, 4, 6), QDate(2026, 4, 10));
     form->findChild<QComboBox *>(u"typeField"_s)->setCurrentText(u"Sonderurlaub"_s);
@@ -336,7 +336,7 @@ void TestVacationScreens::formFailureKeepsInputs() {
 void TestVacationScreens::formBusyWhileSending() {
     Rig rig;
     rig.window.show(new QWidget);
-    auto *form = new VacationRequestScreen;
+    auto *form = new VacationRequestScreen(rig.backend.api);
     rig.navigator()->push(form, toolkit::ResultCallback());
     choosePeriod(form, QDate(2026, 4, 6), QDate(2026, 4, 6));
     rig.backend.server.holdRequests(u"/holiday"_s);
@@ -458,7 +458,7 @@ void TestVacationScreens::plannerShowsCopyFirst() {
     rig.backend.secureStorage.values.insert(u"vacation_cache"_s, cacheText(cached));
     rig.backend.server.holdRequests(u"/auth/me"_s);
     rig.window.show(new QWidget);
-    auto *planner = new VacationPlannerScreen;
+    auto *planner = new VacationPlannerScreen(rig.backend.api);
     QSignalSpy copyRead(planner, &VacationPlannerScreen::copyRead);
     QSignalSpy finished(planner, &VacationPlannerScreen::loadFinished);
     rig.navigator()->push(planner, toolkit::ResultCallback());
@@ -614,7 +614,7 @@ void TestVacationScreens::plannerClosedDuringLoad() {
     test::LogCapture log;
     rig.backend.server.holdRequests(u"/holiday"_s);
     rig.window.show(new QWidget);
-    QPointer<VacationPlannerScreen> planner = new VacationPlannerScreen;
+    QPointer<VacationPlannerScreen> planner = new VacationPlannerScreen(rig.backend.api);
     rig.navigator()->push(planner, toolkit::ResultCallback());
     QTRY_COMPARE_WITH_TIMEOUT(rig.backend.server.heldRequestCount(), 1, kWaitMs);
     QVERIFY(rig.navigator()->pop());

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QCborMap>
+#include <QCborValue>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The service catalogue: GET /services/types and its copy under
+// service_catalog_cache.
+namespace quorvel::app {
+
+// The catalogue item that stands for a device outside the catalogue.
+// UTF-16 literals: the name holds a non-Latin-1 source byte sequence.
+inline constexpr QStringView kManualDeviceName = u"Anderes Gerät (Manuell)";
+inline constexpr QStringView kManualDeviceType = u"MANUAL";
+inline constexpr QStringView kManualDeviceCategory = u"Andere";
+
+// Which picture a catalogue item shows; the screens map it to a glyph.
+enum class CatalogIcon {
+    Devices,
+    Router,
+    Wifi,
+    Tv,
+    Phone,
+    Installation,
+    Home,
+    Network,
+    Cable,
+    Build,
+    Manual
+};
+
+// By the whole keyword in lower case (no substring match); anything else,
+// or none, gives the devices icon of the hardware half.
+CatalogIcon catalogIconFor(const std::optional<QString> &keyword);
+
+struct CatalogItem {
+    QString name;
+    QString type;
+    QString category;
+    CatalogIcon icon = CatalogIcon::Devices;
+
+    friend bool operator==(const CatalogItem &, const CatalogItem &) = default;
+};
+
+struct ServiceCatalog {
+    QList<CatalogItem> hardware; // the manual device last
+    QList<CatalogItem> service;
+};
+
+// The manual device entry that ends every hardware list.
+CatalogItem manualDeviceItem();
+
+// Both lists of a catalogue value; none when the value is no JSON object. A
+// missing list counts as empty; a list that is not a list, or an element
+// that is not an object, throws TypeError (the whole value is refused). Each
+// key takes the text form of its value; a missing one (or null) its list's
+// default.
+std::optional<ServiceCatalog> readServiceCatalog(const QCborValue &value);
+
+// The catalogue object as it came, kept whole: its copy is stored as
+// received, and the service entry form and the own services list read it
+// each by their own rule.
+class ServiceCatalogData {
+public:
+    // TypeError when the value is no JSON object.
+    static ServiceCatalogData fromJson(const QCborValue &value);
+
+    // The object as received: what service_catalog_cache stores.
+    QCborValue copy() const { return QCborValue(m_object); }
+    // Both lists by readServiceCatalog (TypeError for a list or an element
+    // of the wrong kind).
+    ServiceCatalog lists() const;
+
+private:
+    explicit ServiceCatalogData(QCborMap object)
+        : m_object(std::move(object)) {}
+
+    QCborMap m_object;
+};
+
+} // namespace quorvel::app
