@@ -8,12 +8,12 @@
 
 #include "app/core/model/json.h"
 #include "app/core/records/service_entry.h"
-#include "app/ui/app_theme.h"
 #include "app/employee/my_services/service_entry_card_delegate.h"
 #include "app/employee/my_services/service_entry_list_model.h"
 #include "app/employee/payslips/employee_payslip.h"
 #include "app/employee/payslips/payslip_card_delegate.h"
 #include "app/employee/payslips/payslip_list_model.h"
+#include "app/ui/app_theme.h"
 #include "bench/datagen/datasets.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/card_list_view.h"
@@ -146,7 +146,9 @@ Subject bareList(QWidget *window, int count, std::shared_ptr<QStringListModel> m
         model->setStringList(rows);
         view->setModel(model.get());
     };
-    s.change = [model, rows]() { model->setStringList(rows.mid(0, rows.size() / 2)); };
+    s.change = [model, rows]() {
+        model->setStringList(rows.mid(0, rows.size() / 2));
+    };
     s.window = window;
     s.viewport = view->viewport();
     s.scroll = view->verticalScrollBar();
@@ -194,7 +196,9 @@ Subject servicesList(QWidget *window, const QList<app::ServiceEntry> &entries,
         list->setModel(model.get());
     };
     // A reload that brings the list anew.
-    s.change = [model, entries, names]() { model->setEntries(entries, names); };
+    s.change = [model, entries, names]() {
+        model->setEntries(entries, names);
+    };
     s.window = window;
     s.viewport = page.list->viewport();
     s.scroll = page.area->verticalScrollBar();
@@ -228,7 +232,9 @@ Subject payslipList(QWidget *window, const QList<app::EmployeePayslip> &all,
         list->setModel(model.get());
     };
     // The year filter switched on, as the chip does.
-    s.change = [model, all]() { model->setPayslips(app::payslipsOfYear(all, QStringLiteral("2024"))); };
+    s.change = [model, all]() {
+        model->setPayslips(app::payslipsOfYear(all, QStringLiteral("2024")));
+    };
     s.window = window;
     s.viewport = page.list->viewport();
     s.scroll = page.area->verticalScrollBar();
@@ -241,9 +247,10 @@ struct Result {
     Measured bare;
 };
 
-Result compare(const QString &name, int count, int rounds,
-               const std::function<Subject(QWidget *)> &subject) {
-    const auto bare = [count](QWidget *w) { return bareList(w, count, std::make_shared<QStringListModel>()); };
+Result compare(const QString &name, int count, int rounds, const std::function<Subject(QWidget *)> &subject) {
+    const auto bare = [count](QWidget *w) {
+        return bareList(w, count, std::make_shared<QStringListModel>());
+    };
     // Warm Qt (fonts, style) with the bare list; the subject's first run then
     // shows the memory it adds, caches of its own included.
     measure(bare);
@@ -300,9 +307,9 @@ int main(int argc, char *argv[]) {
 
     for (const Result &r : results) {
         out << r.name << ": first paint " << r.subject.firstPaintMs << " ms (bare " << r.bare.firstPaintMs
-            << " ms), scroll step " << r.subject.scrollMs << " ms (bare " << r.bare.scrollMs << " ms), change "
-            << r.subject.changeMs << " ms (bare " << r.bare.changeMs << " ms), memory " << r.subject.memoryMiB
-            << " MiB (bare " << r.bare.memoryMiB << " MiB)\n";
+            << " ms), scroll step " << r.subject.scrollMs << " ms (bare " << r.bare.scrollMs
+            << " ms), change " << r.subject.changeMs << " ms (bare " << r.bare.changeMs << " ms), memory "
+            << r.subject.memoryMiB << " MiB (bare " << r.bare.memoryMiB << " MiB)\n";
     }
 
     const Result &big = results.at(1);
@@ -312,8 +319,8 @@ int main(int argc, char *argv[]) {
         out << name << ": " << QString::number(value, 'f', 2) << unit << " (target " << targetText
             << "): " << (value <= target ? "met" : "missed") << "\n";
     };
-    verdict(u"services_10000_first_paint_ratio"_qs, big.subject.firstPaintMs / big.bare.firstPaintMs, u"x"_qs, 2.0,
-            u"<= 2x bare QListView"_qs);
+    verdict(u"services_10000_first_paint_ratio"_qs, big.subject.firstPaintMs / big.bare.firstPaintMs, u"x"_qs,
+            2.0, u"<= 2x bare QListView"_qs);
     verdict(u"services_10000_scroll_frame_ratio"_qs, big.subject.scrollMs / big.bare.scrollMs, u"x"_qs, 2.0,
             u"<= 2x bare QListView"_qs);
     verdict(u"services_10000_memory_added"_qs, big.subject.memoryMiB, u" MiB"_qs, 30.0, u"<= 30 MiB"_qs);

@@ -1,7 +1,7 @@
 #include "app/employee/sick_notes/sick_note_tile_delegate.h"
 
-#include "app/ui/themed_text.h"
 #include "app/employee/sick_notes/sick_note_list_model.h"
+#include "app/ui/themed_text.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"

@@ -31,8 +31,7 @@ CachedSource<VacationPlannerValue> backendSource(ApiService &api, std::function<
                 value.requests.append(vacationRequestFromJson(element.toMap()));
             return value;
         });
-    source.fetch =
-        alwaysShown<VacationPlannerValue>(
+    source.fetch = alwaysShown<VacationPlannerValue>(
         [&api, today = std::move(today)]() { return fetchPlanner(api, today); });
     source.writeCopy = copyWriter<VacationPlannerValue, QCborArray>(
         &OfflineCache::saveVacationCache, [](const VacationPlannerValue &value) {

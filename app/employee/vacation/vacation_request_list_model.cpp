@@ -1,7 +1,7 @@
 #include "app/employee/vacation/vacation_request_list_model.h"
 
-#include "app/employee/vacation/vacation_rules.h"
 #include "app/core/vocabulary/vacation_vocabulary.h"
+#include "app/employee/vacation/vacation_rules.h"
 
 namespace quorvel::app {
 

@@ -5,7 +5,6 @@
 #include "app/core/records/service_entry.h"
 #include "app/core/records/sick_note.h"
 #include "app/core/records/vacation_request.h"
-#include "app/ui/app_theme.h"
 #include "app/employee/my_services/service_entry_card_delegate.h"
 #include "app/employee/my_services/service_entry_list_model.h"
 #include "app/employee/payslips/employee_payslip.h"
@@ -15,6 +14,7 @@
 #include "app/employee/sick_notes/sick_note_tile_delegate.h"
 #include "app/employee/vacation/vacation_request_delegate.h"
 #include "app/employee/vacation/vacation_request_list_model.h"
+#include "app/ui/app_theme.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/card_list_view.h"
 
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, width);
         QFETCH(bool, focused);
-        const std::function<Card()> make = name.startsWith(u"payslip")  ? payslipCard
+        const std::function<Card()> make = name.startsWith(u"payslip")   ? payslipCard
                                            : name == u"sick_note"        ? sickNoteCard
                                            : name == u"vacation_request" ? vacationCard
                                                                          : serviceCard;
