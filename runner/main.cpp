@@ -1,5 +1,6 @@
 #include "engine/view_controller.h"
 #include "runner/app_delegate.h"
+#include "runner/first_paint_probe.h"
 #include "runner/main_window.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    quorvel::runner::installFirstPaintProbeFromEnvironment(&application);
 
     quorvel::runner::MainWindow window;
     quorvel::runner::AppDelegate delegate(&application, window.viewController()->engine());

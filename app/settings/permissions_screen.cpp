@@ -449,8 +449,7 @@ QCoro::Task<> PermissionsScreen::proceedAfterPermissions() {
         navigator->replaceAll(m_next());
         co_return;
     }
-    if (navigator->currentPage() == navigator->pageOf(self))
-        navigator->pop();
+    navigator->close(self);
     navigator->push(m_next(), toolkit::ResultCallback());
 }
 

@@ -9,9 +9,10 @@
 #include "toolkit/theme/style_sheet.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/theme/toolkit_style.h"
+#include "toolkit/widgets/blur.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/icon_label.h"
-#include "toolkit/widgets/surface_effect.h"
+#include "toolkit/widgets/surface_shape.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -48,49 +49,6 @@ constexpr int kBlurScale = 4; // the backdrop is blurred at a quarter of its siz
 
 QFont fontOf(const ThemeData &t, qreal size, int weight) {
     return toolkit::TextStyle{size, weight, 0, {}}.font(t.fontFamily);
-}
-
-// Three box passes approximate a gaussian of `sigma` (in image pixels).
-void boxBlur(QImage &image, qreal sigma) {
-    const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    const int w = image.width();
-    const int h = image.height();
-    if (w == 0 || h == 0)
-        return;
-    std::vector<QRgb> line(std::size_t(std::max(w, h)));
-    auto pass = [&](bool horizontal) {
-        const int outer = horizontal ? h : w;
-        const int inner = horizontal ? w : h;
-        for (int o = 0; o < outer; ++o) {
-            auto at = [&](int i) -> QRgb & {
-                return horizontal ? reinterpret_cast<QRgb *>(image.scanLine(o))[i]
-                                  : reinterpret_cast<QRgb *>(image.scanLine(i))[o];
-            };
-            for (int i = 0; i < inner; ++i)
-                line[std::size_t(i)] = at(i);
-            // Edges repeat their last pixel, so the border does not darken.
-            auto px = [&](int i) {
-                return line[std::size_t(std::clamp(i, 0, inner - 1))];
-            };
-            int r = 0, g = 0, b = 0, a = 0;
-            for (int i = -radius; i <= radius; ++i) {
-                const QRgb c = px(i);
-                r += qRed(c), g += qGreen(c), b += qBlue(c), a += qAlpha(c);
-            }
-            const int window = 2 * radius + 1;
-            for (int i = 0; i < inner; ++i) {
-                at(i) = qRgba(r / window, g / window, b / window, a / window);
-                const QRgb out = px(i - radius);
-                const QRgb in = px(i + radius + 1);
-                r += qRed(in) - qRed(out), g += qGreen(in) - qGreen(out);
-                b += qBlue(in) - qBlue(out), a += qAlpha(in) - qAlpha(out);
-            }
-        }
-    };
-    for (int i = 0; i < 3; ++i) {
-        pass(true);
-        pass(false);
-    }
 }
 
 // The top outline of the panel: the edge and its two rounded corners.
@@ -496,14 +454,11 @@ void QuickAccessPanel::captureBackdrop() {
         m_backdrop = QImage();
         return;
     }
-    // The whole page, then the part behind the panel: a partial render
-    // would leave the page's surface effects with a partial cached picture.
+    // Only the part of the page behind the panel.
     const QRect area(page->mapFromGlobal(mapToGlobal(QPoint(0, 0))), size());
-    const QPixmap whole = page->grab();
-    const qreal dpr = whole.devicePixelRatio();
-    const QImage grabbed =
-        whole.copy(QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect())
-            .toImage();
+    const QPixmap part = page->grab(area);
+    const qreal dpr = part.devicePixelRatio();
+    const QImage grabbed = part.toImage();
     if (grabbed.isNull())
         return;
     QImage image(grabbed.size(), QImage::Format_ARGB32_Premultiplied);
@@ -514,11 +469,11 @@ void QuickAccessPanel::captureBackdrop() {
         p.fillRect(image.rect(), barrierOf(toolkit::currentTheme()));
     }
     QImage small =
-        image
-            .scaled(std::max(1, image.width() / kBlurScale), std::max(1, image.height() / kBlurScale),
-                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32);
-    boxBlur(small, kBlurSigma * dpr / kBlurScale);
+        image.scaled(std::max(1, image.width() / kBlurScale), std::max(1, image.height() / kBlurScale),
+                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The edges repeat their last pixel, so the border does not darken.
+    toolkit::boxBlur(small, toolkit::boxRadiusForSigma(kBlurSigma * dpr / kBlurScale),
+                     toolkit::BlurEdge::Extend);
     m_backdrop = small;
     update();
 }

@@ -2,6 +2,8 @@
 
 #include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
+#include "app/core/routing/home_route.h"
+#include "app/core/startup/platform_services.h"
 #include "app/signin/clipboard_otp_banner.h"
 #include "app/signin/code_digit_box.h"
 #include "app/signin/sign_in_frame.h"
@@ -299,12 +301,21 @@ QCoro::Task<> LoginCodeScreen::verifyLoginCode() {
         co_await std::move(saving);
         savingTokens = false;
         QCoro::Task<Account> fetching = api.fetchMe();
-        co_await std::move(fetching);
+        const Account account = co_await std::move(fetching);
         if (self) {
-            // Every account gets the admin shell after a sign-in by code; the
-            // sign-in pages cannot be reached by going back.
+            // The shell a start with the stored token would open, so that a
+            // technician is not left in the administrators' layout until the
+            // next start; the sign-in pages cannot be reached by going back.
             const ShellFactory &factory = shellFactory();
-            QWidget *shell = factory ? factory() : createScreen(Screen::AdminShell);
+            QWidget *shell = nullptr;
+            if (factory) {
+                shell = factory();
+            } else if (chooseHomeRoute(account, api.preferDesktopMode().value()) == HomeRoute::AdminShell) {
+                shell = createScreen(Screen::AdminShell);
+            } else {
+                QCoro::Task<> setUp = initMobilePlatformServices(); // runs on by itself
+                shell = createScreen(Screen::MainShell);
+            }
             if (toolkit::Navigator *navigator = toolkit::Navigator::of(self))
                 navigator->replaceAll(shell);
             else

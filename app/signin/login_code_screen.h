@@ -63,7 +63,8 @@ public:
     std::optional<QString> errorMessage() const { return m_error; }
     CodeDigitBox *box(int index) const { return m_boxes.value(index); }
 
-    // The page that a sign-in shows alone; empty: the admin shell. For tests.
+    // The page that a sign-in shows alone; empty: the shell the home route
+    // rule chooses for the account. For tests.
     using ShellFactory = std::function<QWidget *()>;
     static void setShellFactory(ShellFactory factory);
 

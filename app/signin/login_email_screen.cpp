@@ -9,6 +9,7 @@
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/style_sheet.h"
 #include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/text_field.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,13 +64,12 @@ LoginEmailScreen::LoginEmailScreen(ApiService &api, QWidget *parent)
     auto *label = new QLabel(QStringLiteral("E-Mail Adresse"), content);
     label->setObjectName(QStringLiteral("loginEmailLabel"));
     applySignInText(label, TextRole::LabelLarge, onSurfaceAt(0.75));
-    m_field = new QLineEdit(content);
+    m_field = new toolkit::TextField(toolkit::glyphIcon(glyphs::mail, onSurfaceAt(0.60)), content);
     m_field->setObjectName(QStringLiteral("loginEmailField"));
     m_field->setAccessibleName(QStringLiteral("E-Mail Adresse"));
     m_field->setPlaceholderText(QStringLiteral("vorname.nachname@firma.de"));
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
                                  Qt::ImhNoPredictiveText);
-    m_field->addAction(toolkit::glyphIcon(glyphs::mail, onSurfaceAt(0.60)), QLineEdit::LeadingPosition);
     label->setBuddy(m_field);
     toolkit::onThemeChanged(m_field, [field = m_field](const toolkit::ThemeData &t) {
         // A filled field: the highest surface container behind the text.

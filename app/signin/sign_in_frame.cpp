@@ -1,5 +1,6 @@
 #include "app/signin/sign_in_frame.h"
 
+#include "app/signin/sign_in_side_panel.h"
 #include "toolkit/core/breakpoints.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/theme_controller.h"
@@ -14,6 +15,7 @@ namespace quorvel::app {
 
 namespace {
 constexpr int kCardMargin = 24;
+constexpr int kCardRadius = 24;
 constexpr int kBackButtonInset = 44;
 } // namespace
 
@@ -65,15 +67,19 @@ void SignInFrame::applyLayout(bool wide) {
         hostLayout->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
         auto *card = new toolkit::Card(m_cardHost);
         card->setObjectName(QStringLiteral("signInCard"));
-        card->setRadius(24);
+        card->setRadius(kCardRadius);
         card->setElevation(6);
-        card->setClip(true);
+        // The side panel rounds its own corners, antialiased: a clip mask
+        // would leave them with the card's colour at their edge.
+        card->setClip(false);
         card->setMaximumWidth(kCardMaxWidth);
         card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         auto *halves = new QHBoxLayout(card);
         halves->setContentsMargins(0, 0, 0, 0);
         halves->setSpacing(0);
         QWidget *panel = m_panelFactory ? m_panelFactory() : new QWidget;
+        if (auto *side = qobject_cast<SignInSidePanel *>(panel))
+            side->setLeftCornerRadius(kCardRadius);
         panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         halves->addWidget(panel, 1);
         halves->addWidget(m_scroll, 1);

@@ -9,9 +9,9 @@
 #include "toolkit/widgets/flow_layout.h"
 #include "toolkit/widgets/icon_label.h"
 #include "toolkit/widgets/spinner.h"
+#include "toolkit/widgets/underlay.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -122,6 +122,7 @@ SignInHeader::SignInHeader(char32_t glyph, const QString &title, const QString &
 namespace {
 constexpr int kSpinnerSize = 20;
 constexpr int kIconTextSpacing = 4; // as the style lays out icon and text
+constexpr int kBackButtonRadius = 14;
 } // namespace
 
 SignInActionButton::SignInActionButton(const QString &text, char32_t glyph, QWidget *parent)
@@ -176,15 +177,12 @@ SignInBackButton::SignInBackButton(QWidget *parent)
     setObjectName(QStringLiteral("signInBackButton"));
     setAccessibleName(QStringLiteral("Zurück"));
     setCursor(Qt::PointingHandCursor);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.12)));
-    shadow->setOffset(0, 4);
-    shadow->setBlurRadius(10);
-    setGraphicsEffect(shadow);
+    // A soft shadow, about 4 down and 10 of blur at 12 % black.
+    toolkit::addShadow(this, kBackButtonRadius, 7, toolkit::colors::fixed(QColor(0, 0, 0, 87)));
     toolkit::onThemeChanged(this, [this](const ThemeData &) { applyTheme(); });
     connect(this, &QPushButton::clicked, this, [this]() {
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-            navigator->pop();
+            navigator->close(this);
     });
 }
 
@@ -202,8 +200,8 @@ void SignInBackButton::applyTheme() {
     const QColor primary = t.colors.primary;
     setStyleSheet(QString(
         u"QPushButton#signInBackButton { background-color: " % toolkit::cssColor(surface) % u"; color: " %
-        toolkit::cssColor(primary) % u"; border: none; border-radius: 14px; padding: 8px 14px 8px 10px; " %
-        toolkit::cssFont(label) %
+        toolkit::cssColor(primary) % u"; border: none; border-radius: " % QString::number(kBackButtonRadius) %
+        u"px; padding: 8px 14px 8px 10px; " % toolkit::cssFont(label) %
         u" min-height: 20px; }"
         u"QPushButton#signInBackButton:hover { background-color: " %
         toolkit::cssColor(toolkit::blend(t.colors.surface, toolkit::withOpacity(primary, 0.08))) %

@@ -8,8 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel::app {
 
@@ -37,6 +40,11 @@ SignInSidePanel::SignInSidePanel(QWidget *parent)
     outer->addLayout(m_column);
     outer->addStretch(1);
     toolkit::onThemeChanged(this, [this](const ThemeData &) { update(); });
+}
+
+void SignInSidePanel::setLeftCornerRadius(qreal radius) {
+    m_leftRadius = radius;
+    update();
 }
 
 QColor SignInSidePanel::textColor() {
@@ -102,7 +110,23 @@ void SignInSidePanel::paintEvent(QPaintEvent *) {
         gradient.setColorAt(1, c.secondaryContainer);
     }
     QPainter painter(this);
-    painter.fillRect(rect(), gradient);
+    if (m_leftRadius <= 0) {
+        painter.fillRect(rect(), gradient);
+        return;
+    }
+    // Antialiased, so the card's rounded edge stays smooth where the panel meets it.
+    const QRectF area(rect());
+    const qreal r = std::min({m_leftRadius, area.width(), area.height() / 2});
+    QPainterPath shape;
+    shape.moveTo(area.topRight());
+    shape.lineTo(area.left() + r, area.top());
+    shape.arcTo(QRectF(area.left(), area.top(), 2 * r, 2 * r), 90, 90);
+    shape.lineTo(area.left(), area.bottom() - r);
+    shape.arcTo(QRectF(area.left(), area.bottom() - 2 * r, 2 * r, 2 * r), 180, 90);
+    shape.lineTo(area.bottomRight());
+    shape.closeSubpath();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, gradient);
 }
 
 SignInInfoRow::SignInInfoRow(char32_t glyph, const QString &text, toolkit::ThemeColor color, QWidget *parent)

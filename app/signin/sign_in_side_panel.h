@@ -30,6 +30,10 @@ public:
     // Whether the content lies in the panel's own scroll view.
     bool isScrolling() const { return m_scroll != nullptr; }
 
+    // Rounds the panel's left corners: it fills the left half of the
+    // sign-in card up to the card's rounded edge.
+    void setLeftCornerRadius(qreal radius);
+
 protected:
     QVBoxLayout *column() const { return m_column; }
     // The panel's texts in its text colour (at `opacity`).
@@ -45,6 +49,7 @@ private:
     QWidget *m_inner = nullptr;
     QVBoxLayout *m_column = nullptr;
     QScrollArea *m_scroll = nullptr;
+    qreal m_leftRadius = 0;
 };
 
 // One row of a side panel: an icon of size 22, a gap of 12, the text in the

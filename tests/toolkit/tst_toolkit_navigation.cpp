@@ -62,6 +62,11 @@ private slots:
     void dismissal_data();
     void dismissal();
     void popClosesNewestOverlayFirst();
+    void closeClosesExactlyThatPage_data();
+    void closeClosesExactlyThatPage();
+    void closeOfAnOverlayKeepsTheOlderOnes();
+    void closeOfWhatIsNotOpenDoesNothing_data();
+    void closeOfWhatIsNotOpenDoesNothing();
     void tabStaysInsideOverlay();
     void focusReturnsAfterClose();
     void sheetGeometry_data();
@@ -291,6 +296,96 @@ void TestNavigation::popClosesNewestOverlayFirst() {
     QCOMPARE(test::await(std::move(second)), QVariant(QStringLiteral("sheet")));
     QCOMPARE(test::await(std::move(first)), QVariant(QStringLiteral("dialog")));
     QCOMPARE(test::await(std::move(pageTask)), QVariant(QStringLiteral("page")));
+}
+
+void TestNavigation::closeClosesExactlyThatPage_data() {
+    QTest::addColumn<int>("pagesAbove");
+    QTest::addColumn<int>("overlaysAbove");
+    QTest::addColumn<bool>("byInnerWidget");
+    QTest::newRow("on top") << 0 << 0 << false;
+    QTest::newRow("under a dialog") << 0 << 1 << false;
+    QTest::newRow("under a page, a dialog and a sheet") << 1 << 2 << false;
+    QTest::newRow("under two pages, named by a widget inside it") << 2 << 0 << true;
+}
+
+void TestNavigation::closeClosesExactlyThatPage() {
+    QFETCH(int, pagesAbove);
+    QFETCH(int, overlaysAbove);
+    QFETCH(bool, byInnerWidget);
+    auto *target = page(QStringLiteral("target"));
+    auto *inner = new QLineEdit(target);
+    QPointer<QWidget> gone(target);
+    QCoro::Task<QVariant> closed = m_navigator->push(target);
+    std::vector<QCoro::Task<QVariant>> above;
+    for (int i = 0; i < pagesAbove; ++i)
+        above.push_back(m_navigator->push(page(QStringLiteral("above"))));
+    for (int i = 0; i < overlaysAbove; ++i)
+        above.push_back(i % 2 ? m_navigator->showBottomSheet(new QWidget)
+                              : m_navigator->showDialog(new QWidget));
+    QSignalSpy changed(m_navigator, &Navigator::stackChanged);
+
+    QVERIFY(m_navigator->close(byInnerWidget ? static_cast<QWidget *>(inner) : target, 42));
+    QCOMPARE(m_navigator->depth(), 1);
+    QCOMPARE(m_navigator->currentPage()->objectName(), QStringLiteral("home"));
+    QCOMPARE(m_navigator->overlays()->count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(test::await(std::move(closed)), QVariant(42));
+    for (QCoro::Task<QVariant> &task : above)
+        QVERIFY(!test::await(std::move(task)).isValid());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gone.isNull());
+}
+
+void TestNavigation::closeOfAnOverlayKeepsTheOlderOnes() {
+    QCoro::Task<QVariant> pageTask = m_navigator->push(page(QStringLiteral("second")));
+    QCoro::Task<QVariant> oldest = m_navigator->showDialog(new QWidget);
+    QWidget *body = formBody();
+    QCoro::Task<QVariant> target = m_navigator->showBottomSheet(body);
+    QCoro::Task<QVariant> newest = m_navigator->showDialog(new QWidget);
+
+    QVERIFY(
+        m_navigator->close(body->findChild<QLineEdit *>(QStringLiteral("first")), QStringLiteral("sheet")));
+    QCOMPARE(test::await(std::move(newest)), QVariant());
+    QCOMPARE(test::await(std::move(target)), QVariant(QStringLiteral("sheet")));
+    QCOMPARE(m_navigator->overlays()->count(), 1);
+    QCOMPARE(m_navigator->depth(), 2);
+    QVERIFY(m_navigator->pop(QStringLiteral("dialog")));
+    QCOMPARE(test::await(std::move(oldest)), QVariant(QStringLiteral("dialog")));
+    QCOMPARE(m_navigator->currentPage()->objectName(), QStringLiteral("second"));
+}
+
+void TestNavigation::closeOfWhatIsNotOpenDoesNothing_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("the bottom page") << QStringLiteral("bottom");
+    QTest::newRow("a widget on no page") << QStringLiteral("stray");
+    QTest::newRow("a page already closed") << QStringLiteral("closed");
+    QTest::newRow("a page of another navigator") << QStringLiteral("other");
+    QTest::newRow("nothing") << QString();
+}
+
+void TestNavigation::closeOfWhatIsNotOpenDoesNothing() {
+    QFETCH(QString, what);
+    QWidget stray;
+    Navigator other;
+    other.replaceAll(page(QStringLiteral("otherHome")));
+    auto *elsewhere = page(QStringLiteral("elsewhere"));
+    other.push(elsewhere, {});
+    auto *closedPage = page(QStringLiteral("closed"));
+    m_navigator->push(closedPage, {});
+    QVERIFY(m_navigator->pop());
+    m_navigator->push(page(QStringLiteral("second")), {});
+    m_navigator->overlays()->openDialog(new QWidget, {});
+
+    const QWidget *target = what == u"bottom"   ? m_homeField
+                            : what == u"stray"  ? &stray
+                            : what == u"closed" ? closedPage
+                            : what == u"other"  ? elsewhere
+                                                : nullptr;
+    QVERIFY(!m_navigator->close(target, 1));
+    QCOMPARE(m_navigator->depth(), 2);
+    QCOMPARE(m_navigator->currentPage()->objectName(), QStringLiteral("second"));
+    QCOMPARE(m_navigator->overlays()->count(), 1);
+    QCOMPARE(other.depth(), 2);
 }
 
 void TestNavigation::tabStaysInsideOverlay() {

@@ -1,5 +1,6 @@
 #include "toolkit/navigation/navigator.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QStackedLayout>
@@ -92,6 +93,29 @@ bool Navigator::pop(const QVariant &result) {
     if (m_pages.size() <= 1)
         return false;
     removePage(int(m_pages.size()) - 1, result);
+    emit stackChanged();
+    return true;
+}
+
+bool Navigator::close(const QWidget *widget, const QVariant &result) {
+    if (!widget)
+        return false;
+    if (ModalOverlay *overlay = ModalOverlay::of(widget)) {
+        const QList<ModalOverlay *> open = m_overlays->overlays();
+        const qsizetype at = open.indexOf(overlay);
+        if (at < 0)
+            return false; // another navigator's, or closing already
+        for (qsizetype i = open.size() - 1; i > at; --i)
+            open[i]->close();
+        return overlay->close(result);
+    }
+    const int index = indexOf(widget);
+    if (index <= 0)
+        return false;
+    m_overlays->closeAll();
+    for (int i = int(m_pages.size()) - 1; i > index; --i)
+        removePage(i, QVariant());
+    removePage(index, result);
     emit stackChanged();
     return true;
 }
@@ -217,6 +241,24 @@ QCoro::Task<QVariant> showBottomSheet(QWidget *content, BottomSheetOptions optio
 SnackBar *showSnackBar(const QWidget *context, const QString &text, SnackBarOptions options) {
     Navigator *navigator = Navigator::of(context);
     return navigator ? navigator->showSnackBar(text, std::move(options)) : nullptr;
+}
+
+bool Navigator::focusNextPrevChild(bool next) {
+    QWidget *top = window();
+    QWidget *start = QApplication::focusWidget();
+    if (!start || start->window() != top)
+        start = top;
+    QWidget *w = start;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        const bool candidate = w != top && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+                               w->isVisible() && w->isEnabled();
+        if (candidate) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w != start);
+    return false;
 }
 
 } // namespace quorvel::toolkit

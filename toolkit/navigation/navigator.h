@@ -40,6 +40,15 @@ public:
     bool pop(const QVariant &result = {});
     bool canPop() const;
 
+    // Closes exactly the page or overlay that `widget` lies in, with `result`:
+    // first everything opened above it (overlays, which lie above every page,
+    // and the pages above), with empty results. What closes itself after an
+    // await uses this, since the top of the stack may by then be something
+    // else. Returns false, closing nothing, when `widget` lies in none of
+    // them or in the bottom page (which stays, as with pop()).
+    bool close(const QWidget *widget, const QVariant &result = {});
+    using QWidget::close;
+
     // Removes every page and every modal overlay and shows `page` alone.
     // Snack bars stay (see SnackBarHost).
     void replaceAll(QWidget *page);
@@ -67,6 +76,11 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab on the pages: the next control along the focus chain,
+    // both ways alike. Qt's own walk stops forwards, not backwards, at a page
+    // whose focus proxy lies inside it (the field a page opens with) and
+    // jumps to that field, skipping the controls before it (app bar actions).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Entry {

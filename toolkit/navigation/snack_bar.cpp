@@ -5,7 +5,7 @@
 #include "toolkit/theme/style_sheet.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/buttons.h"
-#include "toolkit/widgets/surface_effect.h"
+#include "toolkit/widgets/surface_shape.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -64,12 +64,6 @@ SnackBar::SnackBar(QWidget *content, const QString &text, SnackBarOptions option
                 [this]() { close(SnackBarClosedReason::Dismiss); });
         layout->addWidget(closeButton, 0, Qt::AlignVCenter);
     }
-    if (m_options.floating) {
-        m_effect = new SurfaceEffect(this);
-        m_effect->setRadius(style.radius);
-        m_effect->setElevation(style.elevation);
-        setGraphicsEffect(m_effect);
-    }
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this]() { close(SnackBarClosedReason::Timeout); });
 }
@@ -106,6 +100,8 @@ void SnackBar::close(SnackBarClosedReason reason) {
 }
 
 void SnackBar::paintEvent(QPaintEvent *) {
+    // No shadow: the host is exactly as large as the bar, so that the page
+    // keeps the pointer beside it, and a shadow would have no room.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal radius = m_options.floating ? currentTheme().snackBar.radius : 0;

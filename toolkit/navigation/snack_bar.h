@@ -55,7 +55,6 @@ private:
     SnackBarOptions m_options;
     QTimer m_timer;
     bool m_closed = false;
-    class SurfaceEffect *m_effect = nullptr;
 };
 
 // Shows snack bars one at a time, in the order they were asked for: a new one

@@ -3,8 +3,12 @@
 #include "toolkit/theme/theme_controller.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QVariant>
@@ -14,9 +18,58 @@
 
 namespace quorvel::toolkit {
 
+namespace {
+
+bool pressesOnReturn(const QWidget *widget) {
+    return qobject_cast<const QAbstractButton *>(widget) && !qobject_cast<const QCheckBox *>(widget) &&
+           !qobject_cast<const QRadioButton *>(widget);
+}
+
+// Presses the focused button on Return or Enter (the keypad's too). A held
+// key presses once: a repeat would send a form twice.
+class ReturnPresser : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !button->isEnabled() || !button->hasFocus())
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
+
 ToolkitStyle::ToolkitStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    , m_returnPresser(new ReturnPresser(this)) {
     setObjectName(QStringLiteral("quorvel-toolkit"));
+}
+
+void ToolkitStyle::polish(QWidget *widget) {
+    QProxyStyle::polish(widget);
+    if (pressesOnReturn(widget))
+        widget->installEventFilter(m_returnPresser);
+    if (auto *area = qobject_cast<QScrollArea *>(widget);
+        area && area->accessibleName().isEmpty() && (area->focusPolicy() & Qt::TabFocus))
+        area->setFocusPolicy(Qt::ClickFocus);
+}
+
+void ToolkitStyle::unpolish(QWidget *widget) {
+    if (pressesOnReturn(widget))
+        widget->removeEventFilter(m_returnPresser);
+    QProxyStyle::unpolish(widget);
 }
 
 int ToolkitStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const {

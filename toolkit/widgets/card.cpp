@@ -7,17 +7,23 @@ namespace quorvel::toolkit {
 Card::Card(QWidget *parent)
     : Surface(parent) {
     setObjectName(QStringLiteral("card"));
-    const CardStyle &c = currentTheme().card;
     setColor([](const ThemeData &t) { return t.card.color; });
     setShadowColor([](const ThemeData &t) { return t.card.shadow; });
-    setRadius(c.radius);
-    setElevation(c.elevation);
-    setClip(c.clip);
-    // Radius and elevation differ between themes; follow them unless changed later.
-    onThemeChanged(this, [this](const ThemeData &t) {
-        setRadius(t.card.radius);
-        setElevation(t.card.elevation);
-        setClip(t.card.clip);
+    m_applied = currentTheme().card;
+    setRadius(m_applied.radius);
+    setElevation(m_applied.elevation);
+    setClip(m_applied.clip);
+    // Radius, elevation and clip differ between themes: a card follows them,
+    // except in the values that were set for it.
+    connect(ThemeController::instance(), &ThemeController::themeChanged, this, [this](const ThemeData &t) {
+        const CardStyle &next = t.card;
+        if (radius() == m_applied.radius)
+            setRadius(next.radius);
+        if (elevation() == m_applied.elevation)
+            setElevation(next.elevation);
+        if (clips() == m_applied.clip)
+            setClip(next.clip);
+        m_applied = next;
     });
 }
 

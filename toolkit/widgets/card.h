@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/theme/theme_data.h"
 #include "toolkit/widgets/surface.h"
 
 namespace quorvel::toolkit {
@@ -10,6 +11,9 @@ class Card : public Surface {
     Q_OBJECT
 public:
     explicit Card(QWidget *parent = nullptr);
+
+private:
+    CardStyle m_applied; // the theme's values last taken over
 };
 
 } // namespace quorvel::toolkit

@@ -293,13 +293,12 @@ QCoro::Task<> DashboardState::checkSyncQueue() {
     if (m_fixed)
         co_return;
     const QPointer<DashboardState> self(this);
-    QCoro::Task<QList<QCborMap>> loading = SyncQueue().loadSyncQueue();
-    const QList<QCborMap> queue = co_await std::move(loading);
+    QCoro::Task<int> counting = countSyncQueue();
+    const int queued = co_await std::move(counting);
     if (!self)
         co_return;
-    updateQueuedCount(queue);
     // After a failed run only the banner's button starts the next one.
-    if (!queue.isEmpty() && !m_data.sync.syncFailed) {
+    if (queued > 0 && !m_data.sync.syncFailed) {
         QCoro::Task<> run = flushSyncQueue();
         Q_UNUSED(run)
     }
@@ -317,9 +316,34 @@ QCoro::Task<> DashboardState::flushSyncQueue() {
     }
 }
 
+QCoro::Task<int> DashboardState::countSyncQueue() {
+    if (m_fixed)
+        co_return m_data.sync.queuedCount;
+    const QPointer<DashboardState> self(this);
+    QCoro::Task<QList<QCborMap>> loading = SyncQueue().loadSyncQueue();
+    const QList<QCborMap> queue = co_await std::move(loading);
+    if (self)
+        updateQueuedCount(queue);
+    const int count = int(queue.size());
+    co_return count;
+}
+
 QCoro::Task<> DashboardState::serviceEntryClosed(QVariant result) {
-    const bool sent = result.typeId() == QMetaType::Bool && result.toBool();
-    if (!sent || !m_data.flags.provision)
+    // The form returns false when it stored the entry for later: the banner
+    // shows it now, not after the next pull. No run starts here: the send
+    // has just failed, and runs start with the dashboard, on a pull and by the
+    // banner's button.
+    if (result.typeId() != QMetaType::Bool)
+        co_return;
+    const bool sent = result.toBool();
+    const QPointer<DashboardState> self(this);
+    try {
+        QCoro::Task<int> counting = countSyncQueue();
+        co_await std::move(counting);
+    } catch (const std::exception &error) {
+        qCWarning(lcDashboard).noquote() << u"Warteschlange nicht lesbar: " % errorText(error);
+    }
+    if (!self || !sent || !m_data.flags.provision)
         co_return;
     QCoro::Task<> fetching = fetchProvision();
     co_await std::move(fetching);

@@ -83,8 +83,11 @@ public:
     QCoro::Task<> checkSyncQueue();
     // One run of the queue (the banner's button; checkSyncQueue).
     QCoro::Task<> flushSyncQueue();
+    // Reads the queue and updates the count; gives the number of entries.
+    QCoro::Task<int> countSyncQueue();
     // The result of the service entry form opened from the "Leistungen" tile:
-    // exactly true reloads the figures when the provision is switched on.
+    // true or false counts the queue again (false: the entry waits in it);
+    // exactly true also reloads the figures when the provision is switched on.
     QCoro::Task<> serviceEntryClosed(QVariant result);
 
     QCoro::Task<> restoreEarningsVisible();

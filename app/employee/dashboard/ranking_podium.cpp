@@ -11,11 +11,11 @@
 #include "toolkit/widgets/text_label.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,6 +43,32 @@ QString pointsText(qint64 points) {
 }
 
 } // namespace
+
+// What the section showed before a switch, on its background, painted at a
+// falling opacity over the new form: a cross-fade without graphics effects.
+class FadingPicture : public QWidget {
+public:
+    FadingPicture(QPixmap picture, QWidget *parent)
+        : QWidget(parent)
+        , m_picture(std::move(picture)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setOpacity(qreal opacity) {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setOpacity(m_opacity);
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    qreal m_opacity = 1;
+};
 
 PodiumStyle podiumStyleForRank(int rank, const QColor &primary) {
     switch (rank) {
@@ -183,18 +209,10 @@ RankingSection::RankingSection(QWidget *parent)
     m_fade.setStartValue(0.0);
     m_fade.setEndValue(1.0);
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const qreal t = value.toReal();
-        if (auto *in =
-                qobject_cast<QGraphicsOpacityEffect *>(m_current ? m_current->graphicsEffect() : nullptr))
-            in->setOpacity(t);
-        if (m_leaving) {
-            if (auto *out = qobject_cast<QGraphicsOpacityEffect *>(m_leaving->graphicsEffect()))
-                out->setOpacity(1 - t);
-        }
+        if (m_leaving)
+            m_leaving->setOpacity(1 - value.toReal());
     });
     connect(&m_fade, &QVariantAnimation::finished, this, [this]() {
-        if (m_current)
-            m_current->setGraphicsEffect(nullptr);
         delete m_leaving;
         m_leaving = nullptr;
     });
@@ -263,11 +281,18 @@ void RankingSection::render(bool rankingLoaded, const QList<RankingEntry> &ranki
         m_leaving = nullptr;
         if (m_current) {
             if (m_rendered && isVisible()) {
-                m_leaving = new QLabel(this);
-                m_leaving->setPixmap(m_current->grab());
+                // Opaque, on the page's background: it hides the new form
+                // while it fades, so the two blend rather than overlap.
+                const qreal dpr = devicePixelRatioF();
+                QPixmap picture(m_current->size() * dpr);
+                picture.setDevicePixelRatio(dpr);
+                picture.fill(palette().color(QPalette::Window));
+                {
+                    QPainter p(&picture);
+                    p.drawPixmap(0, 0, m_current->grab());
+                }
+                m_leaving = new FadingPicture(std::move(picture), this);
                 m_leaving->setGeometry(m_current->geometry());
-                m_leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-                m_leaving->setGraphicsEffect(new QGraphicsOpacityEffect(m_leaving));
             }
             layout->removeWidget(m_current);
             if (m_current == m_podium)
@@ -277,9 +302,6 @@ void RankingSection::render(bool rankingLoaded, const QList<RankingEntry> &ranki
         m_current = build(form);
         layout->addWidget(m_current);
         if (m_leaving) {
-            auto *in = new QGraphicsOpacityEffect(m_current);
-            in->setOpacity(0);
-            m_current->setGraphicsEffect(in);
             m_leaving->show();
             m_leaving->raise();
             m_fade.start();

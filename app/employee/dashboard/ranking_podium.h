@@ -9,10 +9,9 @@
 #include <array>
 #include <optional>
 
-class QGraphicsOpacityEffect;
-class QLabel;
-
 namespace quorvel::app {
+
+class FadingPicture;
 
 // The colours of a podium rank: the block's gradient and the accent.
 struct PodiumStyle {
@@ -77,7 +76,8 @@ private:
     Form m_form = Form::Loading;
     bool m_rendered = false;
     QWidget *m_current = nullptr;
-    QLabel *m_leaving = nullptr; // the picture of the form that fades out
+    // The picture of the form that fades out, over the new one.
+    FadingPicture *m_leaving = nullptr;
     RankingPodium *m_podium = nullptr;
     QVariantAnimation m_fade;
 };

@@ -123,7 +123,7 @@ void MyServicesScreen::showMessage(const QString &text) {
 void MyServicesScreen::closeList() {
     // Back to the service entry form that opened the list.
     if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-        navigator->pop();
+        navigator->close(this);
 }
 
 } // namespace quorvel::app

@@ -106,7 +106,7 @@ void ScannerScreen::showMessage(const QString &text) {
 
 void ScannerScreen::close(const QString &code) {
     if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-        navigator->pop(QVariant(code));
+        navigator->close(this, QVariant(code));
 }
 
 } // namespace quorvel::app

@@ -8,6 +8,7 @@
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/theme/theme_data.h"
 #include "toolkit/widgets/chip.h"
+#include "toolkit/widgets/text_field.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -102,12 +103,11 @@ CatalogPickerSheet::CatalogPickerSheet(QList<CatalogItem> items, QString title, 
     column->addWidget(heading);
     column->addSpacing(16);
 
-    m_search = new QLineEdit(this);
+    m_search = new toolkit::TextField(
+        toolkit::glyphIcon(toolkit::glyphs::search, toolkit::colors::onSurfaceVariant()), this);
     m_search->setObjectName(QStringLiteral("catalogSearchField"));
     m_search->setPlaceholderText(hint);
     m_search->setAccessibleName(hint);
-    m_search->addAction(toolkit::glyphIcon(toolkit::glyphs::search, toolkit::colors::onSurfaceVariant()),
-                        QLineEdit::LeadingPosition);
     toolkit::onThemeChanged(m_search, [search = m_search](const ThemeData &t) {
         // Filled and rounded, without an outline.
         search->setStyleSheet(u"QLineEdit#catalogSearchField, QLineEdit#catalogSearchField:focus, "

@@ -42,18 +42,18 @@ void drawGlyph(QPainter &p, char32_t glyph, const QRect &box, const QColor &colo
 
 TrailingButtonField::TrailingButtonField(char32_t leadingGlyph, char32_t buttonGlyph,
                                          const QString &buttonName, QWidget *parent)
-    : QLineEdit(parent) {
-    addAction(toolkit::glyphIcon(leadingGlyph, toolkit::colors::onSurfaceVariant()),
-              QLineEdit::LeadingPosition);
+    : toolkit::TextField(toolkit::glyphIcon(leadingGlyph, toolkit::colors::onSurfaceVariant()), parent) {
     m_button = new toolkit::IconButton(buttonGlyph, buttonName, this);
     m_button->setGlyphColor(toolkit::colors::primary());
     m_button->setCursor(Qt::PointingHandCursor);
-    setTextMargins(0, 0, 44, 0);
+    QMargins margins = textMargins(); // the left one holds the leading icon
+    margins.setRight(44);
+    setTextMargins(margins);
     setMinimumHeight(kFieldHeight);
 }
 
 void TrailingButtonField::resizeEvent(QResizeEvent *event) {
-    QLineEdit::resizeEvent(event);
+    toolkit::TextField::resizeEvent(event);
     const QSize size = m_button->sizeHint();
     m_button->setGeometry(width() - size.width() - 6, (height() - size.height()) / 2, size.width(),
                           size.height());

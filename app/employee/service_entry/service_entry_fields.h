@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/widgets/text_field.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,7 +20,7 @@ namespace quorvel::app {
 // A line edit with a decorative leading glyph and one icon button in the
 // primary colour inside its right end (paste, scan). The button follows the
 // field in the Tab order.
-class TrailingButtonField : public QLineEdit {
+class TrailingButtonField : public toolkit::TextField {
     Q_OBJECT
 public:
     TrailingButtonField(char32_t leadingGlyph, char32_t buttonGlyph, const QString &buttonName,

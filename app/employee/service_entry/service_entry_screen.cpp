@@ -115,8 +115,6 @@ ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget
     toolkit::IconButton *myServices = bar->addIconAction(glyphs::viewList, QStringLiteral("Meine Services"));
     myServices->setObjectName(QStringLiteral("myServicesAction"));
     connect(myServices, &QAbstractButton::clicked, this, [this]() {
-        if (m_submitting)
-            return; // the submit's result closes this page: nothing may lie above it
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
             navigator->push(createScreen(Screen::MyServices), toolkit::ResultCallback());
     });
@@ -339,9 +337,6 @@ void ServiceEntryScreen::switchEntryType(EntryType type) {
 }
 
 void ServiceEntryScreen::openCatalogPicker() {
-    // A running submit closes the form with its result; a sheet above it would be closed instead.
-    if (m_submitting)
-        return;
     const bool hardware = m_entryType == EntryType::Hardware;
     const QList<CatalogItem> &items = hardware ? hardwareItems() : serviceItems();
     if (items.isEmpty()) {
@@ -380,8 +375,6 @@ void ServiceEntryScreen::onSerialTextChanged(const QString &text) {
 }
 
 QCoro::Task<> ServiceEntryScreen::scanSerialNumber() {
-    if (m_submitting)
-        co_return;
     const QPointer<ServiceEntryScreen> self(this);
     const PermissionService permissions;
     PermissionStatus status = PermissionStatus::Denied;
@@ -470,7 +463,7 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
             render();
             showSnack(QStringLiteral("Leistung erfolgreich erfasst!"), kSuccessGreen, kSnackBarMs);
             if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-                navigator->pop(QVariant(true));
+                navigator->close(this, QVariant(true));
         }
         co_return;
     }
@@ -508,7 +501,7 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     showSnack(QStringLiteral("Kein Internet. Leistung wurde lokal gespeichert und wird später gesendet."),
               kQueuedOrange, kQueuedSnackBarMs);
     if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-        navigator->pop(QVariant(false));
+        navigator->close(this, QVariant(false));
 }
 
 void ServiceEntryScreen::showSnack(const QString &text, const QColor &background, int durationMs) {

@@ -64,8 +64,6 @@ public:
     QCoro::Task<> autoPasteOrderNumber();
     void switchEntryType(EntryType type);
     // Opens the picker of the current type, or says that the list is empty.
-    // While a submit runs, this, the scanner and the own services list open
-    // nothing: the submit's result closes the form, which must then be on top.
     void openCatalogPicker();
     void selectCatalogItem(const QString &name);
     QCoro::Task<> scanSerialNumber();

@@ -359,7 +359,7 @@ QCoro::Task<> SickNoteSubmitScreen::submitSickNote() {
         showMessage(QStringLiteral("Krankmeldung und Foto erfolgreich eingereicht!"));
         m_busy = false;
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(this))
-            navigator->pop();
+            navigator->close(this);
         co_return;
     } catch (const std::exception &error) {
         if (self)

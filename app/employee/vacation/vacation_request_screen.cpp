@@ -197,9 +197,8 @@ QCoro::Task<> VacationRequestScreen::submitVacationRequest() {
         co_await std::move(creating);
         if (self) {
             showMessage(self, QStringLiteral("Urlaubsantrag erfolgreich gesendet!"));
-            toolkit::Navigator *navigator = toolkit::Navigator::of(self);
-            if (navigator && navigator->pageOf(self) == navigator->currentPage())
-                navigator->pop();
+            if (toolkit::Navigator *navigator = toolkit::Navigator::of(self))
+                navigator->close(self);
         }
     } catch (const std::exception &error) {
         if (self)

@@ -44,8 +44,18 @@ void answerWithFacing(QCoro::Task<SessionInfo> task, const engine::MethodResult 
 BarcodeScannerHandler::BarcodeScannerHandler(engine::BinaryMessenger *messenger,
                                              engine::TextureRegistry *textures,
                                              std::unique_ptr<FrameSource> source, QObject *parent)
+    : BarcodeScannerHandler(messenger, new CameraSession(std::move(source), textures), parent) {}
+
+BarcodeScannerHandler::BarcodeScannerHandler(engine::BinaryMessenger *messenger,
+                                             engine::TextureRegistry *textures,
+                                             CameraSession::SourceFactory makeSource, QObject *parent)
+    : BarcodeScannerHandler(messenger, new CameraSession(std::move(makeSource), textures), parent) {}
+
+BarcodeScannerHandler::BarcodeScannerHandler(engine::BinaryMessenger *messenger, CameraSession *session,
+                                             QObject *parent)
     : QObject(parent)
-    , m_session(new CameraSession(std::move(source), textures, this)) {
+    , m_session(session) {
+    m_session->setParent(this);
     connect(m_session, &CameraSession::barcodesDetected, this,
             [this](const QList<DetectedBarcode> &barcodes) { m_sink.success(barcodesToCbor(barcodes)); });
     connect(m_session, &CameraSession::failed, this,
@@ -111,8 +121,10 @@ void BarcodeScannerHandler::handleCall(const engine::MethodCall &call, const eng
 void attachBarcodeScanner(engine::PluginRegistrar *registrar) {
     // Parented to the messenger: it goes with the engine's message hub,
     // before the texture registry that it publishes to.
-    new BarcodeScannerHandler(registrar->messenger(), registrar->textures(),
-                              std::make_unique<QtCameraSource>(), registrar->messenger());
+    new BarcodeScannerHandler(
+        registrar->messenger(), registrar->textures(),
+        []() -> std::unique_ptr<FrameSource> { return std::make_unique<QtCameraSource>(); },
+        registrar->messenger());
 }
 
 } // namespace quorvel::plugins::barcode_scanner

@@ -27,11 +27,15 @@ class BarcodeScannerHandler : public QObject {
 public:
     BarcodeScannerHandler(engine::BinaryMessenger *messenger, engine::TextureRegistry *textures,
                           std::unique_ptr<FrameSource> source, QObject *parent = nullptr);
+    // The source is made on the first start (see CameraSession).
+    BarcodeScannerHandler(engine::BinaryMessenger *messenger, engine::TextureRegistry *textures,
+                          CameraSession::SourceFactory makeSource, QObject *parent = nullptr);
     ~BarcodeScannerHandler() override;
 
     CameraSession *session() const { return m_session; }
 
 private:
+    BarcodeScannerHandler(engine::BinaryMessenger *messenger, CameraSession *session, QObject *parent);
     void handleCall(const engine::MethodCall &call, const engine::MethodResult &result);
 
     CameraSession *m_session;
@@ -39,7 +43,8 @@ private:
 };
 
 // Sets up the scanner with the system's cameras on the registrar's channels;
-// the handler lives as long as the registrar's messenger.
+// the handler lives as long as the registrar's messenger. Nothing of the
+// system's camera machinery is made before the first start.
 void attachBarcodeScanner(engine::PluginRegistrar *registrar);
 
 } // namespace quorvel::plugins::barcode_scanner

@@ -66,8 +66,13 @@ struct CameraSession::StartGate {
 
 CameraSession::CameraSession(std::unique_ptr<FrameSource> source, engine::TextureRegistry *textures,
                              QObject *parent)
+    : CameraSession(SourceFactory(), textures, parent) {
+    adoptSource(std::move(source));
+}
+
+CameraSession::CameraSession(SourceFactory makeSource, engine::TextureRegistry *textures, QObject *parent)
     : QObject(parent)
-    , m_source(std::move(source))
+    , m_makeSource(std::move(makeSource))
     , m_textures(textures) {
     m_decodeTimer.setSingleShot(true);
     connect(&m_decodeTimer, &QTimer::timeout, this, &CameraSession::decodeNext);
@@ -75,16 +80,29 @@ CameraSession::CameraSession(std::unique_ptr<FrameSource> source, engine::Textur
     m_startTimer.setInterval(kStartTimeoutMs);
     connect(&m_startTimer, &QTimer::timeout, this,
             [this]() { onSourceFailed(QStringLiteral("Die Kamera liefert kein Bild.")); });
-    connect(m_source.get(), &FrameSource::activeChanged, this, &CameraSession::onSourceActive);
-    connect(m_source.get(), &FrameSource::failed, this, &CameraSession::onSourceFailed);
-    connect(m_source.get(), &FrameSource::frameArrived, this, &CameraSession::onFrame);
 }
 
 CameraSession::~CameraSession() {
     // A start still waiting ends with an error; its coroutine touches nothing
     // of this object after that.
     stop();
-    m_source->disconnect(this);
+    if (m_source)
+        m_source->disconnect(this);
+}
+
+FrameSource *CameraSession::ensureSource() {
+    if (!m_source && m_makeSource)
+        adoptSource(m_makeSource());
+    return m_source.get();
+}
+
+void CameraSession::adoptSource(std::unique_ptr<FrameSource> source) {
+    m_source = std::move(source);
+    if (!m_source)
+        return;
+    connect(m_source.get(), &FrameSource::activeChanged, this, &CameraSession::onSourceActive);
+    connect(m_source.get(), &FrameSource::failed, this, &CameraSession::onSourceFailed);
+    connect(m_source.get(), &FrameSource::frameArrived, this, &CameraSession::onFrame);
 }
 
 SessionInfo CameraSession::info() const {
@@ -107,7 +125,8 @@ QCoro::Task<SessionInfo> CameraSession::start(StartOptions options) {
     m_decoder.setFormats(options.formats);
 
     if (m_state == State::Stopped) {
-        const QList<CameraDescription> cameras = m_source->cameras();
+        FrameSource *source = ensureSource();
+        const QList<CameraDescription> cameras = source ? source->cameras() : QList<CameraDescription>();
         const int index = chooseCamera(cameras, options.facing);
         if (index < 0)
             throw scannerError(kNoCamera, noCameraMessage());
@@ -280,7 +299,8 @@ void CameraSession::shutDown() {
     m_switching = false;
     m_gate.reset();
     m_startTimer.stop();
-    m_source->stop();
+    if (m_source)
+        m_source->stop();
     m_pendingFrame = QImage();
     m_decodeTimer.stop();
     m_decodePauseMs = 0;

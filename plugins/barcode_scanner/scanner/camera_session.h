@@ -52,11 +52,16 @@ class CameraSession : public QObject {
     Q_OBJECT
 public:
     using DecodeHook = std::function<QList<DetectedBarcode>(const QImage &frame, const QRect &window)>;
+    using SourceFactory = std::function<std::unique_ptr<FrameSource>()>;
 
     CameraSession(std::unique_ptr<FrameSource> source, engine::TextureRegistry *textures,
                   QObject *parent = nullptr);
+    // The source is made on the first start: the system's camera machinery
+    // loads only once a camera is wanted, not when the plug-in registers.
+    CameraSession(SourceFactory makeSource, engine::TextureRegistry *textures, QObject *parent = nullptr);
     ~CameraSession() override;
 
+    // Null until the first start when the session makes its source.
     FrameSource *source() const { return m_source.get(); }
     bool isRunning() const { return m_state == State::Running; }
     // 0 while no camera is started.
@@ -95,6 +100,8 @@ private:
 
     std::shared_ptr<StartGate> beginStart(const CameraDescription &camera, bool replacesRunning);
     QCoro::Task<SessionInfo> awaitRunning(std::shared_ptr<StartGate> gate);
+    FrameSource *ensureSource();
+    void adoptSource(std::unique_ptr<FrameSource> source);
     void onSourceActive(bool active);
     void onSourceFailed(const QString &message);
     void failCamera(const QString &code, const QString &message);
@@ -106,6 +113,7 @@ private:
     bool zoomSupported() const;
     int currentCameraIndex(const QList<CameraDescription> &cameras) const;
 
+    SourceFactory m_makeSource;
     std::unique_ptr<FrameSource> m_source;
     QPointer<engine::TextureRegistry> m_textures;
     State m_state = State::Stopped;

@@ -8,10 +8,13 @@
 #include "devserver/dev_data.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/shell_fixture.h"
 #include "toolkit/navigation/navigator.h"
+#include "toolkit/widgets/card.h"
 #include "toolkit/widgets/navigation_rail.h"
 
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -78,6 +81,7 @@ private slots:
     void entryCountChangeRebuildsPages();
     void wideBuildsEveryPageAtOnce();
     void narrowBuildsPagesOnFirstChoice();
+    void narrowLayoutPaintsItsCards();
     void wideSelectBeyondEntriesShowsLastThenFirst();
     void selectPageBounds_data();
     void selectPageBounds();
@@ -229,6 +233,35 @@ void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
     QCOMPARE(shell->currentPage(), first.data());
     QCOMPARE(shell->pageAt(4), sick.data());
     QCOMPARE(builtSlots(*shell), (QList<int>{0, 4}));
+}
+
+// Below 900 the page's cards paint themselves: no graphics effect lies on
+// the page or on a card, so none of them is painted by two painters at once.
+void TestAdminShell::narrowLayoutPaintsItsCards() {
+    signIn(seed::kSuperAdminId);
+    test::ShellWindow window(kNarrow, m_backend->api);
+    auto *shell = new AdminShell(m_backend->api);
+    window.show(shell);
+    test::LogCapture logs;
+    shell->selectPage(int(shell->entries().size()) - 1); // the settings, which show cards
+    test::settle();
+    QWidget *page = shell->currentPage();
+    QVERIFY(page);
+    const auto *card = page->findChild<toolkit::Card *>(QStringLiteral("settingsAccountCard"));
+    QVERIFY(card);
+    QTRY_VERIFY(card->isVisible());
+    for (const QWidget *widget : window.window()->findChildren<QWidget *>())
+        QVERIFY2(!widget->graphicsEffect(), widget->metaObject()->className());
+
+    const QImage picture = window.window()->grab().toImage();
+    const QRect area(card->mapTo(window.window(), QPoint(0, 0)), card->size());
+    const QColor fill = card->color();
+    int drawn = 0; // pixels of text, icons and dividers on the card
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            drawn += qAbs(qGray(picture.pixel(x, y)) - qGray(fill.rgb())) > 60 ? 1 : 0;
+    QVERIFY2(drawn > 100, qPrintable(QString::number(drawn)));
+    QVERIFY(!logs.anyContains(QStringLiteral("painted by one painter at a time")));
 }
 
 void TestAdminShell::wideSelectBeyondEntriesShowsLastThenFirst() {

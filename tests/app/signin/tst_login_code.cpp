@@ -2,7 +2,7 @@
 // verification with its two kinds of failure.
 
 #include "app/core/api/api_service.h"
-#include "app/shells/admin_shell.h"
+#include "app/root/auth_wrapper.h"
 #include "app/signin/clipboard_otp_banner.h"
 #include "app/signin/code_digit_box.h"
 #include "app/signin/login_code_screen.h"
@@ -10,6 +10,8 @@
 #include "app/signin/login_landing_screen.h"
 #include "devserver/dev_data.h"
 #include "tests/app/signin/signin_harness.h"
+#include "tests/support/await.h"
+#include "tests/support/shell_fixture.h"
 #include "toolkit/navigation/navigator.h"
 
 #include <QApplication>
@@ -93,8 +95,12 @@ private:
                              toolkit::ResultCallback());
         screen = h->current<app::LoginCodeScreen>();
         QVERIFY(screen);
-        // The step puts the focus into the first box once it is shown.
+        // The step puts the focus into the first box once it is shown; the
+        // box may hold it already (the navigator focuses a new page), so let
+        // the step's own deferred focusing run too before the test moves it.
         QTRY_COMPARE(focusedBox(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(focusedBox(), 0);
     }
 
 private slots:
@@ -382,28 +388,61 @@ private slots:
         QCOMPARE(sentPins().size(), 1);
     }
 
-    // Every account, a technician without DESKTOP too, gets the admin shell
-    // as the only page; the sign-in pages cannot be reached by going back.
-    void successShowsOnlyTheAdminShell_data() {
+    // The shell after a sign-in is the one a start with the stored token
+    // chooses (scopes and the layout preference), and it is the only page:
+    // the sign-in pages cannot be reached by going back.
+    void successOpensTheShellOfAStart_data() {
         QTest::addColumn<QString>("address");
-        QTest::newRow("super administrator") << QString::fromLatin1(devserver::seed::kSuperAdminEmail);
-        QTest::newRow("technician without DESKTOP") << QString::fromLatin1(devserver::seed::kTechnicianEmail);
+        QTest::addColumn<bool>("desktopScope"); // DESKTOP added to the seeded scopes
+        QTest::addColumn<bool>("preferDesktop");
+        QTest::addColumn<QString>("shell");
+        const QString technician = QString::fromLatin1(devserver::seed::kTechnicianEmail);
+        const QString companyAdmin = QString::fromLatin1(devserver::seed::kCompanyAdminEmail);
+        const QString main = QStringLiteral("mainShell");
+        const QString admin = QStringLiteral("adminShell");
+        QTest::newRow("technician only") << technician << false << true << main;
+        QTest::newRow("technician with DESKTOP, desktop preferred") << technician << true << true << admin;
+        QTest::newRow("technician with DESKTOP, technician layout preferred")
+            << technician << true << false << main;
+        QTest::newRow("company administrator with DESKTOP") << companyAdmin << false << true << admin;
+        QTest::newRow("company administrator with DESKTOP, technician layout preferred")
+            << companyAdmin << false << false << main;
     }
-    void successShowsOnlyTheAdminShell() {
+    void successOpensTheShellOfAStart() {
         QFETCH(QString, address);
+        QFETCH(bool, desktopScope);
+        QFETCH(bool, preferDesktop);
+        QFETCH(QString, shell);
+        if (desktopScope)
+            h->backend.server.data().accountByEmail(address)->scopes.append(QStringLiteral("DESKTOP"));
+        h->backend.api.preferDesktopMode().set(preferDesktop);
         openCodeStep(address);
         QCOMPARE(h->navigator()->depth(), 3);
         typeDigits(h->mailedPin(email));
-        QTRY_VERIFY(h->current<app::AdminShell>());
+        QTRY_VERIFY(!h->current<app::LoginCodeScreen>());
+        QTRY_COMPARE(h->currentPage()->objectName(), shell);
         QCOMPARE(h->navigator()->depth(), 1);
         QVERIFY(!h->navigator()->pop());
-        QVERIFY(h->current<app::AdminShell>());
+        QCOMPARE(h->currentPage()->objectName(), shell);
         QTRY_VERIFY(h->navigator()->findChildren<app::LoginCodeScreen *>().isEmpty());
         QVERIFY(h->navigator()->findChildren<app::LoginEmailScreen *>().isEmpty());
         QVERIFY(h->navigator()->findChildren<app::LoginLandingScreen *>().isEmpty());
         QCOMPARE(h->backend.api.currentAccount().value()->email, email);
         QVERIFY(!h->backend.secureStorage.values.value(QStringLiteral("access_token")).isEmpty());
         QVERIFY(h->backend.secureStorage.values.contains(QStringLiteral("refresh_token")));
+
+        // A start with the token just stored chooses the same shell.
+        h->window.hide();
+        ApiService restarted(h->backend.hub.appSide(), test::testApiSettings());
+        test::await(restarted.setApiBaseUrl(h->backend.server.baseUrl()));
+        restarted.preferDesktopMode().set(preferDesktop);
+        test::ShellWindow restart(QSize(800, 900), restarted,
+                                  [&restarted] { return new app::AuthWrapper(restarted); });
+        auto *wrapper = restart.window()->findChild<app::AuthWrapper *>();
+        QVERIFY(wrapper);
+        QTRY_VERIFY(wrapper->stage() != app::AuthWrapper::Stage::Progress);
+        QVERIFY(wrapper->content());
+        QCOMPARE(wrapper->content()->objectName(), shell);
     }
 };
 

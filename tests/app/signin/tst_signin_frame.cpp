@@ -186,9 +186,12 @@ private slots:
                  QMargins(12, 64, 12, 64));
     }
 
-    // The whole sign-in as a user does it, ending in the admin shell alone.
+    // The whole sign-in as a user does it, ending in the admin shell alone
+    // (a company administrator with DESKTOP and the desktop layout preferred,
+    // as the start-up reads a preference never stored).
     void wholeSignInThroughTheWidgets() {
         const QString email = QString::fromLatin1(devserver::seed::kCompanyAdminEmail);
+        h->backend.api.preferDesktopMode().set(true);
         QTest::mouseClick(h->inPage<QPushButton>(QStringLiteral("loginStartButton")), Qt::LeftButton);
         auto *field = h->inPage<QLineEdit>(QStringLiteral("loginEmailField"));
         QVERIFY(field);

@@ -206,6 +206,35 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.events.count(), 1);
     }
 
+    // The camera source is made on the first start, not with the handler,
+    // and kept for the starts after it.
+    void makesTheCameraSourceOnFirstStart() {
+        MessageHub hub;
+        TextureRegistry textures;
+        int made = 0;
+        FakeFrameSource *source = nullptr;
+        BarcodeScannerHandler handler(hub.nativeSide(), &textures, [&]() -> std::unique_ptr<FrameSource> {
+            ++made;
+            auto fake = std::make_unique<FakeFrameSource>();
+            fake->cameraList = {camera("back", CameraFacing::Back)};
+            fake->firstFrame = plainFrame(Qt::gray, QSize(800, 400));
+            source = fake.get();
+            return fake;
+        });
+        MethodChannel app(hub.appSide(), s(kChannel));
+        QCOMPARE(made, 0);
+        QVERIFY(!handler.session()->source());
+
+        const QCborMap info = await(app.invokeMethod(s(kStart), startArguments())).toMap();
+        QCOMPARE(made, 1);
+        QVERIFY(textures.contains(info.value(s(kKeyTextureId)).toInteger()));
+        QCOMPARE(source->startedIds, QByteArrayList{"back"});
+        await(app.invokeMethod(s(kStop), QCborValue(nullptr)));
+        await(app.invokeMethod(s(kStart), startArguments()));
+        QCOMPARE(made, 1);
+        QCOMPARE(source->startedIds, (QByteArrayList{"back", "back"}));
+    }
+
     // The handler that the plug-in attaches uses the system's cameras; on a
     // machine without one its start fails with "no-camera".
     void attachedHandlerFindsNoCameraHere() {

@@ -13,7 +13,6 @@
 #include "app/root/app_root.h"
 #include "app/root/app_screens.h"
 #include "app/root/auth_wrapper.h"
-#include "app/shells/admin_shell.h"
 #include "app/shells/main_shell.h"
 #include "app/signin/code_digit_box.h"
 #include "app/ui/screen_table.h"
@@ -88,7 +87,8 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
     app::Platform::install(backend.hub.appSide());
     const QString email = QString::fromLatin1(seed::kTechnicianEmail);
 
-    // --- Sign-in by e-mail code: the admin shell opens for every account.
+    // --- Sign-in by e-mail code: a technician without DESKTOP gets the main
+    // shell, as a start with the stored token gives.
     {
         AppWindow first(backend.api, [] { return app::createScreen(app::Screen::LoginLanding); });
         QTest::mouseClick(first.find<QPushButton>(QStringLiteral("loginStartButton")), Qt::LeftButton);
@@ -103,7 +103,13 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
         QTRY_VERIFY(qobject_cast<app::CodeDigitBox *>(QApplication::focusWidget()));
         for (const QChar digit : pin)
             QTest::keyClicks(QApplication::focusWidget(), QString(digit));
-        QTRY_VERIFY(qobject_cast<app::AdminShell *>(first.page()));
+        QTRY_VERIFY(qobject_cast<app::MainShell *>(first.page()));
+        QCOMPARE(first.navigator()->depth(), 1);
+        // This run of the program ends only once its dashboard has its
+        // answers: a read still under way would outlive the window.
+        QTRY_VERIFY(!backend.server.requestsTo(QStringLiteral("/dashboard")).isEmpty());
+        QTRY_VERIFY(!backend.server.requestsTo(QStringLiteral("/dashboard/rank")).isEmpty());
+        test::await(backend.api.fetchMe()); // answered after everything sent before it
         QVERIFY(!backend.secureStorage.values.value(QStringLiteral("access_token")).isEmpty());
     }
 
@@ -157,6 +163,11 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
         app::decodeSyncQueue(backend.secureStorage.values.value(QStringLiteral("sync_queue")));
     QCOMPARE(queued.size(), 1);
     QCOMPARE(queued.first().value(u"taskId"_qs).toString(), QStringLiteral("123456789012"));
+    // The banner shows the entry at once, without a pull; no run starts by itself.
+    QTRY_COMPARE(bannerText(dashboard, "syncBannerLine"),
+                 QStringLiteral("1 Erfassungen werden nachgereicht"));
+    QCOMPARE(bannerText(dashboard, "syncBannerTitle"), QStringLiteral("Warteschlange"));
+    QVERIFY(!dashboard->state()->data().sync.syncing && !dashboard->state()->data().sync.syncFailed);
 
     // --- A pull while the backend is still gone: the run stops at the entry,
     // and the banner says so.
@@ -205,6 +216,10 @@ void TestDashboardEndToEnd::queuedOfflineAndSentOnceTheBackendIsBack() {
     // The reload after the run ends while the store still answers: no read
     // may outlive the backend this test tears down.
     QTRY_VERIFY(dashboard && !dashboard->state()->data().loading);
+    // A run that sent reloads the figures (the pull asked for them once);
+    // the test ends once that answer is in.
+    QTRY_COMPARE(backend.server.requestsTo(QStringLiteral("/dashboard")).size(), 2);
+    test::await(restarted.fetchMe());
     app::Platform::install(nullptr);
 }
 

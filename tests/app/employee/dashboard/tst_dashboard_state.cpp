@@ -213,17 +213,20 @@ void TestDashboardState::serviceEntryResult_data() {
     QTest::addColumn<QVariant>("result");
     QTest::addColumn<bool>("provision");
     QTest::addColumn<bool>("reload");
-    QTest::newRow("sent, provision on") << QVariant(true) << true << true;
-    QTest::newRow("sent, provision off") << QVariant(true) << false << false;
-    QTest::newRow("queued") << QVariant(false) << true << false;
-    QTest::newRow("closed without result") << QVariant() << true << false;
-    QTest::newRow("not exactly true") << QVariant(1) << true << false;
+    QTest::addColumn<bool>("recount"); // the queue is read again
+    QTest::newRow("sent, provision on") << QVariant(true) << true << true << true;
+    QTest::newRow("sent, provision off") << QVariant(true) << false << false << true;
+    QTest::newRow("queued") << QVariant(false) << true << false << true;
+    QTest::newRow("queued, provision off") << QVariant(false) << false << false << true;
+    QTest::newRow("closed without result") << QVariant() << true << false << false;
+    QTest::newRow("not exactly true") << QVariant(1) << true << false << false;
 }
 
 void TestDashboardState::serviceEntryResult() {
     QFETCH(QVariant, result);
     QFETCH(bool, provision);
     QFETCH(bool, reload);
+    QFETCH(bool, recount);
     test::DashboardBackend backend;
     backend.answerCompany(false, provision, false);
     DashboardState state(backend.api);
@@ -231,9 +234,17 @@ void TestDashboardState::serviceEntryResult() {
     backend.drainRequests();
     QTRY_COMPARE(backend.server.requestsTo(kDashboard).size(), provision ? 1 : 0);
     backend.server.clearRequests();
+    // The form stored its entry for later (or an older one waits) while it was open.
+    backend.queueEntries(1);
+    QSignalSpy feedback(&state, &DashboardState::feedback);
     await(state.serviceEntryClosed(result));
     backend.drainRequests();
     QCOMPARE(backend.server.requestsTo(kDashboard).size(), reload ? 1 : 0);
+    QCOMPARE(state.data().sync.queuedCount, recount ? 1 : 0);
+    // Counted only: the send has just failed, no run starts on its own.
+    QVERIFY(!state.data().sync.syncing);
+    QVERIFY(feedback.isEmpty());
+    QCOMPARE(backend.postedServices(), 0);
 }
 
 void TestDashboardState::lateAnswerAfterCloseChangesNothing() {

@@ -506,19 +506,19 @@ private slots:
         toolkit::ScopedClock clock(attempt);
         click("serviceEntrySubmitButton");
         QVERIFY(screen->isBusy());
+        const int depth = rig->window.navigator()->depth();
         if (fault == u"timeout") {
-            // Nothing opens above the form while the submit waits, so its result closes the form.
-            const int depth = rig->window.navigator()->depth();
+            // The picker opened while the submit waits goes with the form
+            // when the result closes it.
             click("hardwareCatalogField");
-            click("myServicesAction");
-            test::await(screen->scanSerialNumber());
             test::settle();
-            QCOMPARE(rig->window.navigator()->overlays()->count(), 0);
-            QCOMPARE(rig->window.navigator()->depth(), depth);
+            QCOMPARE(rig->window.navigator()->overlays()->count(), 1);
         }
         // The client gives up after its idle timeout.
         QTRY_VERIFY(rig->result.has_value());
         QCOMPARE(*rig->result, QVariant(false));
+        QCOMPARE(rig->window.navigator()->overlays()->count(), 0);
+        QCOMPARE(rig->window.navigator()->depth(), depth - 1);
         QCOMPARE(rig->snackBarText(), kQueuedText);
         QCOMPARE(rig->snackBarBackground(), QColor(0xFF, 0x98, 0x00));
         QCOMPARE(rig->snackBarDuration(), 5000);
