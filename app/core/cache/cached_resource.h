@@ -220,6 +220,9 @@ private:
             }
             QCoro::Task<> writing = s->source.writeCopy(*value);
             co_await std::move(writing);
+            // The owner may be gone while the copy was written: it must not go on.
+            if (s->closed)
+                co_return CacheOutcome::Closed;
             if (s->rules.storeBeforeShow) {
                 if (const std::optional<CacheOutcome> gone = stale())
                     co_return *gone;
