@@ -16,14 +16,18 @@ void setThemedTextColor(QWidget *widget, toolkit::ThemeColor color) {
     });
 }
 
+QFont styledFont(const toolkit::ThemeData &theme, int pixelSize, QFont::Weight weight) {
+    QFont font = toolkit::TextStyle{qreal(pixelSize), int(weight), 0, {}}.font(theme.fontFamily);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 QLabel *makeStyledLabel(const QString &text, int pixelSize, QFont::Weight weight, toolkit::ThemeColor color,
                         QWidget *parent) {
     auto *label = new QLabel(text, parent);
     toolkit::onThemeChanged(label, [label, pixelSize, weight, color](const toolkit::ThemeData &t) {
         // Sizes are pixels; the theme's family, whatever the label inherited.
-        QFont font = toolkit::TextStyle{qreal(pixelSize), int(weight), 0, {}}.font(t.fontFamily);
-        font.setPixelSize(pixelSize);
-        label->setFont(font);
+        label->setFont(styledFont(t, pixelSize, weight));
         label->setStyleSheet(u"color: " % color(t).name(QColor::HexArgb) % u"; background: transparent;");
     });
     return label;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/theme/icons.h"
+#include "toolkit/theme/theme_data.h"
 
 #include <QFont>
 
@@ -13,6 +14,10 @@ namespace quorvel::app {
 // Keeps the text colour of `widget` (its palette's window text) at `color`
 // of the current theme.
 void setThemedTextColor(QWidget *widget, toolkit::ThemeColor color);
+
+// The theme's family at a fixed pixel size and weight (no letter spacing):
+// the font of makeStyledLabel, for texts that are painted.
+QFont styledFont(const toolkit::ThemeData &theme, int pixelSize, QFont::Weight weight);
 
 // A label at a fixed pixel size and weight in a colour that follows the theme.
 QLabel *makeStyledLabel(const QString &text, int pixelSize, QFont::Weight weight, toolkit::ThemeColor color,

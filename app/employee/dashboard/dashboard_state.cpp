@@ -39,16 +39,117 @@ SendServiceEntry sendingOn(ApiService &api) {
     };
 }
 
+// Reading a value is part of its load: one that cannot be read counts as no
+// copy, or as a failed request.
+DashboardCompany readCompany(const QCborMap &received) {
+    return DashboardCompany{received, companyFeatureFlagsFromJson(received)};
+}
+
+DashboardFigures readFigures(const QCborMap &received) {
+    return DashboardFigures{received, provisionFiguresFromJson(received)};
+}
+
+DashboardRanking readRanking(const QCborArray &received) {
+    return DashboardRanking{received, rankingFromJson(received)};
+}
+
+template <typename Value, typename Received>
+QCoro::Task<std::optional<Value>> readAnswer(ApiService &api,
+                                             QCoro::Task<std::optional<Received>> (*request)(ApiService &),
+                                             Value (*read)(const Received &)) {
+    QCoro::Task<std::optional<Received>> asking = request(api);
+    const std::optional<Received> body = co_await std::move(asking);
+    // No body: nothing changes and nothing is stored.
+    if (!body)
+        co_return std::nullopt;
+    co_return read(*body);
+}
+
+QCoro::Task<DashboardCompany> fetchCompany(ApiService &api) {
+    QCoro::Task<QCborMap> asking = readDashboardCompany(api);
+    const QCborMap body = co_await std::move(asking);
+    co_return readCompany(body);
+}
+
+CachedSource<DashboardCompany> companySource(ApiService &api) {
+    CachedSource<DashboardCompany> source;
+    source.readCopy =
+        copyReader<DashboardCompany, QCborMap>(&OfflineCache::loadCompanySettingsCache, &readCompany);
+    source.fetch = alwaysShown<DashboardCompany>([&api]() { return fetchCompany(api); });
+    source.writeCopy = copyWriter<DashboardCompany, QCborMap>(
+        &OfflineCache::saveCompanySettingsCache, [](const DashboardCompany &c) { return c.received; });
+    return source;
+}
+
+CachedSource<DashboardFigures> figuresSource(ApiService &api) {
+    CachedSource<DashboardFigures> source;
+    source.readCopy = copyReader<DashboardFigures, QCborMap>(&OfflineCache::loadDashboardCache, &readFigures);
+    source.fetch = [&api]() {
+        return readAnswer<DashboardFigures, QCborMap>(api, &readDashboardFigures, &readFigures);
+    };
+    source.writeCopy = copyWriter<DashboardFigures, QCborMap>(
+        &OfflineCache::saveDashboardCache, [](const DashboardFigures &f) { return f.received; });
+    return source;
+}
+
+CachedSource<DashboardRanking> rankingSource(ApiService &api) {
+    CachedSource<DashboardRanking> source;
+    source.readCopy = copyReader<DashboardRanking, QCborArray>(&OfflineCache::loadRankCache, &readRanking);
+    source.fetch = [&api]() {
+        return readAnswer<DashboardRanking, QCborArray>(api, &readDashboardRanking, &readRanking);
+    };
+    source.writeCopy = copyWriter<DashboardRanking, QCborArray>(
+        &OfflineCache::saveRankCache, [](const DashboardRanking &r) { return r.received; });
+    return source;
+}
+
+// An unreadable copy is a warning; of the requests only /dashboard logs its failure.
+CacheLog dashboardLog(const char *key, const QString &failedFetch = QString()) {
+    CacheLog log;
+    log.category = &lcDashboard;
+    log.unreadableCopy = {u"Kopie nicht lesbar (" % QLatin1String(key) % u"): ", QtWarningMsg};
+    log.failedFetch = {failedFetch, QtDebugMsg};
+    return log;
+}
+
 } // namespace
 
 DashboardState::DashboardState(ApiService &api, QObject *parent)
     : QObject(parent)
-    , m_api(api) {}
+    , m_api(api)
+    , m_company(
+          companySource(api),
+          [this](const DashboardCompany &company, CacheOrigin) {
+              m_data.flags = company.flags;
+              m_data.loading = false;
+              redraw();
+          },
+          dashboardLog("company_settings"))
+    , m_figures(
+          figuresSource(api),
+          [this](const DashboardFigures &figures, CacheOrigin) {
+              takeFigures(figures.figures);
+              redraw();
+          },
+          dashboardLog("dashboard_cache", QStringLiteral("Error /dashboard: ")))
+    , m_ranking(
+          rankingSource(api),
+          [this](const DashboardRanking &ranking, CacheOrigin) {
+              m_data.ranking = ranking.ranking;
+              m_data.rankingLoaded = true;
+              redraw();
+          },
+          dashboardLog("rank_cache")) {}
+
+DashboardState::~DashboardState() = default;
 
 DashboardState *DashboardState::fixed(ApiService &api, const DashboardData &data, QObject *parent) {
     auto *state = new DashboardState(api, parent);
     state->m_data = data;
     state->m_fixed = true;
+    state->m_company.close();
+    state->m_figures.close();
+    state->m_ranking.close();
     return state;
 }
 
@@ -133,134 +234,73 @@ QCoro::Task<> DashboardState::restoreEarningsVisible() {
     redraw();
 }
 
-// A copy that cannot be read or applied counts as no copy: the state stays as
-// it is, and the backend's answer fills it as on a first start.
+// A copy that cannot be read counts as no copy: the state stays as it is,
+// and the backend's answer fills it as on a first start.
 QCoro::Task<> DashboardState::restoreCompanyFlags() {
-    const QPointer<DashboardState> self(this);
-    try {
-        QCoro::Task<std::optional<QCborMap>> loading = OfflineCache().loadCompanySettingsCache();
-        const std::optional<QCborMap> copy = co_await std::move(loading);
-        if (!copy || !self)
-            co_return;
-        const CompanyFeatureFlags flags = companyFeatureFlagsFromJson(*copy);
-        m_data.flags = flags;
-        m_data.loading = false;
-        redraw();
-    } catch (const std::exception &error) {
-        qCWarning(lcDashboard).noquote() << u"Kopie nicht lesbar (company_settings): " % errorText(error);
-    }
+    QCoro::Task<CacheOutcome> restoring = m_company.restore();
+    co_await std::move(restoring);
 }
 
 QCoro::Task<> DashboardState::restoreProvision() {
-    const QPointer<DashboardState> self(this);
-    try {
-        QCoro::Task<std::optional<QCborMap>> loading = OfflineCache().loadDashboardCache();
-        const std::optional<QCborMap> copy = co_await std::move(loading);
-        if (!copy || !self)
-            co_return;
-        applyProvisionData(*copy);
-        redraw();
-    } catch (const std::exception &error) {
-        qCWarning(lcDashboard).noquote() << u"Kopie nicht lesbar (dashboard_cache): " % errorText(error);
-    }
+    QCoro::Task<CacheOutcome> restoring = m_figures.restore();
+    co_await std::move(restoring);
 }
 
 QCoro::Task<> DashboardState::restoreRanking() {
-    const QPointer<DashboardState> self(this);
-    try {
-        QCoro::Task<std::optional<QCborArray>> loading = OfflineCache().loadRankCache();
-        const std::optional<QCborArray> copy = co_await std::move(loading);
-        if (!copy || !self)
-            co_return;
-        QList<RankingEntry> ranking = rankingFromJson(*copy);
-        m_data.ranking = std::move(ranking);
-        m_data.rankingLoaded = true;
-        redraw();
-    } catch (const std::exception &error) {
-        qCWarning(lcDashboard).noquote() << u"Kopie nicht lesbar (rank_cache): " % errorText(error);
-    }
+    QCoro::Task<CacheOutcome> restoring = m_ranking.restore();
+    co_await std::move(restoring);
 }
 
 QCoro::Task<> DashboardState::refreshCompanyFlags() {
     if (m_fixed)
         co_return;
-    const QPointer<DashboardState> self(this);
-    try {
-        QCoro::Task<QCborMap> reading = readDashboardCompany(m_api);
-        const QCborMap company = co_await std::move(reading);
-        if (!self)
-            co_return;
-        const CompanyFeatureFlags flags = companyFeatureFlagsFromJson(company);
-        m_data.flags = flags;
+    QCoro::Task<CacheOutcome> refreshing = m_company.refresh();
+    const CacheOutcome outcome = co_await std::move(refreshing);
+    if (outcome == CacheOutcome::Failed) {
+        // No message and no log line; the switches stay as they were.
         m_data.loading = false;
         redraw();
-        QCoro::Task<> saving = OfflineCache().saveCompanySettingsCache(company);
-        co_await std::move(saving);
-        if (!self)
-            co_return;
-        // Side by side, not awaited.
-        const DashboardReads reads = dashboardReadsFor(m_data.flags);
-        if (reads.figures) {
-            QCoro::Task<> figures = fetchProvision();
-            Q_UNUSED(figures)
-        }
-        if (reads.ranking) {
-            QCoro::Task<> ranking = fetchRanking();
-            Q_UNUSED(ranking)
-        }
-    } catch (...) {
-        // No message and no log line; the switches stay as they were.
-        if (self) {
-            m_data.loading = false;
-            redraw();
-        }
+        co_return;
+    }
+    if (outcome != CacheOutcome::Shown)
+        co_return;
+    // Side by side, not awaited.
+    const DashboardReads reads = dashboardReadsFor(m_data.flags);
+    if (reads.figures) {
+        QCoro::Task<> figures = fetchProvision();
+        Q_UNUSED(figures)
+    }
+    if (reads.ranking) {
+        QCoro::Task<> ranking = fetchRanking();
+        Q_UNUSED(ranking)
     }
 }
 
 QCoro::Task<> DashboardState::fetchProvision() {
     if (m_fixed)
         co_return;
-    const QPointer<DashboardState> self(this);
-    try {
-        QCoro::Task<std::optional<QCborMap>> reading = readDashboardFigures(m_api);
-        const std::optional<QCborMap> body = co_await std::move(reading);
-        if (!body || !self)
-            co_return;
-        applyProvisionData(*body);
-        redraw();
-        QCoro::Task<> saving = OfflineCache().saveDashboardCache(*body);
-        co_await std::move(saving);
-    } catch (const std::exception &error) {
-        qCDebug(lcDashboard).noquote() << u"Error /dashboard: " % errorText(error);
-    }
+    // A failure is logged; the state keeps its figures and the copy stays.
+    QCoro::Task<CacheOutcome> refreshing = m_figures.refresh();
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<> DashboardState::fetchRanking() {
     if (m_fixed)
         co_return;
-    const QPointer<DashboardState> self(this);
-    try {
-        QCoro::Task<std::optional<QCborArray>> reading = readDashboardRanking(m_api);
-        const std::optional<QCborArray> ranks = co_await std::move(reading);
-        if (!ranks || !self)
-            co_return;
-        QList<RankingEntry> ranking = rankingFromJson(*ranks);
-        m_data.ranking = std::move(ranking);
-        m_data.rankingLoaded = true;
-        redraw();
-        QCoro::Task<> saving = OfflineCache().saveRankCache(*ranks);
-        co_await std::move(saving);
-    } catch (...) {
-        // The section leaves its progress indicator; the entries stay.
-        if (self) {
-            m_data.rankingLoaded = true;
-            redraw();
-        }
-    }
+    QCoro::Task<CacheOutcome> refreshing = m_ranking.refresh();
+    const CacheOutcome outcome = co_await std::move(refreshing);
+    if (outcome != CacheOutcome::Failed)
+        co_return;
+    // The section leaves its progress indicator; the entries stay.
+    m_data.rankingLoaded = true;
+    redraw();
 }
 
 void DashboardState::applyProvisionData(const QCborMap &dashboard) {
-    const ProvisionFigures figures = provisionFiguresFromJson(dashboard);
+    takeFigures(provisionFiguresFromJson(dashboard));
+}
+
+void DashboardState::takeFigures(const ProvisionFigures &figures) {
     m_data.currentProvision = figures.currentProvision;
     m_data.lastProvision = figures.lastProvision;
     if (figures.monthName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/cache/cached_resource.h"
 #include "app/core/queue/sync_queue.h"
 #include "app/employee/dashboard/dashboard_model.h"
 
@@ -33,6 +34,21 @@ struct DashboardData {
     QStringList queueNotices;
 };
 
+// The three values the dashboard keeps a copy of, each as received (the
+// copy) and as read (what the state takes).
+struct DashboardCompany {
+    QCborMap received;
+    CompanyFeatureFlags flags;
+};
+struct DashboardFigures {
+    QCborMap received;
+    ProvisionFigures figures;
+};
+struct DashboardRanking {
+    QCborArray received;
+    QList<RankingEntry> ranking;
+};
+
 // The signals of the platform that a run of the queue and the eye button give.
 enum class DashboardFeedback {
     EyeToggled,    // light impact
@@ -53,6 +69,7 @@ class DashboardState : public QObject, public SyncQueueHooks {
 public:
     // Loads through `api`, whose settings also give the queue's pause.
     explicit DashboardState(ApiService &api, QObject *parent = nullptr);
+    ~DashboardState() override;
     // A state that shows `data` and never loads (previews).
     static DashboardState *fixed(ApiService &api, const DashboardData &data, QObject *parent = nullptr);
 
@@ -113,10 +130,15 @@ signals:
 private:
     void redraw() { emit changed(); }
     void addQueueNotice(const QString &text);
+    void takeFigures(const ProvisionFigures &figures);
 
     ApiService &m_api;
     DashboardData m_data;
     bool m_fixed = false;
+    // Show the copy, ask the backend, store the copy; loads are numbered.
+    CachedResource<DashboardCompany> m_company;
+    CachedResource<DashboardFigures> m_figures;
+    CachedResource<DashboardRanking> m_ranking;
 };
 
 } // namespace quorvel::app

@@ -3,6 +3,8 @@
 #include "app/core/platform/push_messaging.h"
 #include "app/employee/my_services/my_services_state.h"
 #include "app/employee/my_services/service_entry_card.h"
+#include "app/employee/my_services/service_entry_card_delegate.h"
+#include "app/employee/my_services/service_entry_list_model.h"
 #include "app/ui/app_bar_title.h"
 
 #include "toolkit/core/clock.h"
@@ -10,6 +12,7 @@
 #include "toolkit/theme/icons.h"
 #include "toolkit/widgets/app_bar.h"
 #include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/card_list_view.h"
 #include "toolkit/widgets/pull_to_refresh.h"
 #include "toolkit/widgets/scaffold.h"
 #include "toolkit/widgets/spinner.h"
@@ -50,12 +53,29 @@ MyServicesScreen::MyServicesScreen(MyServicesState *state, QWidget *parent)
     spinnerLayout->addWidget(new toolkit::Spinner(spinnerPage), 0, Qt::AlignCenter);
     m_pages->insertWidget(kPageSpinner, spinnerPage);
 
-    // The area stays while the list is rebuilt: a pull's refresh runs on it.
+    // The entries as painted cards, or the empty state, in one scrolling page.
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("myServicesList"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(0);
+    m_model = new ServiceEntryListModel(this);
+    m_list = new toolkit::CardListView(content);
+    m_list->setObjectName(QStringLiteral("serviceEntryCards"));
+    m_list->setAccessibleName(QStringLiteral("Meine Services"));
+    m_list->setItemDelegate(new ServiceEntryCardDelegate(m_list));
+    m_list->setModel(m_model);
+    column->addWidget(m_list);
+    m_empty = buildEmpty();
+    column->addWidget(m_empty);
+    column->addStretch(1);
+
     m_area = new toolkit::PullToRefreshArea;
     m_area->setObjectName(QStringLiteral("myServicesRefreshArea"));
     m_area->setWidgetResizable(true);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setOnRefresh([this]() { return m_state->refreshMyServices(); });
+    m_area->setWidget(content);
     m_pages->insertWidget(kPageList, m_area);
     scaffold->setBody(m_pages);
 
@@ -74,32 +94,26 @@ void MyServicesScreen::render() {
         m_pages->setCurrentIndex(kPageSpinner);
         return;
     }
-    m_area->setWidget(m_state->entries().isEmpty() ? buildEmpty() : buildList());
+    const bool empty = m_state->entries().isEmpty();
+    m_list->setVisible(!empty);
+    m_empty->setVisible(empty);
+    if (m_state->entries() != m_listedEntries || m_state->typeNames() != m_listedNames) {
+        m_listedEntries = m_state->entries();
+        m_listedNames = m_state->typeNames();
+        m_model->setEntries(m_listedEntries, m_listedNames);
+    }
     m_pages->setCurrentIndex(kPageList);
 }
 
-QWidget *MyServicesScreen::buildList() {
-    auto *list = new QWidget;
-    list->setObjectName(QStringLiteral("myServicesList"));
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-    for (const ServiceEntry &entry : m_state->entries())
-        column->addWidget(new ServiceEntryCard(entry, m_state->serviceTypeName(entry.type), list));
-    column->addStretch(1);
-    return list;
-}
-
 QWidget *MyServicesScreen::buildEmpty() {
-    auto *list = new QWidget;
-    list->setObjectName(QStringLiteral("myServicesEmpty"));
-    auto *column = new QVBoxLayout(list);
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("myServicesEmpty"));
+    auto *column = new QVBoxLayout(empty);
     column->setContentsMargins(24, 0, 24, 0);
     column->setSpacing(0);
     column->addSpacing(140);
-    column->addWidget(new ServicesEmptyState([this]() { closeList(); }, list));
-    column->addStretch(1);
-    return list;
+    column->addWidget(new ServicesEmptyState([this]() { closeList(); }, empty));
+    return empty;
 }
 
 void MyServicesScreen::showMessage(const QString &text) {

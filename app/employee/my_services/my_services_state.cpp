@@ -37,10 +37,66 @@ MyServicesSource MyServicesSource::backend(ApiService &api) {
     return source;
 }
 
+namespace {
+
+MyServicesCatalog readCatalog(const QCborValue &value) {
+    return MyServicesCatalog{value, serviceTypeNamesFromCatalog(value)};
+}
+
+QCoro::Task<std::optional<MyServicesCatalog>>
+loadCopy(std::function<QCoro::Task<std::optional<QCborValue>>()> load) {
+    QCoro::Task<std::optional<QCborValue>> reading = load();
+    const std::optional<QCborValue> stored = co_await std::move(reading);
+    if (!stored)
+        co_return std::nullopt;
+    co_return readCatalog(*stored);
+}
+
+QCoro::Task<MyServicesCatalog> fetchCatalog(std::function<QCoro::Task<QCborValue>()> fetch) {
+    QCoro::Task<QCborValue> fetching = fetch();
+    const QCborValue fetched = co_await std::move(fetching);
+    co_return readCatalog(fetched);
+}
+
+QCoro::Task<> saveCopy(std::function<QCoro::Task<>(QCborValue)> save, MyServicesCatalog catalog) {
+    QCoro::Task<> saving = save(catalog.received);
+    co_await std::move(saving);
+}
+
+CachedSource<MyServicesCatalog> catalogSource(const MyServicesSource &source) {
+    CachedSource<MyServicesCatalog> cached;
+    cached.readCopy = [load = source.loadCatalog]() {
+        return loadCopy(load);
+    };
+    cached.fetch =
+        alwaysShown<MyServicesCatalog>([fetch = source.fetchCatalog]() { return fetchCatalog(fetch); });
+    cached.writeCopy = [save = source.saveCatalog](MyServicesCatalog catalog) {
+        return saveCopy(save, std::move(catalog));
+    };
+    return cached;
+}
+
+CacheLog catalogLog() {
+    CacheLog log;
+    log.category = &lcMyServices;
+    // A failed read of the store fails the whole step (logged); a missing
+    // catalogue that cannot be fetched or stored leaves the codes, silently.
+    log.unreadableCopy = {QStringLiteral("Fehler beim Laden der Servicearten: ")};
+    return log;
+}
+
+} // namespace
+
 MyServicesState::MyServicesState(MyServicesSource source, std::function<QDateTime()> clock,
                                  PushMessaging *push, QObject *parent)
     : QObject(parent)
     , m_source(std::move(source))
+    , m_catalog(catalogSource(m_source),
+                [this](const MyServicesCatalog &catalog, CacheOrigin) {
+                    m_typeNames = catalog.names;
+                    Q_EMIT changed();
+                },
+                catalogLog(), {/*storeBeforeShow=*/true})
     , m_clock(std::move(clock))
     , m_push(push) {
     if (!m_push)
@@ -73,22 +129,28 @@ bool MyServicesState::isSubscribed() const {
     return m_push && m_push->isListening();
 }
 
-QCoro::Task<bool> MyServicesState::typeNamesLoaded() {
-    try {
-        QCoro::Task<> names = loadMyServiceTypeNames();
-        co_await std::move(names);
-    } catch (const std::exception &error) {
+QCoro::Task<bool> MyServicesState::loadMyServiceTypeNames() {
+    // A cached catalogue is used as it is; only a missing one is fetched.
+    QCoro::Task<CacheOutcome> loading = m_catalog.load(true);
+    const CacheOutcome outcome = co_await std::move(loading);
+    switch (outcome) {
+    case CacheOutcome::Closed:
+    case CacheOutcome::Unreadable:
         // The entries are not loaded either; the next refresh tries again.
-        qCDebug(lcMyServices).noquote()
-            << QStringLiteral("Fehler beim Laden der Servicearten: ") + errorText(error);
         co_return false;
+    case CacheOutcome::Failed:
+        // No catalogue: the cards show the codes.
+        m_typeNames.clear();
+        Q_EMIT changed();
+        co_return true;
+    default:
+        co_return true;
     }
-    co_return true;
 }
 
 QCoro::Task<> MyServicesState::initMyServices() {
     const QPointer<MyServicesState> self = this;
-    QCoro::Task<bool> names = typeNamesLoaded();
+    QCoro::Task<bool> names = loadMyServiceTypeNames();
     const bool loaded = co_await std::move(names);
     // Without names the first load leaves the spinner.
     if (!loaded || !self)
@@ -99,7 +161,7 @@ QCoro::Task<> MyServicesState::initMyServices() {
 
 QCoro::Task<> MyServicesState::refreshMyServices() {
     const QPointer<MyServicesState> self = this;
-    QCoro::Task<bool> names = typeNamesLoaded();
+    QCoro::Task<bool> names = loadMyServiceTypeNames();
     const bool loaded = co_await std::move(names);
     if (!loaded || !self)
         co_return;
@@ -130,34 +192,6 @@ QCoro::Task<> MyServicesState::loadMyServices(bool withSpinner) {
         m_loading = false;
         Q_EMIT changed();
     }
-}
-
-QCoro::Task<> MyServicesState::loadMyServiceTypeNames() {
-    const QPointer<MyServicesState> self = this;
-    // A failed read of the store fails the whole step; only a missing
-    // catalogue is fetched (a cached one is used as it is).
-    QCoro::Task<std::optional<QCborValue>> reading = m_source.loadCatalog();
-    std::optional<QCborValue> catalog = co_await std::move(reading);
-    if (!self)
-        co_return;
-    if (!catalog) {
-        try {
-            QCoro::Task<QCborValue> fetching = m_source.fetchCatalog();
-            QCborValue fetched = co_await std::move(fetching);
-            if (!self)
-                co_return;
-            QCoro::Task<> saving = m_source.saveCatalog(fetched);
-            co_await std::move(saving);
-            catalog = std::move(fetched);
-        } catch (const std::exception &) {
-            // No catalogue: the cards show the codes.
-            catalog.reset();
-        }
-    }
-    if (!self)
-        co_return;
-    m_typeNames = serviceTypeNamesFromCatalog(catalog);
-    Q_EMIT changed();
 }
 
 QCoro::Task<> MyServicesState::onServicesPushMessage(QMap<QString, QString> data) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/cache/cached_resource.h"
 #include "app/core/records/service_entry.h"
 #include "app/employee/my_services/my_services_rules.h"
 
@@ -19,6 +20,12 @@ namespace quorvel::app {
 
 class ApiService;
 class PushMessaging;
+
+// The catalogue as stored and the names of its type codes.
+struct MyServicesCatalog {
+    QCborValue received;
+    ServiceTypeNames names;
+};
 
 // Where the own services list gets its data.
 struct MyServicesSource {
@@ -60,8 +67,9 @@ public:
     QCoro::Task<> initMyServices();
     QCoro::Task<> refreshMyServices();
     QCoro::Task<> loadMyServices(bool withSpinner);
-    // Throws when the stored catalogue cannot be read.
-    QCoro::Task<> loadMyServiceTypeNames();
+    // False (logged) when the stored catalogue cannot be read: the load
+    // that asked for the names then leaves the entries as they are.
+    QCoro::Task<bool> loadMyServiceTypeNames();
     QCoro::Task<> onServicesPushMessage(QMap<QString, QString> data);
     QCoro::Task<> reloadMyServicesThrottled();
 
@@ -71,10 +79,8 @@ Q_SIGNALS:
     void message(const QString &text);
 
 private:
-    // The type names, false (and logged) when the stored catalogue cannot be read.
-    QCoro::Task<bool> typeNamesLoaded();
-
     MyServicesSource m_source;
+    CachedResource<MyServicesCatalog> m_catalog;
     std::function<QDateTime()> m_clock;
     QPointer<PushMessaging> m_push;
     bool m_loading = true;

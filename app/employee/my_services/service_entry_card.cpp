@@ -1,8 +1,5 @@
 #include "app/employee/my_services/service_entry_card.h"
 
-#include "app/core/vocabulary/service_status.h"
-#include "app/employee/my_services/my_services_rules.h"
-
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"
@@ -12,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,8 +18,6 @@ namespace {
 
 namespace glyphs = toolkit::glyphs;
 
-constexpr QColor kExpressOrange(0xFF, 0x98, 0x00);
-
 QLabel *line(const QString &text, const char *name, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -31,31 +25,6 @@ QLabel *line(const QString &text, const char *name, QWidget *parent) {
     label->setTextFormat(Qt::PlainText);
     return label;
 }
-
-// The small round dot in the status colour; its tooltip is the label.
-class StatusDot : public QWidget {
-public:
-    StatusDot(QColor color, const QString &label, QWidget *parent)
-        : QWidget(parent)
-        , m_color(color) {
-        setObjectName(QStringLiteral("serviceStatusDot"));
-        setFixedSize(10, 10);
-        setToolTip(label);
-        setProperty("statusColor", color);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 // A round badge with a glyph in the primary colour on a light tint of it.
 QWidget *tintedIcon(char32_t glyph, int box, int glyphSize, int radius, QWidget *parent) {
@@ -72,50 +41,6 @@ QWidget *tintedIcon(char32_t glyph, int box, int glyphSize, int radius, QWidget 
 }
 
 } // namespace
-
-ServiceEntryCard::ServiceEntryCard(const ServiceEntry &entry, const QString &typeName, QWidget *parent)
-    : toolkit::Card(parent) {
-    setObjectName(QStringLiteral("serviceEntryCard"));
-    setElevation(2);
-    setAccessibleName(typeName);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(16);
-    row->addWidget(tintedIcon(glyphs::miscellaneousServices, 40, 22, 20, this), 0, Qt::AlignTop);
-
-    auto *column = new QVBoxLayout;
-    column->setSpacing(2);
-    QLabel *title = line(typeName, "serviceTypeName", this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    column->addWidget(title);
-
-    const QString status = myServiceStatusLabel(entry);
-    auto *statusRow = new QHBoxLayout;
-    statusRow->setSpacing(6);
-    statusRow->addWidget(new StatusDot(QColor::fromRgba(serviceStatusColor(entry.status)), status, this), 0,
-                         Qt::AlignVCenter);
-    statusRow->addWidget(line(QStringLiteral("Status: ") + status, "serviceStatusLine", this), 1);
-    column->addLayout(statusRow);
-    column->addWidget(line(QStringLiteral("Datum: ") +
-                               entry.created.toLocalDateTime().toString(QStringLiteral("dd.MM.yy HH:mm")),
-                           "serviceDateLine", this));
-    column->addWidget(line(QStringLiteral("Task-ID: ") + entry.taskId, "serviceTaskLine", this));
-    if (showsSerialLine(entry))
-        column->addWidget(line(QStringLiteral("Seriennummer: ") + entry.serial, "serviceSerialLine", this));
-    if (showsNoteLine(entry))
-        column->addWidget(line(QStringLiteral("Nachricht: ") + entry.note, "serviceNoteLine", this));
-    row->addLayout(column, 1);
-
-    if (entry.express) {
-        auto *bolt = new toolkit::IconLabel(glyphs::bolt, 24, toolkit::colors::fixed(kExpressOrange), this);
-        bolt->setObjectName(QStringLiteral("serviceExpressMark"));
-        bolt->setAccessibleName(QStringLiteral("Express"));
-        bolt->setToolTip(QStringLiteral("Express"));
-        row->addWidget(bolt, 0, Qt::AlignVCenter);
-    }
-}
 
 ServicesEmptyState::ServicesEmptyState(std::function<void()> onCreate, QWidget *parent)
     : toolkit::Surface(parent) {

@@ -1,12 +1,13 @@
 #include "app/employee/payslips/payslip_screen.h"
 
 #include "app/core/api/api_service.h"
-#include "app/core/cache/offline_cache.h"
 #include "app/core/model/errors.h"
 #include "app/core/platform/private_downloads.h"
 #include "app/core/platform/url_launcher.h"
 #include "app/core/vocabulary/euro_format.h"
+#include "app/employee/payslips/payslip_card_delegate.h"
 #include "app/employee/payslips/payslip_download.h"
+#include "app/employee/payslips/payslip_list_model.h"
 #include "app/employee/payslips/payslips_log.h"
 #include "app/ui/app_bar_title.h"
 #include "app/ui/self_service_parts.h"
@@ -15,8 +16,8 @@
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/app_bar.h"
 #include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/card_list_view.h"
 #include "toolkit/widgets/chip.h"
-#include "toolkit/widgets/icon_label.h"
 #include "toolkit/widgets/pull_to_refresh.h"
 #include "toolkit/widgets/scaffold.h"
 #include "toolkit/widgets/spinner.h"
@@ -63,22 +64,25 @@ QWidget *buildProgressCard() {
 } // namespace
 
 PayslipScreen::PayslipScreen(ApiService &api, QWidget *parent)
-    : PayslipScreen(api, NoLoad{}, parent) {
+    : PayslipScreen(api, new PayslipState(api), parent) {
     QCoro::Task<> init = initPayslips();
 }
 
-PayslipScreen *PayslipScreen::withState(ApiService &api, PayslipScreenState state, QWidget *parent) {
-    auto *screen = new PayslipScreen(api, NoLoad{}, parent);
-    screen->m_state = std::move(state);
-    screen->render();
-    return screen;
+PayslipScreen *PayslipScreen::withState(ApiService &api, PayslipData data, QWidget *parent) {
+    return new PayslipScreen(api, PayslipState::fixed(std::move(data)), parent);
 }
 
-PayslipScreen::PayslipScreen(ApiService &api, NoLoad, QWidget *parent)
+PayslipScreen::~PayslipScreen() {
+    m_state->close();
+}
+
+PayslipScreen::PayslipScreen(ApiService &api, PayslipState *state, QWidget *parent)
     : QWidget(parent)
-    , m_api(api) {
+    , m_api(api)
+    , m_state(state) {
     setObjectName(QStringLiteral("payslipScreen"));
     setAccessibleName(QStringLiteral("Lohnabrechnungen"));
+    m_state->setParent(this);
 
     const RefreshableFrame frame = buildRefreshableFrame(this, QStringLiteral("Lohnabrechnungen"),
                                                          [this]() { QCoro::Task<> load = loadPayslips(); });
@@ -134,10 +138,50 @@ PayslipScreen::PayslipScreen(ApiService &api, NoLoad, QWidget *parent)
     column->addWidget(years);
     column->addSpacing(16);
 
-    m_listLayout = new QVBoxLayout;
-    m_listLayout->setContentsMargins(kSide, 0, kSide, 0);
-    m_listLayout->setSpacing(12);
-    column->addLayout(m_listLayout);
+    // While loading: the spinner.
+    m_loading = new QWidget(content);
+    m_loading->setObjectName(QStringLiteral("payslipLoading"));
+    auto *loadingLayout = new QVBoxLayout(m_loading);
+    loadingLayout->setContentsMargins(0, 60, 0, 60);
+    auto *spinner = new toolkit::Spinner(m_loading);
+    spinner->setObjectName(QStringLiteral("payslipSpinner"));
+    spinner->setAccessibleName(QStringLiteral("Lädt"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    column->addWidget(m_loading);
+
+    // Nothing to show.
+    m_empty = new QWidget(content);
+    m_empty->setObjectName(QStringLiteral("payslipEmptyState"));
+    auto *emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->setContentsMargins(kSide, 60, kSide, 60);
+    emptyLayout->setSpacing(12);
+    emptyLayout->addWidget(new GlyphBadge(glyphs::receiptLong, 80, 40, -1, 0.08, m_empty), 0,
+                           Qt::AlignHCenter);
+    QLabel *emptyTitle = makeStyledLabel(QStringLiteral("Keine Abrechnungen gefunden"), 16, QFont::Bold,
+                                         toolkit::colors::onSurface(), m_empty);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyTitle);
+    QLabel *emptyHint =
+        makeStyledLabel(QStringLiteral("Wenn Abrechnungen hinterlegt sind, erscheinen sie hier automatisch."),
+                        14, QFont::Normal, hintColor(), m_empty);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyHint->setWordWrap(true);
+    emptyLayout->addWidget(emptyHint);
+    column->addWidget(m_empty);
+
+    // The payslips: painted cards, one row each; a tap or Return opens one.
+    m_model = new PayslipListModel(this);
+    m_list = new toolkit::CardListView(content);
+    m_list->setObjectName(QStringLiteral("payslipCards"));
+    m_list->setAccessibleName(QStringLiteral("Abrechnungen"));
+    m_list->setUniformItemSizes(true);
+    m_list->setRowsActivatable(true);
+    m_list->setItemDelegate(new PayslipCardDelegate(m_list));
+    m_list->setModel(m_model);
+    connect(m_list, &toolkit::CardListView::rowActivated, this, [this](const QModelIndex &index) {
+        QCoro::Task<> opening = openMyPayslipPdf(m_model->payslipAt(index.row()));
+    });
+    column->addWidget(m_list);
     column->addStretch(1);
 
     // Pulling the list down past its top reloads it.
@@ -153,6 +197,9 @@ PayslipScreen::PayslipScreen(ApiService &api, NoLoad, QWidget *parent)
     m_scroll->setWidget(content);
     scaffold->setBody(m_scroll);
 
+    connect(m_state, &PayslipState::changed, this, &PayslipScreen::render);
+    connect(m_state, &PayslipState::loadFailed, this,
+            [this](const QString &message) { toolkit::showSnackBar(this, message); });
     render();
 }
 
@@ -161,67 +208,15 @@ QString PayslipScreen::downloadDirectory() {
 }
 
 QCoro::Task<> PayslipScreen::initPayslips() {
-    const QPointer<PayslipScreen> self(this);
-    try {
-        QCoro::Task<std::optional<QCborArray>> reading = OfflineCache().loadPayslipCache();
-        const std::optional<QCborArray> cached = co_await std::move(reading);
-        if (!self)
-            co_return;
-        if (cached) {
-            QList<EmployeePayslip> payslips;
-            for (const QCborValue &element : *cached)
-                payslips.append(employeePayslipFromCacheJson(element.toMap()));
-            m_state.allPayslips = payslips;
-            m_state.shownPayslips = std::move(payslips);
-            m_state.loading = false;
-            render();
-        }
-    } catch (const std::exception &error) {
-        // Without a readable copy nothing else starts; refresh and pull still load.
-        qCDebug(lcPayslips).noquote() << u"Fehler Payslip-Cache: " % errorText(error);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    QCoro::Task<> load = loadPayslips();
+    return m_state->initPayslips();
 }
 
 QCoro::Task<> PayslipScreen::loadPayslips() {
-    const QPointer<PayslipScreen> self(this);
-    try {
-        if (m_state.allPayslips.isEmpty()) {
-            m_state.loading = true;
-            render();
-        }
-        QCoro::Task<EmployeePayslips> fetching = m_api.fetchMyPayslips();
-        const EmployeePayslips received = co_await std::move(fetching);
-        if (!self)
-            co_return;
-        m_state.allPayslips = received.payslips;
-        m_state.shownPayslips = payslipsOfYear(received.payslips, m_state.selectedYear);
-        m_state.loading = false;
-        render();
-
-        QCoro::Task<> saving = OfflineCache().savePayslipCache(received.cacheForm);
-        co_await std::move(saving);
-    } catch (const std::exception &error) {
-        qCDebug(lcPayslips).noquote() << u"Fehler Payslip-Load: " % errorText(error);
-        if (!self)
-            co_return;
-        m_state.loading = false;
-        render();
-        if (m_state.allPayslips.isEmpty())
-            toolkit::showSnackBar(this, QStringLiteral("Abrechnungen konnten nicht geladen werden."));
-    }
+    return m_state->loadPayslips();
 }
 
 void PayslipScreen::selectPayslipYear(const QString &year) {
-    if (m_state.selectedYear == year)
-        m_state.selectedYear.reset();
-    else
-        m_state.selectedYear = year;
-    m_state.shownPayslips = payslipsOfYear(m_state.allPayslips, m_state.selectedYear);
-    render();
+    m_state->selectPayslipYear(year);
 }
 
 toolkit::ModalOverlay *PayslipScreen::openProgressDialog() {
@@ -287,14 +282,16 @@ void PayslipScreen::showPayslipError(const QString &text) {
 }
 
 void PayslipScreen::render() {
-    m_summaryTitle->setText(u"Auszahlungen " % m_state.selectedYear.value_or(QStringLiteral("Gesamt")));
-    m_summaryAmount->setText(formatEuro(payslipTotal(m_state.shownPayslips)));
+    const PayslipData &data = m_state->data();
+    m_summaryTitle->setText(u"Auszahlungen " % data.selectedYear.value_or(QStringLiteral("Gesamt")));
+    m_summaryAmount->setText(formatEuro(payslipTotal(data.shownPayslips)));
     renderYears();
     renderList();
 }
 
 void PayslipScreen::renderYears() {
-    const QStringList years = payslipYears(m_state.allPayslips);
+    const PayslipData &data = m_state->data();
+    const QStringList years = payslipYears(data.allPayslips);
     if (years != m_shownYears) {
         while (m_yearLayout->count() > 1) {
             QLayoutItem *item = m_yearLayout->takeAt(0);
@@ -315,84 +312,20 @@ void PayslipScreen::renderYears() {
     }
     for (auto *chip : m_yearRow->findChildren<toolkit::Chip *>()) {
         const QSignalBlocker block(chip);
-        chip->setSelected(m_state.selectedYear == chip->text());
+        chip->setSelected(data.selectedYear == chip->text());
     }
 }
 
 void PayslipScreen::renderList() {
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // Gone from view now; deleted once the event that led here has ended.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    const PayslipData &data = m_state->data();
+    m_loading->setVisible(data.loading);
+    m_empty->setVisible(!data.loading && data.shownPayslips.isEmpty());
+    m_list->setVisible(!data.loading && !data.shownPayslips.isEmpty());
+    // A filter or a load resets the rows; the same rows keep the focus where it is.
+    if (data.shownPayslips != m_listed) {
+        m_listed = data.shownPayslips;
+        m_model->setPayslips(m_listed);
     }
-    QWidget *page = m_scroll->widget();
-    if (m_state.loading) {
-        auto *holder = new QWidget(page);
-        holder->setObjectName(QStringLiteral("payslipLoading"));
-        auto *layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 60, 0, 60);
-        auto *spinner = new toolkit::Spinner(holder);
-        spinner->setObjectName(QStringLiteral("payslipSpinner"));
-        spinner->setAccessibleName(QStringLiteral("Lädt"));
-        layout->addWidget(spinner, 0, Qt::AlignCenter);
-        m_listLayout->addWidget(holder);
-        return;
-    }
-    if (m_state.shownPayslips.isEmpty()) {
-        auto *empty = new QWidget(page);
-        empty->setObjectName(QStringLiteral("payslipEmptyState"));
-        auto *layout = new QVBoxLayout(empty);
-        layout->setContentsMargins(0, 60, 0, 60);
-        layout->setSpacing(12);
-        layout->addWidget(new GlyphBadge(glyphs::receiptLong, 80, 40, -1, 0.08, empty), 0, Qt::AlignHCenter);
-        QLabel *title = makeStyledLabel(QStringLiteral("Keine Abrechnungen gefunden"), 16, QFont::Bold,
-                                        toolkit::colors::onSurface(), empty);
-        title->setAlignment(Qt::AlignCenter);
-        layout->addWidget(title);
-        QLabel *hint = makeStyledLabel(
-            QStringLiteral("Wenn Abrechnungen hinterlegt sind, erscheinen sie hier automatisch."), 14,
-            QFont::Normal, hintColor(), empty);
-        hint->setAlignment(Qt::AlignCenter);
-        hint->setWordWrap(true);
-        layout->addWidget(hint);
-        m_listLayout->addWidget(empty);
-        return;
-    }
-    for (const EmployeePayslip &payslip : std::as_const(m_state.shownPayslips))
-        m_listLayout->addWidget(buildPayslipCard(payslip));
-}
-
-QWidget *PayslipScreen::buildPayslipCard(const EmployeePayslip &payslip) {
-    auto *card = new TapSurface(m_scroll->widget());
-    card->setObjectName(QStringLiteral("payslipCard"));
-    card->setProperty("payslipId", payslip.id);
-    const QString title = payslipMonthTitle(payslip.date);
-    const QString amount = u"Netto: " % formatEuro(payslip.netAmount);
-    card->setAccessibleName(title % u", " % amount);
-    card->setRadius(20);
-    card->setFill([](const ThemeData &t) { return t.colors.surfaceContainerLow; });
-    card->setBorder([](const ThemeData &t) { return toolkit::withOpacity(t.colors.outlineVariant, 0.45); });
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(14);
-    row->addWidget(new GlyphBadge(glyphs::pictureAsPdf, 48, 26, 14, 0.10, card));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QLabel *titleLabel = makeStyledLabel(title, 16, QFont::Bold, toolkit::colors::onSurface(), card);
-    titleLabel->setObjectName(QStringLiteral("payslipCardTitle"));
-    QLabel *amountLabel = makeStyledLabel(amount, 13, QFont::Normal, hintColor(), card);
-    amountLabel->setObjectName(QStringLiteral("payslipCardAmount"));
-    texts->addWidget(titleLabel);
-    texts->addWidget(amountLabel);
-    row->addLayout(texts, 1);
-    row->addWidget(new toolkit::IconLabel(glyphs::chevronRight, 24, hintColor(), card));
-    card->passThroughClicks();
-    connect(card, &QAbstractButton::clicked, this,
-            [this, payslip]() { QCoro::Task<> opening = openMyPayslipPdf(payslip); });
-    return card;
 }
 
 } // namespace quorvel::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/employee/payslips/employee_payslip.h"
+#include "app/employee/payslips/payslip_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,9 +11,9 @@
 
 class QHBoxLayout;
 class QLabel;
-class QVBoxLayout;
 
 namespace quorvel::toolkit {
+class CardListView;
 class ModalOverlay;
 class PullToRefreshArea;
 } // namespace quorvel::toolkit
@@ -21,25 +21,20 @@ class PullToRefreshArea;
 namespace quorvel::app {
 
 class ApiService;
-
-// What the payslip screen shows.
-struct PayslipScreenState {
-    bool loading = true;
-    QList<EmployeePayslip> allPayslips;   // newest first
-    QList<EmployeePayslip> shownPayslips; // all, or those of the selected year
-    std::optional<QString> selectedYear;  // "yyyy"
-};
+class PayslipListModel;
 
 // "Lohnabrechnungen": the signed-in employee's payslips with a year filter
 // and the total of the shown net payouts. A tap on a payslip downloads its
 // PDF into the temporary directory and opens it with the default application.
-// Shows the copy in payslip_cache first, then the backend's list.
+// Shows the copy in payslip_cache first, then the backend's list (the
+// PayslipState); the payslips are a list of painted cards.
 class PayslipScreen : public QWidget {
     Q_OBJECT
 public:
     explicit PayslipScreen(ApiService &api, QWidget *parent = nullptr); // starts initPayslips
-    // Shows `state` as it is and loads nothing (the gallery's pictures).
-    static PayslipScreen *withState(ApiService &api, PayslipScreenState state, QWidget *parent = nullptr);
+    // Shows `data` as it is and loads nothing (the gallery's pictures).
+    static PayslipScreen *withState(ApiService &api, PayslipData data, QWidget *parent = nullptr);
+    ~PayslipScreen() override;
 
     QCoro::Task<> initPayslips();
     QCoro::Task<> loadPayslips();
@@ -51,29 +46,34 @@ public:
     // user cannot dismiss; null without a navigator.
     toolkit::ModalOverlay *openProgressDialog();
 
-    const PayslipScreenState &state() const { return m_state; }
+    const PayslipData &state() const { return m_state->data(); }
+    // The list of payslip cards and its rows.
+    toolkit::CardListView *listView() const { return m_list; }
+    PayslipListModel *listModel() const { return m_model; }
     // The folder downloads go into: the system's temporary directory.
     static QString downloadDirectory();
 
 private:
-    struct NoLoad {};
-    PayslipScreen(ApiService &api, NoLoad, QWidget *parent);
+    PayslipScreen(ApiService &api, PayslipState *state, QWidget *parent);
 
     void render();
     void renderYears();
     void renderList();
-    QWidget *buildPayslipCard(const EmployeePayslip &payslip);
     void showPayslipError(const QString &text);
 
     ApiService &m_api;
-    PayslipScreenState m_state;
+    PayslipState *m_state;
     QStringList m_shownYears;
+    QList<EmployeePayslip> m_listed; // what the cards show
 
     QLabel *m_summaryTitle = nullptr;
     QLabel *m_summaryAmount = nullptr;
     QWidget *m_yearRow = nullptr;
     QHBoxLayout *m_yearLayout = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_empty = nullptr;
+    PayslipListModel *m_model = nullptr;
+    toolkit::CardListView *m_list = nullptr;
     toolkit::PullToRefreshArea *m_scroll = nullptr;
 };
 

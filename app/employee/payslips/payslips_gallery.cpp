@@ -10,8 +10,8 @@ namespace {
 using namespace quorvel;
 using gallery::GalleryContext;
 
-app::PayslipScreenState listed(std::optional<QString> year = std::nullopt) {
-    app::PayslipScreenState state;
+app::PayslipData listed(std::optional<QString> year = std::nullopt) {
+    app::PayslipData state;
     state.loading = false;
     const double amounts[] = {2874.36, 2811.9, 2790.05, 2765.4, 3120.0, 2702.18};
     const QDate months[] = {QDate(2025, 3, 31),  QDate(2025, 2, 28),  QDate(2025, 1, 31),
@@ -43,7 +43,7 @@ QUORVEL_GALLERY_SCREEN(payslips_loading,
                        [](const GalleryContext &c) { c.show(app::PayslipScreen::withState(c.api(), {})); });
 
 QUORVEL_GALLERY_SCREEN(payslips_empty, [](const GalleryContext &c) {
-    app::PayslipScreenState state;
+    app::PayslipData state;
     state.loading = false;
     c.show(app::PayslipScreen::withState(c.api(), state));
     toolkit::SnackBarOptions options;

@@ -100,7 +100,8 @@ ServiceEntryScreen::ServiceEntryScreen(ApiService &api, QWidget *parent)
 
 ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget *parent)
     : QWidget(parent)
-    , m_api(api) {
+    , m_api(api)
+    , m_catalog(new ServiceCatalogState(api, this)) {
     setObjectName(QStringLiteral("serviceEntryScreen"));
     setAccessibleName(QStringLiteral("Leistung erfassen"));
 
@@ -255,7 +256,9 @@ ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget
     scaffold->setBody(scroll);
     setFocusProxy(m_orderField);
 
-    m_loadingCatalog = options.busyPreview;
+    connect(m_catalog, &ServiceCatalogState::changed, this, &ServiceEntryScreen::render);
+    if (options.busyPreview)
+        m_catalog->setLoading(true);
     render();
     if (options.loadCatalogOnOpen)
         QCoro::Task<> loading = loadServiceCatalog();
@@ -263,7 +266,9 @@ ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget
         QCoro::Task<> pasting = autoPasteOrderNumber();
 }
 
-ServiceEntryScreen::~ServiceEntryScreen() = default;
+ServiceEntryScreen::~ServiceEntryScreen() {
+    m_catalog->close();
+}
 
 QString ServiceEntryScreen::orderNumber() const {
     return m_orderField->text();
@@ -277,53 +282,24 @@ QString ServiceEntryScreen::note() const {
     return m_noteField->toPlainText();
 }
 
+bool ServiceEntryScreen::isBusy() const {
+    return m_catalog->isLoading() || m_submitting;
+}
+
+const QList<CatalogItem> &ServiceEntryScreen::hardwareItems() const {
+    return m_catalog->hardwareItems();
+}
+
+const QList<CatalogItem> &ServiceEntryScreen::serviceItems() const {
+    return m_catalog->serviceItems();
+}
+
 QCoro::Task<> ServiceEntryScreen::loadServiceCatalog() {
-    const QPointer<ServiceEntryScreen> self(this);
-    ApiService &api = m_api; // outlives the screen
-    if (m_hardwareItems.isEmpty() && m_serviceItems.isEmpty()) {
-        m_loadingCatalog = true;
-        render();
-    }
-    const OfflineCache cache;
-    try {
-        QCoro::Task<std::optional<QCborValue>> reading = cache.loadServiceCatalogCache();
-        const std::optional<QCborValue> copy = co_await std::move(reading);
-        if (copy && self)
-            applyServiceCatalog(*copy);
-    } catch (const std::exception &error) {
-        // A copy that cannot be read or applied counts as none: the backend is asked as usual.
-        qCDebug(lcServiceEntry).noquote() << u"Service Cache Error: " % errorText(error);
-    }
-    if (!self)
-        co_return;
-    try {
-        QCoro::Task<ServiceCatalogData> fetching = api.fetchServiceCatalog();
-        const ServiceCatalogData fresh = co_await std::move(fetching);
-        if (!self)
-            co_return;
-        applyServiceCatalog(fresh.lists());
-        m_loadingCatalog = false;
-        render();
-        QCoro::Task<> saving = cache.saveServiceCatalogCache(fresh.copy());
-        co_await std::move(saving);
-    } catch (const std::exception &error) {
-        qCDebug(lcServiceEntry).noquote() << u"Service Load Error: " % errorText(error);
-        if (self) {
-            m_loadingCatalog = false;
-            render();
-        }
-    }
+    return m_catalog->loadServiceCatalog();
 }
 
 void ServiceEntryScreen::applyServiceCatalog(const QCborValue &value) {
-    if (const std::optional<ServiceCatalog> catalog = readServiceCatalog(value))
-        applyServiceCatalog(*catalog);
-}
-
-void ServiceEntryScreen::applyServiceCatalog(const ServiceCatalog &catalog) {
-    m_hardwareItems = catalog.hardware;
-    m_serviceItems = catalog.service;
-    render();
+    m_catalog->applyServiceCatalog(value);
 }
 
 void ServiceEntryScreen::pasteOrderNumber(bool silent) {
@@ -364,7 +340,7 @@ void ServiceEntryScreen::switchEntryType(EntryType type) {
 
 void ServiceEntryScreen::openCatalogPicker() {
     const bool hardware = m_entryType == EntryType::Hardware;
-    const QList<CatalogItem> &items = hardware ? m_hardwareItems : m_serviceItems;
+    const QList<CatalogItem> &items = hardware ? hardwareItems() : serviceItems();
     if (items.isEmpty()) {
         showSnack(QStringLiteral("Keine Einträge in dieser Kategorie gefunden."), QColor(), kSnackBarMs);
         return;
@@ -380,7 +356,7 @@ void ServiceEntryScreen::openCatalogPicker() {
 }
 
 void ServiceEntryScreen::selectCatalogItem(const QString &name) {
-    const QList<CatalogItem> &items = m_entryType == EntryType::Hardware ? m_hardwareItems : m_serviceItems;
+    const QList<CatalogItem> &items = m_entryType == EntryType::Hardware ? hardwareItems() : serviceItems();
     const CatalogItem *item = findCatalogItem(items, name);
     if (!item)
         return;

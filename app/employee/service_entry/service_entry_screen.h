@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/employee/service_entry/service_catalog.h"
+#include "app/employee/service_entry/service_catalog_state.h"
 #include "app/employee/service_entry/service_entry_rules.h"
 
 #include <QCborValue>
@@ -59,7 +59,6 @@ public:
     // Replaces both item lists; a value that is no object changes nothing.
     // Throws TypeError for a list element that is not an object.
     void applyServiceCatalog(const QCborValue &value);
-    void applyServiceCatalog(const ServiceCatalog &catalog);
     // Takes a trimmed order number from the clipboard; silent: no message.
     void pasteOrderNumber(bool silent = false);
     QCoro::Task<> autoPasteOrderNumber();
@@ -78,9 +77,9 @@ public:
     std::optional<QString> selectedName() const { return m_selectedName; }
     std::optional<QString> selectedType() const { return m_selectedType; }
     bool express() const { return m_express; }
-    bool isBusy() const { return m_loadingCatalog || m_submitting; }
-    const QList<CatalogItem> &hardwareItems() const { return m_hardwareItems; }
-    const QList<CatalogItem> &serviceItems() const { return m_serviceItems; }
+    bool isBusy() const;
+    const QList<CatalogItem> &hardwareItems() const;
+    const QList<CatalogItem> &serviceItems() const;
     QString orderNumber() const;
     QString serialNumber() const;
     QString note() const;
@@ -100,10 +99,8 @@ private:
     bool m_express = false;
     // Busy is one flag to the user; kept apart so that the end of the
     // catalogue load never re-enables the button during a submit.
-    bool m_loadingCatalog = false;
+    ServiceCatalogState *m_catalog;
     bool m_submitting = false;
-    QList<CatalogItem> m_hardwareItems;
-    QList<CatalogItem> m_serviceItems;
     // Messages of the last validation (shown until the next one).
     std::optional<QString> m_orderError;
     std::optional<QString> m_catalogError;

@@ -1,18 +1,17 @@
 #include "app/employee/sick_notes/my_sick_notes_screen.h"
 
-#include "app/core/api/api_service.h"
-#include "app/core/cache/offline_cache.h"
-#include "app/core/model/errors.h"
-#include "app/employee/sick_notes/sick_note_rules.h"
+#include "app/employee/sick_notes/sick_note_list_model.h"
 #include "app/employee/sick_notes/sick_note_submit_screen.h"
-#include "app/employee/sick_notes/sick_notes_log.h"
+#include "app/employee/sick_notes/sick_note_tile_delegate.h"
 #include "app/ui/app_bar_title.h"
 #include "app/ui/self_service_parts.h"
+#include "app/ui/themed_text.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/app_bar.h"
 #include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/card_list_view.h"
 #include "toolkit/widgets/icon_label.h"
 #include "toolkit/widgets/pull_to_refresh.h"
 #include "toolkit/widgets/scaffold.h"
@@ -31,56 +30,34 @@ namespace glyphs = toolkit::glyphs;
 
 namespace {
 
-// The dashboard's "Gesundheit" tile shows the same image.
-constexpr char32_t kHealthGlyph = glyphs::medicalServices;
-
 QLabel *heading(const QString &text, QWidget *parent) {
     QLabel *label = makeStyledLabel(text, 18, QFont::Bold, toolkit::colors::onSurface(), parent);
     label->setAccessibleName(text);
     return label;
 }
 
-// The status chip: the label in its colour on that colour at 10 %, fully rounded.
-QLabel *statusChip(const QString &status, QWidget *parent) {
-    const QColor color = QColor::fromRgba(mySickNoteStatusColor(status));
-    auto *chip = new QLabel(mySickNoteStatusLabel(status), parent);
-    chip->setObjectName(QStringLiteral("sickNoteStatusChip"));
-    chip->setProperty("statusColor", color);
-    QFont font = chip->font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    chip->setFont(font);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; "
-                                       "border-radius: 11px; padding: 3px 10px; }")
-                            .arg(color.name(QColor::HexArgb),
-                                 toolkit::withOpacity(color, 0.10).name(QColor::HexArgb),
-                                 toolkit::withOpacity(color, 0.20).name(QColor::HexArgb)));
-    return chip;
-}
-
-void showFailure(QWidget *context, const QString &text) {
-    toolkit::showSnackBar(context, text);
-}
-
 } // namespace
 
 MySickNotesScreen::MySickNotesScreen(ApiService &api, QWidget *parent)
-    : MySickNotesScreen(api, NoLoad{}, parent) {
+    : MySickNotesScreen(api, new MySickNotesState(api), parent) {
     QCoro::Task<> init = initMySickNotes();
 }
 
-MySickNotesScreen *MySickNotesScreen::withState(ApiService &api, MySickNotesState state, QWidget *parent) {
-    auto *screen = new MySickNotesScreen(api, NoLoad{}, parent);
-    screen->m_state = std::move(state);
-    screen->render();
-    return screen;
+MySickNotesScreen *MySickNotesScreen::withState(ApiService &api, MySickNotesData data, QWidget *parent) {
+    return new MySickNotesScreen(api, MySickNotesState::fixed(std::move(data)), parent);
 }
 
-MySickNotesScreen::MySickNotesScreen(ApiService &api, NoLoad, QWidget *parent)
+MySickNotesScreen::~MySickNotesScreen() {
+    m_state->close();
+}
+
+MySickNotesScreen::MySickNotesScreen(ApiService &api, MySickNotesState *state, QWidget *parent)
     : QWidget(parent)
-    , m_api(api) {
+    , m_api(api)
+    , m_state(state) {
     setObjectName(QStringLiteral("mySickNotesScreen"));
     setAccessibleName(QStringLiteral("Meine Abwesenheiten"));
+    m_state->setParent(this);
 
     const RefreshableFrame frame = buildRefreshableFrame(
         this, QStringLiteral("Meine Abwesenheiten"), [this]() { QCoro::Task<> load = loadMySickNotes(); });
@@ -124,9 +101,46 @@ MySickNotesScreen::MySickNotesScreen(ApiService &api, NoLoad, QWidget *parent)
 
     column->addWidget(heading(QStringLiteral("Letzte Meldungen"), content));
     column->addSpacing(12);
-    m_listLayout = new QVBoxLayout;
-    m_listLayout->setSpacing(10);
-    column->addLayout(m_listLayout);
+
+    // While loading with nothing to show: the spinner.
+    m_loading = new QWidget(content);
+    m_loading->setObjectName(QStringLiteral("sickNotesLoading"));
+    auto *loadingLayout = new QVBoxLayout(m_loading);
+    loadingLayout->setContentsMargins(0, 32, 0, 32);
+    auto *spinner = new toolkit::Spinner(m_loading);
+    spinner->setObjectName(QStringLiteral("sickNotesSpinner"));
+    spinner->setAccessibleName(QStringLiteral("Lädt"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    column->addWidget(m_loading);
+
+    // Nothing to show.
+    m_empty = new QWidget(content);
+    m_empty->setObjectName(QStringLiteral("sickNotesEmptyState"));
+    auto *emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->setContentsMargins(0, 32, 0, 32);
+    emptyLayout->setSpacing(10);
+    emptyLayout->addWidget(new GlyphBadge(glyphs::event, 80, 40, -1, 0.08, m_empty), 0, Qt::AlignHCenter);
+    QLabel *emptyTitle = makeStyledLabel(QStringLiteral("Keine Einträge vorhanden"), 16, QFont::Bold,
+                                         toolkit::colors::onSurface(), m_empty);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyTitle);
+    QLabel *emptyHint =
+        makeStyledLabel(QStringLiteral("Neue Krankmeldungen erscheinen hier, sobald du sie einreichst."), 14,
+                        QFont::Normal, hintColor(), m_empty);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyHint->setWordWrap(true);
+    emptyLayout->addWidget(emptyHint);
+    column->addWidget(m_empty);
+
+    // The notes: painted tiles, one row each.
+    m_model = new SickNoteListModel(this);
+    m_list = new toolkit::CardListView(content);
+    m_list->setObjectName(QStringLiteral("sickNoteTiles"));
+    m_list->setAccessibleName(QStringLiteral("Letzte Meldungen"));
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new SickNoteTileDelegate(m_list));
+    m_list->setModel(m_model);
+    column->addWidget(m_list);
     column->addStretch(1);
 
     m_scroll = new toolkit::PullToRefreshArea;
@@ -139,57 +153,18 @@ MySickNotesScreen::MySickNotesScreen(ApiService &api, NoLoad, QWidget *parent)
     m_scroll->setWidget(content);
     scaffold->setBody(m_scroll);
 
+    connect(m_state, &MySickNotesState::changed, this, &MySickNotesScreen::render);
+    connect(m_state, &MySickNotesState::loadFailed, this,
+            [this](const QString &message) { toolkit::showSnackBar(this, message); });
     render();
 }
 
 QCoro::Task<> MySickNotesScreen::initMySickNotes() {
-    const QPointer<MySickNotesScreen> self(this);
-    try {
-        QCoro::Task<std::optional<QCborArray>> reading = OfflineCache().loadAbsenceCache();
-        const std::optional<QCborArray> cached = co_await std::move(reading);
-        if (self && cached) {
-            m_state.sickNotes = sickNotesFromJson(*cached);
-            m_state.loading = false;
-            render();
-        }
-    } catch (const std::exception &error) {
-        // An unreadable copy is no reason not to ask the backend.
-        qCDebug(lcSickNotes).noquote() << u"Fehler beim Laden der Abwesenheiten: " % errorText(error);
-    }
-    if (!self)
-        co_return;
-    QCoro::Task<> load = loadMySickNotes();
+    return m_state->initMySickNotes();
 }
 
 QCoro::Task<> MySickNotesScreen::loadMySickNotes() {
-    const QPointer<MySickNotesScreen> self(this);
-    if (m_state.sickNotes.isEmpty()) {
-        m_state.loading = true;
-        render();
-    }
-    try {
-        QCoro::Task<QList<SickNote>> fetching = m_api.fetchMySickNotes();
-        const QList<SickNote> notes = co_await std::move(fetching);
-        if (!self)
-            co_return;
-        m_state.sickNotes = notes;
-        m_state.loading = false;
-        render();
-        QCborArray cache;
-        for (const SickNote &note : notes)
-            cache.append(sickNoteToJson(note));
-        QCoro::Task<> saving = OfflineCache().saveAbsenceCache(cache);
-        co_await std::move(saving);
-    } catch (const std::exception &error) {
-        qCDebug(lcSickNotes).noquote() << u"Fehler beim Laden der Abwesenheiten: " % errorText(error);
-        if (!self)
-            co_return;
-        m_state.loading = false;
-        render();
-        // With notes on screen a failed refresh says nothing.
-        if (m_state.sickNotes.isEmpty())
-            showFailure(this, QStringLiteral("Daten konnten nicht aktualisiert werden."));
-    }
+    return m_state->loadMySickNotes();
 }
 
 QCoro::Task<> MySickNotesScreen::openSickNoteSubmit() {
@@ -205,74 +180,15 @@ QCoro::Task<> MySickNotesScreen::openSickNoteSubmit() {
 }
 
 void MySickNotesScreen::render() {
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // Gone from view now; deleted once the event that led here has ended.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    const MySickNotesData &data = m_state->data();
+    const bool empty = data.sickNotes.isEmpty();
+    m_loading->setVisible(data.loading && empty);
+    m_empty->setVisible(!data.loading && empty);
+    m_list->setVisible(!empty);
+    if (data.sickNotes != m_listed) {
+        m_listed = data.sickNotes;
+        m_model->setSickNotes(m_listed);
     }
-    QWidget *page = m_scroll->widget();
-    if (m_state.loading && m_state.sickNotes.isEmpty()) {
-        auto *holder = new QWidget(page);
-        holder->setObjectName(QStringLiteral("sickNotesLoading"));
-        auto *layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 32, 0, 32);
-        auto *spinner = new toolkit::Spinner(holder);
-        spinner->setObjectName(QStringLiteral("sickNotesSpinner"));
-        spinner->setAccessibleName(QStringLiteral("Lädt"));
-        layout->addWidget(spinner, 0, Qt::AlignCenter);
-        m_listLayout->addWidget(holder);
-        return;
-    }
-    if (!m_state.sickNotes.isEmpty()) {
-        for (const SickNote &note : std::as_const(m_state.sickNotes))
-            m_listLayout->addWidget(buildMySickNoteTile(note, page));
-        return;
-    }
-    auto *empty = new QWidget(page);
-    empty->setObjectName(QStringLiteral("sickNotesEmptyState"));
-    auto *layout = new QVBoxLayout(empty);
-    layout->setContentsMargins(0, 32, 0, 32);
-    layout->setSpacing(10);
-    layout->addWidget(new GlyphBadge(glyphs::event, 80, 40, -1, 0.08, empty), 0, Qt::AlignHCenter);
-    QLabel *title = makeStyledLabel(QStringLiteral("Keine Einträge vorhanden"), 16, QFont::Bold,
-                                    toolkit::colors::onSurface(), empty);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    QLabel *hint =
-        makeStyledLabel(QStringLiteral("Neue Krankmeldungen erscheinen hier, sobald du sie einreichst."), 14,
-                        QFont::Normal, hintColor(), empty);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
-    m_listLayout->addWidget(empty);
-}
-
-QWidget *MySickNotesScreen::buildMySickNoteTile(const SickNote &note, QWidget *parent) {
-    auto *tile = new toolkit::Surface(parent);
-    tile->setObjectName(QStringLiteral("sickNoteTile"));
-    tile->setProperty("sickNoteId", note.id);
-    tile->setRadius(14);
-    tile->setColor([](const ThemeData &t) { return t.colors.surfaceContainerLowest; });
-    tile->setBorder([](const ThemeData &t) { return toolkit::withOpacity(t.colors.outline, 0.25); });
-    const QString period = sickPeriodText(note.start.localDate(), note.end.localDate());
-    tile->setAccessibleName(u"Krankmeldung " % period % u", " % mySickNoteStatusLabel(note.status));
-    auto *row = new QHBoxLayout(tile);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(14);
-    row->addWidget(new GlyphBadge(kHealthGlyph, 44, 22, -1, 0.10, tile));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QLabel *periodLabel = makeStyledLabel(period, 15, QFont::Bold, toolkit::colors::onSurface(), tile);
-    periodLabel->setObjectName(QStringLiteral("sickNotePeriod"));
-    texts->addWidget(periodLabel);
-    texts->addWidget(makeStyledLabel(QStringLiteral("Krankmeldung"), 12, QFont::Normal,
-                                     toolkit::colors::fixed(QColor(0x9E, 0x9E, 0x9E)), tile));
-    row->addLayout(texts, 1);
-    row->addWidget(statusChip(note.status, tile), 0, Qt::AlignVCenter);
-    return tile;
 }
 
 } // namespace quorvel::app

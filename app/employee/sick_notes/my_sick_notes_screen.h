@@ -1,55 +1,56 @@
 #pragma once
 
-#include "app/core/records/sick_note.h"
+#include "app/employee/sick_notes/my_sick_notes_state.h"
 
-#include <QList>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
-class QVBoxLayout;
-
 namespace quorvel::toolkit {
+class CardListView;
 class PullToRefreshArea;
-}
+} // namespace quorvel::toolkit
 
 namespace quorvel::app {
 
 class ApiService;
-
-struct MySickNotesState {
-    QList<SickNote> sickNotes; // as received, in received order
-    bool loading = true;       // with no notes, a progress indicator is shown
-};
+class SickNoteListModel;
 
 // "Meine Abwesenheiten": the employee's own sick notes with their status, and
 // the way to the sick report form. Shows the copy in absence_cache first, then
-// the backend's list; a failed refresh keeps what is shown.
+// the backend's list (the MySickNotesState); a failed refresh keeps what is
+// shown. The notes are a list of painted tiles.
 class MySickNotesScreen : public QWidget {
     Q_OBJECT
 public:
     explicit MySickNotesScreen(ApiService &api, QWidget *parent = nullptr); // starts initMySickNotes
-    // Shows `state` as it is and loads nothing (the gallery's pictures).
-    static MySickNotesScreen *withState(ApiService &api, MySickNotesState state, QWidget *parent = nullptr);
+    // Shows `data` as it is and loads nothing (the gallery's pictures).
+    static MySickNotesScreen *withState(ApiService &api, MySickNotesData data, QWidget *parent = nullptr);
+    ~MySickNotesScreen() override;
 
     QCoro::Task<> initMySickNotes();
     QCoro::Task<> loadMySickNotes();
     // Pushes the sick report form and reloads once it has closed, whatever its result.
     QCoro::Task<> openSickNoteSubmit();
 
-    const MySickNotesState &state() const { return m_state; }
+    const MySickNotesData &state() const { return m_state->data(); }
+    // The list of tiles and its rows.
+    toolkit::CardListView *listView() const { return m_list; }
+    SickNoteListModel *listModel() const { return m_model; }
 
 private:
-    struct NoLoad {};
-    MySickNotesScreen(ApiService &api, NoLoad, QWidget *parent);
+    MySickNotesScreen(ApiService &api, MySickNotesState *state, QWidget *parent);
 
     void render();
-    QWidget *buildMySickNoteTile(const SickNote &note, QWidget *parent);
 
     ApiService &m_api;
-    MySickNotesState m_state;
+    MySickNotesState *m_state;
+    QList<SickNote> m_listed; // what the tiles show
     toolkit::PullToRefreshArea *m_scroll = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_empty = nullptr;
+    SickNoteListModel *m_model = nullptr;
+    toolkit::CardListView *m_list = nullptr;
 };
 
 } // namespace quorvel::app

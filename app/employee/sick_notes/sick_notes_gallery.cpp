@@ -26,8 +26,8 @@ app::SickNote note(const char *id, QDate first, QDate last, const char *status) 
     return n;
 }
 
-app::MySickNotesState listed() {
-    app::MySickNotesState state;
+app::MySickNotesData listed() {
+    app::MySickNotesData state;
     state.loading = false;
     state.sickNotes = {note("1", QDate(2025, 3, 10), QDate(2025, 3, 12), "NEW"),
                        note("2", QDate(2025, 2, 17), QDate(2025, 2, 17), "PENDING"),
@@ -71,7 +71,7 @@ QUORVEL_GALLERY_SCREEN(sick_notes_loading, [](const GalleryContext &c) {
 });
 
 QUORVEL_GALLERY_SCREEN(sick_notes_empty, [](const GalleryContext &c) {
-    app::MySickNotesState state;
+    app::MySickNotesData state;
     state.loading = false;
     c.show(app::MySickNotesScreen::withState(c.api(), state));
     toolkit::SnackBarOptions options;

@@ -1,12 +1,8 @@
 #include "app/employee/vacation/vacation_planner_screen.h"
 
-#include "app/core/api/api_service.h"
-#include "app/core/cache/offline_cache.h"
-#include "app/core/model/errors.h"
-#include "app/core/vocabulary/vacation_vocabulary.h"
-#include "app/employee/vacation/vacation_log.h"
+#include "app/employee/vacation/vacation_request_delegate.h"
+#include "app/employee/vacation/vacation_request_list_model.h"
 #include "app/employee/vacation/vacation_request_screen.h"
-#include "app/employee/vacation/vacation_rules.h"
 #include "app/ui/app_bar_title.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
@@ -15,6 +11,7 @@
 #include "toolkit/widgets/app_bar.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/card.h"
+#include "toolkit/widgets/card_list_view.h"
 #include "toolkit/widgets/icon_label.h"
 #include "toolkit/widgets/pull_to_refresh.h"
 #include "toolkit/widgets/scaffold.h"
@@ -70,46 +67,6 @@ QWidget *figure(const QString &label, const QString &objectName, QLabel *&value)
     return box;
 }
 
-QWidget *requestRow(const VacationRequest &request) {
-    auto *row = new QFrame;
-    row->setObjectName(QStringLiteral("requestRow"));
-    toolkit::onThemeChanged(row, [row](const toolkit::ThemeData &t) {
-        row->setStyleSheet(
-            u"QFrame#requestRow { background-color: " % toolkit::cssColor(t.colors.surface) %
-            u"; border: 1px solid " %
-            toolkit::cssColor(t.isDark() ? QColor(0x42, 0x42, 0x42) : QColor(0xE0, 0xE0, 0xE0)) %
-            u"; border-radius: 12px; }");
-    });
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(12);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    const QString period = vacationPeriodText(request.start.localDate(), request.end.localDate());
-    auto *first = textLabel(period, 16, true, QStringLiteral("requestPeriod"));
-    const QString details =
-        QString::number(vacationWorkdays(request)) % u" Tage • " % vacationTypeLabel(request.type);
-    auto *second = textLabel(details, 13, false, QStringLiteral("requestDetails"));
-    second->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    texts->addWidget(first);
-    texts->addWidget(second);
-    layout->addLayout(texts, 1);
-
-    const QColor color = QColor::fromRgba(vacationStatusColor(request.status));
-    auto *chip = textLabel(vacationStatusLabel(request.status), 12, true, QStringLiteral("statusChip"));
-    chip->setAlignment(Qt::AlignCenter);
-    const int height = chip->fontMetrics().height() + 8;
-    chip->setFixedHeight(height);
-    chip->setStyleSheet(u"QLabel { color: " % toolkit::cssColor(color) % u"; background-color: " %
-                        toolkit::cssColor(toolkit::withOpacity(color, 0.10)) % u"; border: 1px solid " %
-                        toolkit::cssColor(toolkit::withOpacity(color, 0.20)) % u"; border-radius: " %
-                        QString::number(height / 2) % u"px; padding: 0px 10px; }");
-    layout->addWidget(chip, 0, Qt::AlignVCenter);
-    row->setAccessibleName(period % u", " % details % u", " % chip->text());
-    return row;
-}
-
 QWidget *emptyState() {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("emptyState"));
@@ -147,7 +104,8 @@ QWidget *emptyState() {
 
 VacationPlannerScreen::VacationPlannerScreen(ApiService &api, QWidget *parent)
     : QWidget(parent)
-    , m_api(api) {
+    , m_api(api)
+    , m_state(new VacationPlannerState(api, &toolkit::Clock::today, this)) {
     setObjectName(QStringLiteral("vacationPlannerScreen"));
     const RefreshableFrame frame = buildRefreshableFrame(
         this, QStringLiteral("Urlaubsplaner"), [this]() { QCoro::Task<> loading = loadVacationPlanner(); });
@@ -204,86 +162,45 @@ VacationPlannerScreen::VacationPlannerScreen(ApiService &api, QWidget *parent)
     auto *heading = textLabel(QStringLiteral("Meine Anträge"), 18, true, QStringLiteral("requestsHeading"));
     column->addWidget(heading);
 
-    m_list = new QWidget;
-    m_list->setObjectName(QStringLiteral("requestsList"));
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(8);
-    column->addWidget(m_list);
+    // One of: the spinner, the empty state, the rows (straight in the page's
+    // column, so the page follows the rows' height at once).
+    auto *spinner = new toolkit::Spinner;
+    spinner->setObjectName(QStringLiteral("listSpinner"));
+    m_spinner = spinner;
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
+    m_empty = emptyState();
+    column->addWidget(m_empty);
+    m_model = new VacationRequestListModel(this);
+    m_rows = new toolkit::CardListView;
+    m_rows->setObjectName(QStringLiteral("requestRows"));
+    m_rows->setAccessibleName(QStringLiteral("Meine Anträge"));
+    m_rows->setUniformItemSizes(true);
+    m_rows->setItemDelegate(new VacationRequestDelegate(m_rows));
+    m_rows->setModel(m_model);
+    column->addWidget(m_rows);
     column->addStretch(1);
 
     m_scroll->setWidget(content);
     scaffold->setBody(m_scroll);
+
+    connect(m_state, &VacationPlannerState::changed, this, &VacationPlannerScreen::render);
+    connect(m_state, &VacationPlannerState::copyRead, this, &VacationPlannerScreen::copyRead);
+    connect(m_state, &VacationPlannerState::loadFinished, this, &VacationPlannerScreen::loadFinished);
     render();
 
-    QCoro::Task<> starting = initVacationPlanner();
+    QCoro::Task<> starting = m_state->initVacationPlanner();
 }
 
-QCoro::Task<> VacationPlannerScreen::initVacationPlanner() {
-    const QPointer<VacationPlannerScreen> self(this);
-    bool shown = false;
-    try {
-        OfflineCache cache;
-        QCoro::Task<std::optional<QCborArray>> reading = cache.loadVacationCache();
-        const std::optional<QCborArray> copy = co_await std::move(reading);
-        if (copy && self) {
-            QList<VacationRequest> requests;
-            for (const QCborValue &element : *copy)
-                requests.append(vacationRequestFromJson(element.toMap()));
-            m_requests = std::move(requests);
-            m_loading = false;
-            render();
-            shown = true;
-        }
-    } catch (const std::exception &error) {
-        // A copy that cannot be read is no copy; the backend answers next.
-        qCDebug(lcVacation).noquote() << u"Fehler Urlaub-Cache: " % errorText(error);
-    }
-    if (!self)
-        co_return;
-    emit copyRead(shown);
-    QCoro::Task<> loading = loadVacationPlanner();
+VacationPlannerScreen::~VacationPlannerScreen() {
+    m_state->close();
 }
 
 QCoro::Task<> VacationPlannerScreen::loadVacationPlanner() {
-    const QPointer<VacationPlannerScreen> self(this);
-    bool ok = false;
-    try {
-        const int year = toolkit::Clock::today().year();
-        // All three run side by side; any failure applies nothing of the others.
-        QCoro::Task<Account> me = m_api.fetchMe();
-        QCoro::Task<QList<VacationRequest>> ofYear = m_api.fetchVacationsOfYear(year);
-        QCoro::Task<QList<VacationRequest>> own = m_api.fetchMyVacations();
-        const Account account = co_await std::move(me);
-        const QList<VacationRequest> yearList = co_await std::move(ofYear);
-        QList<VacationRequest> ownList = co_await std::move(own);
-        if (self) {
-            showPlannerData(ownList, int(account.holidayDays), plannedVacationDays(yearList));
-            QCborArray elements;
-            for (const VacationRequest &request : ownList)
-                elements.append(vacationRequestToCacheJson(request));
-            OfflineCache cache;
-            QCoro::Task<> saving = cache.saveVacationCache(elements);
-            co_await std::move(saving);
-            ok = true;
-        }
-    } catch (const std::exception &error) {
-        qCDebug(lcVacation).noquote() << u"Fehler Urlaub-Load: " % errorText(error);
-        if (self) {
-            m_loading = false;
-            render();
-        }
-    }
-    if (self)
-        emit loadFinished(ok);
+    return m_state->loadVacationPlanner();
 }
 
 void VacationPlannerScreen::showPlannerData(QList<VacationRequest> requests, int totalDays, int plannedDays) {
-    m_requests = std::move(requests);
-    m_totalDays = totalDays;
-    m_plannedDays = plannedDays;
-    m_loading = false;
-    render();
+    m_state->showPlannerData(std::move(requests), totalDays, plannedDays);
 }
 
 QCoro::Task<> VacationPlannerScreen::openVacationRequest() {
@@ -301,37 +218,23 @@ QCoro::Task<> VacationPlannerScreen::openVacationRequest() {
 void VacationPlannerScreen::render() {
     const int remaining = remainingDays();
     m_remaining->setText(daysText(remaining));
-    m_total->setText(QString::number(m_totalDays));
-    m_planned->setText(QString::number(m_plannedDays));
+    m_total->setText(QString::number(totalDays()));
+    m_planned->setText(QString::number(plannedDays()));
     m_rest->setText(QString::number(remaining));
     renderList();
 }
 
 void VacationPlannerScreen::renderList() {
+    const VacationPlannerData &data = m_state->data();
+    const bool empty = data.requests.isEmpty();
+    m_spinner->setVisible(empty && data.loading);
+    m_empty->setVisible(empty && !data.loading);
+    m_rows->setVisible(!empty);
     // A load that changed nothing (a failed one) leaves the rows as they are.
-    const ListMode mode =
-        m_requests.isEmpty() ? (m_loading ? ListMode::Progress : ListMode::Empty) : ListMode::Rows;
-    if (mode == m_listMode && m_requests == m_listed)
-        return;
-    m_listMode = mode;
-    m_listed = m_requests;
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
+    if (data.requests != m_listed) {
+        m_listed = data.requests;
+        m_model->setRequests(m_listed);
     }
-    if (mode == ListMode::Progress) {
-        auto *spinner = new toolkit::Spinner;
-        spinner->setObjectName(QStringLiteral("listSpinner"));
-        m_listLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-        return;
-    }
-    if (mode == ListMode::Empty) {
-        m_listLayout->addWidget(emptyState());
-        return;
-    }
-    for (const VacationRequest &request : m_requests)
-        m_listLayout->addWidget(requestRow(request));
 }
 
 } // namespace quorvel::app

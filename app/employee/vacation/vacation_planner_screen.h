@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/records/vacation_request.h"
+#include "app/employee/vacation/vacation_planner_state.h"
 
 #include <QList>
 #include <QWidget>
@@ -12,27 +12,31 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace quorvel::toolkit {
+class CardListView;
 class PullToRefreshArea;
-}
+} // namespace quorvel::toolkit
 
 namespace quorvel::app {
 
 class ApiService;
+class VacationRequestListModel;
 
 // The employee's vacation entitlement of the current year (total, planned,
 // remaining) and the list of the own requests. Shows the stored copy first,
 // then the account, this year's requests and the own requests from the
-// backend; the three loads succeed or fail together.
+// backend; the three loads succeed or fail together (the VacationPlannerState).
+// The requests are a list of painted rows.
 class VacationPlannerScreen : public QWidget {
     Q_OBJECT
 public:
     explicit VacationPlannerScreen(ApiService &api, QWidget *parent = nullptr);
+    ~VacationPlannerScreen() override;
 
-    const QList<VacationRequest> &requests() const { return m_requests; }
-    bool isLoading() const { return m_loading; }
-    int totalDays() const { return m_totalDays; }
-    int plannedDays() const { return m_plannedDays; }
-    int remainingDays() const { return m_totalDays - m_plannedDays; }
+    const QList<VacationRequest> &requests() const { return m_state->data().requests; }
+    bool isLoading() const { return m_state->data().loading; }
+    int totalDays() const { return m_state->data().totalDays; }
+    int plannedDays() const { return m_state->data().plannedDays; }
+    int remainingDays() const { return m_state->remainingDays(); }
 
     // The app bar's refresh, the pull, and the reload after the form closes.
     QCoro::Task<> loadVacationPlanner();
@@ -43,6 +47,9 @@ public:
     void showPlannerData(QList<VacationRequest> requests, int totalDays, int plannedDays);
 
     toolkit::PullToRefreshArea *scrollArea() const { return m_scroll; }
+    // The list of requests and its rows.
+    toolkit::CardListView *listView() const { return m_rows; }
+    VacationRequestListModel *listModel() const { return m_model; }
 
 signals:
     // After the copy was read (shown or not) and after every load, ok or not.
@@ -50,26 +57,21 @@ signals:
     void loadFinished(bool ok);
 
 private:
-    QCoro::Task<> initVacationPlanner();
     void render();
     void renderList();
 
-    enum class ListMode { None, Progress, Empty, Rows };
-
     ApiService &m_api;
-    QList<VacationRequest> m_requests;
-    bool m_loading = true;
-    int m_totalDays = 0;
-    int m_plannedDays = 0;
+    VacationPlannerState *m_state;
 
     toolkit::PullToRefreshArea *m_scroll = nullptr;
     QLabel *m_remaining = nullptr;
     QLabel *m_total = nullptr;
     QLabel *m_planned = nullptr;
     QLabel *m_rest = nullptr;
-    QWidget *m_list = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
-    ListMode m_listMode = ListMode::None;
+    QWidget *m_spinner = nullptr;
+    QWidget *m_empty = nullptr;
+    VacationRequestListModel *m_model = nullptr;
+    toolkit::CardListView *m_rows = nullptr;
     QList<VacationRequest> m_listed; // what the rows show
 };
 

@@ -6,6 +6,8 @@
 #include "app/core/platform/platform.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/my_services/my_services_state.h"
+#include "app/employee/my_services/service_entry_card_delegate.h"
+#include "app/employee/my_services/service_entry_list_model.h"
 #include "devserver/dev_data.h"
 #include "plugins/push_messaging/push_messaging_channel.h"
 #include "tests/support/api_backend.h"
@@ -16,6 +18,7 @@
 #include "engine/method_channel.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
+#include "toolkit/widgets/card_list_view.h"
 #include "toolkit/widgets/pull_to_refresh.h"
 
 #include <QAbstractButton>
@@ -26,6 +29,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -138,13 +142,40 @@ struct Fixture {
     }
 };
 
-QList<QWidget *> cards(const MyServicesScreen *screen) {
-    return screen->findChildren<QWidget *>(QStringLiteral("serviceEntryCard"));
+// The rows of the shown list of cards (none while it is hidden).
+QList<QModelIndex> cards(const MyServicesScreen *screen) {
+    QList<QModelIndex> found;
+    const toolkit::CardListView *view = screen->listView();
+    if (!view->isVisibleTo(screen))
+        return found;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        found.append(view->model()->index(row, 0));
+    return found;
 }
 
-QString lineOf(const QWidget *card, const char *name) {
-    const auto *label = card->findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<none>");
+// A line of a card as it shows; "<none>" when the card has no such line.
+QString lineOf(const QModelIndex &card, int role) {
+    const QString text = card.data(role).toString();
+    return text.isEmpty() ? QStringLiteral("<none>") : text;
+}
+
+// The tooltip the card shows over one of its parts.
+QString tooltipAt(MyServicesScreen *screen, const QModelIndex &card,
+                  QRect ServiceEntryCardDelegate::Layout::*part) {
+    toolkit::CardListView *view = screen->listView();
+    auto *delegate = qobject_cast<ServiceEntryCardDelegate *>(view->itemDelegate());
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(card);
+    option.font = view->font();
+    const QRect area = delegate->layoutFor(option, card).*part;
+    if (area.isEmpty())
+        return QStringLiteral("<none>");
+    QHelpEvent help(QEvent::ToolTip, area.center(), view->viewport()->mapToGlobal(area.center()));
+    QToolTip::hideText();
+    if (!delegate->helpEvent(&help, view, option, card))
+        return QStringLiteral("<none>");
+    return QToolTip::text();
 }
 
 bool showsSpinner(const MyServicesScreen *screen) {
@@ -163,37 +194,43 @@ private Q_SLOTS:
         QVERIFY(showsSpinner(screen));
         Fixture::waitLoaded(screen);
         QVERIFY(!showsSpinner(screen));
-        const QList<QWidget *> shown = cards(screen);
+        const QList<QModelIndex> shown = cards(screen);
         QCOMPARE(shown.size(), 3);
+        using Model = ServiceEntryListModel;
+        using Layout = ServiceEntryCardDelegate::Layout;
 
         // Names from the catalogue (the service list wins), codes trimmed.
-        QCOMPARE(lineOf(shown.at(0), "serviceTypeName"), QStringLiteral("Router"));
-        QCOMPARE(lineOf(shown.at(1), "serviceTypeName"), QStringLiteral("ZZ9"));
-        QCOMPARE(lineOf(shown.at(2), "serviceTypeName"), QStringLiteral("Einrichtung vor Ort"));
+        QCOMPARE(lineOf(shown.at(0), Model::TypeNameRole), QStringLiteral("Router"));
+        QCOMPARE(lineOf(shown.at(1), Model::TypeNameRole), QStringLiteral("ZZ9"));
+        QCOMPARE(lineOf(shown.at(2), Model::TypeNameRole), QStringLiteral("Einrichtung vor Ort"));
 
-        QCOMPARE(lineOf(shown.at(0), "serviceStatusLine"), QStringLiteral("Status: Genehmigt"));
-        QCOMPARE(lineOf(shown.at(1), "serviceStatusLine"), QStringLiteral("Status: NEW"));
-        QCOMPARE(lineOf(shown.at(2), "serviceStatusLine"), QStringLiteral("Status: Abgelehnt"));
-        const QWidget *dot = shown.at(0)->findChild<QWidget *>(QStringLiteral("serviceStatusDot"));
-        QCOMPARE(dot->toolTip(), QStringLiteral("Genehmigt"));
-        QCOMPARE(dot->property("statusColor").value<QColor>(), QColor(0x4C, 0xAF, 0x50));
-        QCOMPARE(shown.at(1)
-                     ->findChild<QWidget *>(QStringLiteral("serviceStatusDot"))
-                     ->property("statusColor")
-                     .value<QColor>(),
+        QCOMPARE(lineOf(shown.at(0), Model::StatusLineRole), QStringLiteral("Status: Genehmigt"));
+        QCOMPARE(lineOf(shown.at(1), Model::StatusLineRole), QStringLiteral("Status: NEW"));
+        QCOMPARE(lineOf(shown.at(2), Model::StatusLineRole), QStringLiteral("Status: Abgelehnt"));
+        QCOMPARE(tooltipAt(screen, shown.at(0), &Layout::dot), QStringLiteral("Genehmigt"));
+        QCOMPARE(QColor::fromRgba(shown.at(0).data(Model::StatusColorRole).toUInt()),
+                 QColor(0x4C, 0xAF, 0x50));
+        QCOMPARE(QColor::fromRgba(shown.at(1).data(Model::StatusColorRole).toUInt()),
                  QColor(0x9E, 0x9E, 0x9E));
 
-        QCOMPARE(lineOf(shown.at(0), "serviceDateLine"), QStringLiteral("Datum: 04.03.25 09:05"));
-        QCOMPARE(lineOf(shown.at(0), "serviceTaskLine"), QStringLiteral("Task-ID: AUF-1"));
-        QCOMPARE(lineOf(shown.at(0), "serviceSerialLine"), QStringLiteral("Seriennummer: SNR-4711"));
-        QCOMPARE(lineOf(shown.at(0), "serviceNoteLine"), QStringLiteral("Nachricht: Zählerschrank links"));
+        QCOMPARE(lineOf(shown.at(0), Model::DateLineRole), QStringLiteral("Datum: 04.03.25 09:05"));
+        QCOMPARE(lineOf(shown.at(0), Model::TaskLineRole), QStringLiteral("Task-ID: AUF-1"));
+        QCOMPARE(lineOf(shown.at(0), Model::SerialLineRole), QStringLiteral("Seriennummer: SNR-4711"));
+        QCOMPARE(lineOf(shown.at(0), Model::NoteLineRole), QStringLiteral("Nachricht: Zählerschrank links"));
         // No serial (empty, or only spaces) and a blank note: no lines.
-        QCOMPARE(lineOf(shown.at(1), "serviceSerialLine"), QStringLiteral("<none>"));
-        QCOMPARE(lineOf(shown.at(1), "serviceNoteLine"), QStringLiteral("<none>"));
-        QCOMPARE(lineOf(shown.at(2), "serviceSerialLine"), QStringLiteral("<none>"));
+        QCOMPARE(lineOf(shown.at(1), Model::SerialLineRole), QStringLiteral("<none>"));
+        QCOMPARE(lineOf(shown.at(1), Model::NoteLineRole), QStringLiteral("<none>"));
+        QCOMPARE(lineOf(shown.at(2), Model::SerialLineRole), QStringLiteral("<none>"));
+        // The second card paints only the three lines it has.
+        auto *delegate = qobject_cast<ServiceEntryCardDelegate *>(screen->listView()->itemDelegate());
+        QStyleOptionViewItem option;
+        option.font = screen->listView()->font();
+        option.rect = screen->listView()->visualRect(shown.at(1));
+        QCOMPARE(delegate->layoutFor(option, shown.at(1)).lines.size(), 3);
 
-        QVERIFY(shown.at(0)->findChild<QWidget *>(QStringLiteral("serviceExpressMark")));
-        QVERIFY(!shown.at(1)->findChild<QWidget *>(QStringLiteral("serviceExpressMark")));
+        QCOMPARE(tooltipAt(screen, shown.at(0), &Layout::express), QStringLiteral("Express"));
+        QCOMPARE(tooltipAt(screen, shown.at(1), &Layout::express), QStringLiteral("<none>"));
+        QVERIFY(shown.at(0).data(Qt::AccessibleTextRole).toString().endsWith(u", Express"));
         QVERIFY(f.push->isActive());
     }
 
@@ -212,6 +249,7 @@ private Q_SLOTS:
         QVERIFY(cards(screen).isEmpty());
         auto *create = screen->findChild<QPushButton *>(QStringLiteral("servicesCreateButton"));
         QVERIFY(create && create->isVisible());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("servicesEmptyState"))->isVisible());
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("servicesEmptyTitle"))->text(),
                  QStringLiteral("Noch keine Services erfasst"));
         create->click();
@@ -231,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(f.snackText().startsWith(QStringLiteral("Fehler beim Laden: ")));
         QCOMPARE(f.window->navigator()->snackBars()->current()->durationMs(), 4000);
         // Nothing to keep: the empty state.
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("servicesEmptyState")));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("servicesEmptyState"))->isVisibleTo(screen));
     }
 
     // The stored catalogue cannot be read: the first load stops with its
@@ -257,7 +295,7 @@ private Q_SLOTS:
         Fixture f;
         f.backend.server.answerWith(QStringLiteral("/services/types"), 503);
         MyServicesScreen *screen = f.openLoaded();
-        QCOMPARE(lineOf(cards(screen).at(0), "serviceTypeName"), QStringLiteral("RT1"));
+        QCOMPARE(lineOf(cards(screen).at(0), ServiceEntryListModel::TypeNameRole), QStringLiteral("RT1"));
         QCOMPARE(f.snackText(), QString());
     }
 
@@ -269,7 +307,8 @@ private Q_SLOTS:
                       QCborArray{QCborMap{{QStringLiteral("type"), QStringLiteral("RT1")},
                                           {QStringLiteral("name"), QStringLiteral("Aus dem Speicher")}}}}}));
         MyServicesScreen *screen = f.openLoaded();
-        QCOMPARE(lineOf(cards(screen).at(0), "serviceTypeName"), QStringLiteral("Aus dem Speicher"));
+        QCOMPARE(lineOf(cards(screen).at(0), ServiceEntryListModel::TypeNameRole),
+                 QStringLiteral("Aus dem Speicher"));
         QCOMPARE(f.backend.server.requestsTo(QStringLiteral("/services/types")).size(), 0);
     }
 

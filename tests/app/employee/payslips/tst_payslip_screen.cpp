@@ -6,6 +6,8 @@
 #include "app/core/platform/private_downloads.h"
 #include "app/core/vocabulary/euro_format.h"
 #include "app/employee/payslips/employee_payslip.h"
+#include "app/employee/payslips/payslip_download.h"
+#include "app/employee/payslips/payslip_list_model.h"
 #include "app/employee/payslips/payslip_screen.h"
 #include "devserver/dev_data.h"
 #include "devserver/sample_data.h"
@@ -14,9 +16,11 @@
 #include "tests/support/self_service_harness.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/card_list_view.h"
 #include "toolkit/widgets/chip.h"
 #include "toolkit/widgets/pull_to_refresh.h"
 
+#include <QAccessible>
 #include <QCborArray>
 #include <QDir>
 #include <QFile>
@@ -40,22 +44,28 @@ devserver::DevPayslip *devPayslip(SelfServiceHarness &h, const QString &id) {
     return h.backend.server.data().business().payslipById(id);
 }
 
-QList<QWidget *> cards(PayslipScreen *screen) {
-    QList<QWidget *> found;
-    for (QWidget *card : screen->findChildren<QWidget *>(u"payslipCard"_s)) {
-        if (card->isVisibleTo(screen))
-            found.append(card);
-    }
-    // Layout order is top to bottom.
-    std::sort(found.begin(), found.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+// The rows of the shown list of cards, top to bottom (none while it is hidden).
+QList<QModelIndex> cards(PayslipScreen *screen) {
+    QList<QModelIndex> found;
+    toolkit::CardListView *view = screen->listView();
+    if (!view->isVisibleTo(screen))
+        return found;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        found.append(view->model()->index(row, 0));
     return found;
 }
 
 QStringList cardIds(PayslipScreen *screen) {
     QStringList ids;
-    for (QWidget *card : cards(screen))
-        ids.append(card->property("payslipId").toString());
+    for (const QModelIndex &card : cards(screen))
+        ids.append(card.data(app::PayslipListModel::IdRole).toString());
     return ids;
+}
+
+// A left click in the middle of a row's card.
+void clickCard(PayslipScreen *screen, const QModelIndex &card) {
+    toolkit::CardListView *view = screen->listView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(card).center());
 }
 
 QList<toolkit::Chip *> chips(PayslipScreen *screen) {
@@ -90,6 +100,9 @@ private slots:
     void failedOpenShowsItsMessageAndClosesTheProgressOnce_data();
     void failedOpenShowsItsMessageAndClosesTheProgressOnce();
     void openerThatCannotOpenIsReported();
+    void keyboardOpensTheCurrentPayslip_data();
+    void keyboardOpensTheCurrentPayslip();
+    void screenReadersReadEachPayslip();
 
 private:
     PayslipScreen *openScreen();
@@ -135,13 +148,13 @@ PayslipScreen *TestPayslipScreen::openScreen() {
 }
 
 void TestPayslipScreen::tapAndSettle(PayslipScreen *screen, const QString &id) {
-    QWidget *card = nullptr;
-    for (QWidget *c : cards(screen)) {
-        if (c->property("payslipId").toString() == id)
+    QModelIndex card;
+    for (const QModelIndex &c : cards(screen)) {
+        if (c.data(app::PayslipListModel::IdRole).toString() == id)
             card = c;
     }
-    QVERIFY(card);
-    QTest::mouseClick(card, Qt::LeftButton);
+    QVERIFY(card.isValid());
+    clickCard(screen, card);
     QCOMPARE(m_opened, 1);
     QVERIFY(m_h->navigator()->overlays()->top());
     QCOMPARE(m_h->navigator()->overlays()->top()->content()->objectName(), u"payslipProgress"_s);
@@ -425,8 +438,7 @@ void TestPayslipScreen::failedOpenShowsItsMessageAndClosesTheProgressOnce() {
     PayslipScreen *screen = openScreen();
     QVERIFY(SelfServiceHarness::waitFor([&]() { return cardIds(screen).contains(kCurrentId); }));
     if (fault == u"drop") {
-        QWidget *card = cards(screen).first();
-        QTest::mouseClick(card, Qt::LeftButton);
+        clickCard(screen, cards(screen).first());
         QVERIFY(SelfServiceHarness::waitFor([&]() { return server.heldRequestCount() == 1; }));
         QCOMPARE(m_h->overlayCount(), 1); // the progress stays while the download runs
         server.stopListening();           // the connection breaks without an answer
@@ -459,6 +471,52 @@ void TestPayslipScreen::openerThatCannotOpenIsReported() {
         m_h->snackBars(),
         QStringList{u"Das Dokument konnte nicht geöffnet werden: there are some errors when open "_s + path});
     QCOMPARE(m_closed, 1);
+}
+
+void TestPayslipScreen::keyboardOpensTheCurrentPayslip_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestPayslipScreen::keyboardOpensTheCurrentPayslip() {
+    QFETCH(int, key);
+    PayslipScreen *screen = openScreen();
+    QVERIFY(SelfServiceHarness::waitFor([&]() { return cardIds(screen).size() >= 2; }));
+    const app::EmployeePayslip second = screen->listModel()->payslipAt(1);
+    QVERIFY(second.fileName != screen->listModel()->payslipAt(0).fileName);
+
+    // Tab focus lands on the first row; Down moves to the second, which opens.
+    toolkit::CardListView *view = screen->listView();
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QCOMPARE(view->currentIndex().row(), 0);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 1);
+    QTest::keyClick(view, Qt::Key(key));
+    QCOMPARE(m_opened, 1);
+    QVERIFY(SelfServiceHarness::waitFor([this]() { return !m_h->urlLauncher.launched.isEmpty(); }));
+    QCOMPARE(QUrl(m_h->urlLauncher.launched.first()).fileName(),
+             app::payslipDownloadName(second.fileName, app::defaultPayslipFileName(second.date)));
+    QCOMPARE(m_closed, 1);
+}
+
+void TestPayslipScreen::screenReadersReadEachPayslip() {
+    PayslipScreen *screen = openScreen();
+    QVERIFY(SelfServiceHarness::waitFor([&]() { return cardIds(screen).contains(kCurrentId); }));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(screen->listView());
+    QVERIFY(list);
+    const QList<QModelIndex> rows = cards(screen);
+    QCOMPARE(list->childCount(), int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const app::EmployeePayslip &payslip = screen->listModel()->payslipAt(row);
+        QAccessibleInterface *cell = list->child(row);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name),
+                 app::payslipMonthTitle(payslip.date) + u", Netto: "_s + app::formatEuro(payslip.netAmount));
+        QCOMPARE(cell->text(QAccessible::Description), u"PDF öffnen"_s);
+    }
 }
 
 QTEST_MAIN(TestPayslipScreen)

@@ -4,6 +4,7 @@
 #include "app/core/model/json.h"
 #include "app/core/records/sick_note.h"
 #include "app/employee/sick_notes/my_sick_notes_screen.h"
+#include "app/employee/sick_notes/sick_note_list_model.h"
 #include "app/employee/sick_notes/sick_note_submit_screen.h"
 #include "devserver/dev_data.h"
 #include "devserver/sample_data.h"
@@ -13,6 +14,7 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/card_list_view.h"
 #include "toolkit/widgets/pull_to_refresh.h"
 
 #include <QAbstractButton>
@@ -35,17 +37,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList tileIds(QWidget *screen) {
-    QList<QWidget *> tiles;
-    for (QWidget *tile : screen->findChildren<QWidget *>(u"sickNoteTile"_s)) {
-        if (tile->isVisibleTo(screen))
-            tiles.append(tile);
+// One role of the shown tiles, top to bottom (none while the list is hidden).
+QStringList tileTexts(MySickNotesScreen *screen, int role) {
+    QStringList texts;
+    toolkit::CardListView *view = screen->listView();
+    if (!view->isVisibleTo(screen))
+        return texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex tile = view->model()->index(row, 0);
+        // A tile that has no place on the page is not shown.
+        if (view->visualRect(tile).height() > 0)
+            texts.append(tile.data(role).toString());
     }
-    std::sort(tiles.begin(), tiles.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
-    QStringList ids;
-    for (QWidget *tile : tiles)
-        ids.append(tile->property("sickNoteId").toString());
-    return ids;
+    return texts;
+}
+
+QStringList tileIds(MySickNotesScreen *screen) {
+    return tileTexts(screen, app::SickNoteListModel::IdRole);
 }
 
 bool shown(QWidget *screen, const QString &name) {
@@ -166,9 +174,7 @@ void TestSickNotesScreens::showsTheCopyFirstThenTheBackendList() {
     QVERIFY(SelfServiceHarness::waitFor([&]() { return server.heldRequestCount() == 1; }));
     QCOMPARE(tileIds(screen), QStringList{u"cached-1"_s});
     QVERIFY(!shown(screen, u"sickNotesSpinner"_s));
-    auto *period = screen->findChild<QLabel *>(u"sickNotePeriod"_s);
-    QVERIFY(period);
-    QCOMPARE(period->text(), u"06.01.25 - 08.01.25"_s);
+    QCOMPARE(tileTexts(screen, app::SickNoteListModel::PeriodRole), QStringList{u"06.01.25 - 08.01.25"_s});
 
     // The backend is gone: one log line, the notes stay, nothing is said.
     server.stopListening();
@@ -218,16 +224,10 @@ void TestSickNotesScreens::statusLabelsAndColours() {
     auto *screen = new MySickNotesScreen(m_h->backend.api);
     m_h->window.show(screen);
     QVERIFY(SelfServiceHarness::waitFor([&]() { return tileIds(screen).size() == 3; }));
-    QStringList labels;
+    const QStringList labels = tileTexts(screen, app::SickNoteListModel::StatusLabelRole);
     QList<QColor> colours;
-    QList<QWidget *> tiles = screen->findChildren<QWidget *>(u"sickNoteTile"_s);
-    std::sort(tiles.begin(), tiles.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
-    for (QWidget *tile : tiles) {
-        auto *chip = tile->findChild<QLabel *>(u"sickNoteStatusChip"_s);
-        QVERIFY(chip);
-        labels.append(chip->text());
-        colours.append(chip->property("statusColor").value<QColor>());
-    }
+    for (const QString &colour : tileTexts(screen, app::SickNoteListModel::StatusColorRole))
+        colours.append(QColor::fromRgba(colour.toUInt()));
     QCOMPARE(labels, (QStringList{u"NEW"_s, u"Bestätigt"_s, u"ARCHIVED"_s}));
     QCOMPARE(colours,
              (QList<QColor>{QColor(0xFF, 0x98, 0x00), QColor(0x4C, 0xAF, 0x50), QColor(0x9E, 0x9E, 0x9E)}));

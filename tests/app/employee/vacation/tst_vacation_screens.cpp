@@ -5,6 +5,7 @@
 #include "app/core/platform/platform.h"
 #include "app/core/vocabulary/vacation_vocabulary.h"
 #include "app/employee/vacation/vacation_planner_screen.h"
+#include "app/employee/vacation/vacation_request_list_model.h"
 #include "app/employee/vacation/vacation_request_screen.h"
 #include "devserver/dev_data.h"
 #include "tests/support/api_backend.h"
@@ -15,6 +16,7 @@
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/style_sheet.h"
 #include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/card_list_view.h"
 #include "toolkit/widgets/date_picker.h"
 #include "toolkit/widgets/month_grid.h"
 #include "toolkit/widgets/pull_to_refresh.h"
@@ -139,10 +141,12 @@ QString cacheText(const QList<Served> &requests) {
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
-QStringList texts(QWidget *root, const QString &objectName) {
+// One role of the listed requests, in list order.
+QStringList rowTexts(VacationPlannerScreen *planner, int role) {
     QStringList found;
-    for (QLabel *label : root->findChildren<QLabel *>(objectName))
-        found.append(label->text());
+    const QAbstractItemModel *model = planner->listModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        found.append(model->index(row, 0).data(role).toString());
     return found;
 }
 
@@ -415,24 +419,26 @@ void TestVacationScreens::plannerCountsAndLists() {
     QCOMPARE(labelText(planner, u"plannedValue"_s), QString::number(planned));
     QCOMPARE(labelText(planner, u"restValue"_s), QString::number(remaining));
 
-    // Every own request is listed, in the order received.
-    const QList<QFrame *> rows = planner->findChildren<QFrame *>(u"requestRow"_s);
-    QCOMPARE(rows.size(), served.size());
-    for (QFrame *row : rows)
-        QVERIFY(row->isVisible() && row->height() > 0);
-    QCOMPARE(texts(planner, u"requestDetails"_s), details);
-    QCOMPARE(texts(planner, u"statusChip"_s), chips);
+    // Every own request is listed, in the order received, each row on the page.
+    toolkit::CardListView *list = planner->listView();
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), served.size());
+    for (int row = 0; row < served.size(); ++row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QVERIFY(rect.height() > 0 && rect.bottom() < list->height());
+    }
+    QCOMPARE(rowTexts(planner, app::VacationRequestListModel::DetailsRole), details);
+    QCOMPARE(rowTexts(planner, app::VacationRequestListModel::StatusLabelRole), chips);
     QStringList periods;
     for (const Served &s : served)
         periods.append(s.first.toString(u"dd.MM.yy"_s) % u" - " % s.last.toString(u"dd.MM.yy"_s));
-    QCOMPARE(texts(planner, u"requestPeriod"_s), periods);
-    const QList<QLabel *> chipLabels = planner->findChildren<QLabel *>(u"statusChip"_s);
-    for (int i = 0; i < chipLabels.size(); ++i) {
-        const QColor colour = QColor::fromRgba(app::vacationStatusColor(served.at(i).status));
-        QVERIFY2(chipLabels.at(i)->styleSheet().contains(u"color: " % toolkit::cssColor(colour) % u";"),
-                 qPrintable(chipLabels.at(i)->styleSheet()));
+    QCOMPARE(rowTexts(planner, app::VacationRequestListModel::PeriodRole), periods);
+    for (int i = 0; i < served.size(); ++i) {
+        const QModelIndex row = list->model()->index(i, 0);
+        QCOMPARE(QColor::fromRgba(row.data(app::VacationRequestListModel::StatusColorRole).toUInt()),
+                 QColor::fromRgba(app::vacationStatusColor(served.at(i).status)));
     }
-    QVERIFY(!planner->findChild<QWidget *>(u"emptyState"_s));
+    QVERIFY(!planner->findChild<QWidget *>(u"emptyState"_s)->isVisible());
 
     // The copy holds the own list in its stored form.
     const QString stored = rig.backend.secureStorage.values.value(u"vacation_cache"_s);
@@ -462,8 +468,9 @@ void TestVacationScreens::plannerShowsCopyFirst() {
     QVERIFY(!planner->isLoading());
     QCOMPARE(planner->requests().size(), 1);
     QCOMPARE(planner->requests().first().id, u"cached"_s);
-    QCOMPARE(texts(planner, u"requestDetails"_s), QStringList{u"5 Tage • Erholungsurlaub"_s});
-    QVERIFY(!planner->findChild<toolkit::Spinner *>(u"listSpinner"_s));
+    QCOMPARE(rowTexts(planner, app::VacationRequestListModel::DetailsRole),
+             QStringList{u"5 Tage • Erholungsurlaub"_s});
+    QVERIFY(!planner->findChild<toolkit::Spinner *>(u"listSpinner"_s)->isVisible());
     QCOMPARE(labelText(planner, u"remainingValue"_s), u"0 Tage"_s);
 
     // The backend never answers well: the copy stays, silently, with 0 / 0 / 0.
@@ -519,7 +526,7 @@ void TestVacationScreens::plannerOneFailingLoadAppliesNothing() {
     QCOMPARE(planner->totalDays(), 0);
     QCOMPARE(planner->plannedDays(), 0);
     QCOMPARE(labelText(planner, u"remainingValue"_s), u"0 Tage"_s);
-    QCOMPARE(planner->findChildren<QFrame *>(u"requestRow"_s).size(), 1);
+    QCOMPARE(planner->listModel()->rowCount(), 1);
     QCOMPARE(rig.backend.secureStorage.values.value(u"vacation_cache"_s), copy);
     QVERIFY(rig.snackBars.isEmpty());
     QCOMPARE(log.messages(kLogCategory).size(), 1);
@@ -532,8 +539,9 @@ void TestVacationScreens::plannerWithoutCopyShowsEmptyState() {
     VacationPlannerScreen *planner = showPlanner(rig, false);
     QVERIFY(planner);
     QVERIFY(!planner->isLoading());
-    QVERIFY(!planner->findChild<toolkit::Spinner *>(u"listSpinner"_s));
-    QVERIFY(planner->findChild<QWidget *>(u"emptyState"_s));
+    QVERIFY(!planner->findChild<toolkit::Spinner *>(u"listSpinner"_s)->isVisible());
+    QVERIFY(planner->findChild<QWidget *>(u"emptyState"_s)->isVisible());
+    QVERIFY(!planner->listView()->isVisible());
     QCOMPARE(labelText(planner, u"emptyTitle"_s), u"Keine Anträge vorhanden"_s);
     QCOMPARE(labelText(planner, u"emptyHint"_s),
              u"Stelle deinen ersten Urlaubsantrag – er erscheint dann hier."_s);
@@ -570,7 +578,7 @@ void TestVacationScreens::plannerReloadsWhenFormCloses() {
     QCOMPARE(rig.navigator()->snackBars()->current()->text(), u"Urlaubsantrag erfolgreich gesendet!"_s);
     QCOMPARE(planner->requests().size(), before.size() + 1);
     test::settle();
-    QVERIFY(texts(planner, u"requestPeriod"_s).contains(u"03.07.26 - 06.07.26"_s));
+    QVERIFY(rowTexts(planner, app::VacationRequestListModel::PeriodRole).contains(u"03.07.26 - 06.07.26"_s));
 }
 
 void TestVacationScreens::plannerRefreshes() {
