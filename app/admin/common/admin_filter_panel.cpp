@@ -5,6 +5,7 @@
 #include "toolkit/theme/icons.h"
 #include "toolkit/widgets/chip.h"
 #include "toolkit/widgets/flow_layout.h"
+#include "toolkit/widgets/text_field.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -42,12 +43,12 @@ QScrollArea *makeChipRow(QWidget *parent, QHBoxLayout *&layout, const QString &n
 AdminFilterPanel::AdminFilterPanel(const QString &searchHint, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("adminFilterPanel"));
-    m_search = new QLineEdit(this);
+    // The leading icon is painted, not a button a screen reader would announce.
+    m_search = new toolkit::TextField(toolkit::glyphIcon(toolkit::glyphs::search), this);
     m_search->setObjectName(QStringLiteral("adminSearchField"));
     m_search->setPlaceholderText(searchHint);
     m_search->setAccessibleName(searchHint);
     m_search->setClearButtonEnabled(false);
-    m_search->addAction(toolkit::glyphIcon(toolkit::glyphs::search), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &AdminFilterPanel::searchChanged);
 
     m_yearScroll = makeChipRow(this, m_yearLayout, QStringLiteral("adminYearChips"));

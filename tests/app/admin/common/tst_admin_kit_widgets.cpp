@@ -11,6 +11,7 @@
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/chip.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
 #include <memory>
 
 using namespace quorvel::app::admin;
@@ -235,6 +237,19 @@ private Q_SLOTS:
         panel->setYears({}, std::nullopt);
         QVERIFY(!panel->yearRow()->isVisible());
         QVERIFY(panel->searchField()->isVisible());
+
+        // The search field's icon is decoration: no unnamed button in the accessible tree.
+        QStringList unnamed;
+        const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            if (!node)
+                return;
+            if (node->role() == QAccessible::PushButton && node->text(QAccessible::Name).isEmpty())
+                unnamed.append(QString::fromLatin1(node->object()->metaObject()->className()));
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(panel));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
     }
 
     void listPageControlsByWindowWidth_data() {
