@@ -1,6 +1,8 @@
 #include "app/root/app_screens.h"
 
 #include "app/admin/accounts/account_admin_screen.h"
+#include "app/admin/companies/company_admin_screen.h"
+#include "app/admin/payslips/payslip_admin_screen.h"
 #include "app/employee/dashboard/dashboard_screen.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/payslips/payslip_screen.h"
@@ -55,8 +57,8 @@ void registerAppScreens(ApiService &api) {
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
     addPlaceholder(Screen::SickAdmin, QStringLiteral("Krankheitstage"), glyphs::medicalServices);
     addPlaceholder(Screen::ServiceAdmin, QStringLiteral("Services"), glyphs::miscellaneousServices);
-    addPlaceholder(Screen::PayslipAdmin, QStringLiteral("Abrechnungen"), glyphs::receiptLong);
-    addPlaceholder(Screen::CompanyAdmin, QStringLiteral("Firmen"), glyphs::business);
+    add<admin::PayslipAdminScreen>(api, Screen::PayslipAdmin);
+    add<admin::CompanyAdminScreen>(api, Screen::CompanyAdmin);
 
     add<PayslipScreen>(api, Screen::Payslips);
     add<MySickNotesScreen>(api, Screen::SickNotes);

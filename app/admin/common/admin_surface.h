@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QMargins>
 #include <QRectF>
 #include <QWidget>
 
+class QFont;
 class QPainter;
+class QString;
 
 namespace quorvel::app::admin {
 
@@ -14,6 +17,12 @@ namespace quorvel::app::admin {
 // free around it for the shadow.
 void paintAdminCard(QPainter &painter, const QRectF &rect, qreal radius = 12);
 QMargins adminCardShadowMargins();
+
+// A fully rounded pill: the text in `color` on `color` at `fillOpacity`,
+// inset `padding` (sides, top and bottom). pillSize gives the room it takes.
+QSize pillSize(const QString &text, const QFont &font, QSize padding);
+void paintPill(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
+               const QColor &color, qreal fillOpacity);
 
 // A container painted as that card; its children are laid out inside it
 // (its contents margins keep them off the shadow).

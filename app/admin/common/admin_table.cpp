@@ -1,5 +1,6 @@
 #include "app/admin/common/admin_table.h"
 
+#include "app/admin/common/admin_surface.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTime>
 #include <QToolTip>
 
 #include <algorithm>
@@ -38,6 +40,21 @@ constexpr int kChipRadius = 10;
 constexpr int kButtonSlot = 48;
 constexpr int kButtonDiameter = 40;
 constexpr int kButtonGlyph = 20;
+constexpr int kBadgeGap = 8;
+constexpr int kSpinner = 20;
+const QSize kBadgePadding(10, 6);
+
+QFont badgeFont() {
+    const ThemeData &t = currentTheme();
+    QFont font(t.fontFamily);
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+bool isBusy(const QModelIndex &index) {
+    return index.data(roles::Busy).toBool();
+}
 
 CellKind kindOf(const QModelIndex &index) {
     const QVariant kind = index.data(roles::CellKind);
@@ -109,6 +126,18 @@ QFont tableFont(TableText style) {
 
 qreal measureTableText(const QString &text, TableText style) {
     return textWidth(text, tableFont(style));
+}
+
+TableSpacing themeTableSpacing() {
+    const toolkit::DataTableStyle &d = currentTheme().dataTable;
+    return {qreal(d.horizontalMargin), qreal(d.columnSpacing)};
+}
+
+qreal iconButtonCellWidth(int buttons, const QString &badge) {
+    qreal width = buttons * kButtonSlot;
+    if (!badge.isEmpty())
+        width += kBadgeGap + pillSize(badge, badgeFont(), kBadgePadding).width();
+    return width;
 }
 
 qreal measureHeaderLabel(const QString &text) {
@@ -247,7 +276,7 @@ QRect AdminCellDelegate::contentRect(const QRect &cell, int column) const {
 
 QList<QRect> AdminCellDelegate::buttonRects(const QRect &cell, const QModelIndex &index) const {
     const QRect content = contentRect(cell, index.column());
-    const qsizetype count = index.data(roles::ButtonGlyphs).toList().size();
+    const qsizetype count = isBusy(index) ? 0 : index.data(roles::ButtonGlyphs).toList().size();
     QList<QRect> rects;
     for (qsizetype i = 0; i < count; ++i) {
         const int slot = content.left() + int(i) * kButtonSlot;
@@ -377,6 +406,27 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                                 toolkit::glyphPixmap(char32_t(glyphList.at(i).toUInt()), iconColor,
                                                      kButtonGlyph, painter->device()->devicePixelRatioF()));
         }
+        int x = content.left() + int(glyphList.size()) * kButtonSlot;
+        if (isBusy(index)) {
+            // A turning arc; the page repaints the view while it is busy.
+            const QRectF arc(content.left() + (kButtonSlot - kSpinner) / 2.0 + 1,
+                             content.top() + (content.height() - kSpinner) / 2.0 + 1, kSpinner - 2,
+                             kSpinner - 2);
+            const int turn = int(QTime::currentTime().msecsSinceStartOfDay() % 1000) * 360 / 1000;
+            painter->setPen(QPen(t.colors.primary, 2, Qt::SolidLine, Qt::RoundCap));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawArc(arc, -turn * 16, 270 * 16);
+        }
+        const QString badge = index.data(roles::Badge).toString();
+        if (!badge.isEmpty()) {
+            const QFont font = badgeFont();
+            const QSize size = pillSize(badge, font, kBadgePadding);
+            x += kBadgeGap;
+            paintPill(
+                *painter,
+                QRect(x, content.top() + (content.height() - size.height()) / 2, size.width(), size.height()),
+                badge, font, t.colors.primary, 0.14);
+        }
         break;
     }
     }
@@ -504,7 +554,7 @@ void AdminTableView::setColumnLayout(const QList<qreal> &contentWidths, TableSpa
 }
 
 int AdminTableView::buttonCount(const QModelIndex &index) const {
-    if (!index.isValid() || kindOf(index) != CellKind::IconButtons)
+    if (!index.isValid() || kindOf(index) != CellKind::IconButtons || isBusy(index))
         return 0;
     return int(index.data(roles::ButtonGlyphs).toList().size());
 }

@@ -31,6 +31,11 @@ enum : int {
     // the tooltip and the accessible name (QStringList).
     ButtonGlyphs,
     ButtonLabels,
+    // Icon-button cells: while true a small spinner stands in place of the
+    // buttons, which take no taps (bool).
+    Busy,
+    // Icon-button cells: a pill with this text 8 px after the buttons (QString; none when empty).
+    Badge,
     // Header sections: whether a tap sorts by the column (bool).
     Sortable,
 };
@@ -45,6 +50,11 @@ qreal measureTableText(const QString &text, TableText style);
 // Width a header label needs: its text and room for the sort arrow, so that
 // sorting by a column never cuts its label.
 qreal measureHeaderLabel(const QString &text);
+// The table's spacing from the theme's data-table style.
+TableSpacing themeTableSpacing();
+// Width an icon-button cell needs for `buttons` buttons and its badge text.
+qreal iconButtonCellWidth(int buttons, const QString &badge = {});
+
 // Left and right inset of a column's content in its section: the table's
 // margin at the outer ends, half the column spacing between columns.
 QPair<int, int> tableColumnInsets(int column, int columnCount, TableSpacing spacing);

@@ -33,7 +33,12 @@ public:
     const QString &failurePrefix() const { return m_failurePrefix; }
 
     // Starts a load; the returned task ends with it and never throws.
-    template <typename T> QCoro::Task<> load(Fetch<T> fetch, Apply<T> apply);
+    template <typename T> QCoro::Task<> load(Fetch<T> fetch, Apply<T> apply) {
+        return loadValue<QList<T>>(std::move(fetch), std::move(apply));
+    }
+    // The same for a page whose load yields one value (several lists fetched together).
+    template <typename V>
+    QCoro::Task<> loadValue(std::function<QCoro::Task<V>()> fetch, std::function<void(V)> apply);
 
 Q_SIGNALS:
     void loadingChanged(bool loading);
@@ -52,13 +57,15 @@ private:
     bool m_loading = true;
 };
 
-template <typename T> QCoro::Task<> ListLoadSequence::load(Fetch<T> fetch, Apply<T> apply) {
+template <typename V>
+QCoro::Task<> ListLoadSequence::loadValue(std::function<QCoro::Task<V>()> fetch,
+                                          std::function<void(V)> apply) {
     const QPointer<ListLoadSequence> self = this;
     const quint64 serial = begin();
     const QString prefix = m_failurePrefix; // logged even after the page is gone
     try {
-        QCoro::Task<QList<T>> loading = fetch();
-        QList<T> rows = co_await std::move(loading);
+        QCoro::Task<V> loading = fetch();
+        V rows = co_await std::move(loading);
         if (self && self->isNewest(serial))
             apply(std::move(rows));
     } catch (const std::exception &error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/api/document_download.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -8,21 +10,12 @@
 
 namespace quorvel::app {
 
-class ApiService;
-
 // The name under which a payslip is written: only the last path component of
 // the backend's file name, without path separators and control characters;
 // when nothing usable is left (empty, "." or ".."), `fallback`. ".pdf" is
 // appended when the name does not end with it in any letter case. A name
 // longer than file systems allow is shortened before its ".pdf".
 QString payslipDownloadName(const QString &fileName, const QString &fallback);
-
-// Downloads `url` into `directory` under `name` (one path component) and
-// returns the file's path. The document goes first into a fresh file of the
-// user's own in that directory and is then renamed over the name, so a link
-// planted under the name is replaced, never followed; the file is owner-only.
-// Throws HttpClientError, ArgumentError (a refused URL) or FileError.
-QCoro::Task<QString> downloadIntoDirectory(ApiService &api, QString directory, QString name, QString url);
 
 // What the payslip screen tells the user when opening a payslip fails.
 struct PayslipOpenFailure {

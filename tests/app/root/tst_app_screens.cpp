@@ -70,8 +70,9 @@ private Q_SLOTS:
         QTest::newRow("SickAdmin") << Screen::SickAdmin << placeholder << QStringLiteral("Krankheitstage");
         QTest::newRow("ServiceAdmin") << Screen::ServiceAdmin << placeholder << QStringLiteral("Services");
         QTest::newRow("PayslipAdmin")
-            << Screen::PayslipAdmin << placeholder << QStringLiteral("Abrechnungen");
-        QTest::newRow("CompanyAdmin") << Screen::CompanyAdmin << placeholder << QStringLiteral("Firmen");
+            << Screen::PayslipAdmin << QStringLiteral("quorvel::app::admin::PayslipAdminScreen") << none;
+        QTest::newRow("CompanyAdmin")
+            << Screen::CompanyAdmin << QStringLiteral("quorvel::app::admin::CompanyAdminScreen") << none;
     }
 
     void namesGiveTheirScreens() {

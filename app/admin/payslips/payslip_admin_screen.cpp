@@ -1,0 +1,274 @@
+#include "app/admin/payslips/payslip_admin_screen.h"
+
+#include "app/admin/common/admin_filter_panel.h"
+#include "app/admin/common/admin_layout.h"
+#include "app/admin/common/admin_log.h"
+#include "app/admin/common/admin_surface.h"
+#include "app/admin/common/admin_table.h"
+#include "app/admin/common/stats_header.h"
+#include "app/admin/payslips/payslip_admin_state.h"
+#include "app/admin/payslips/payslip_table_model.h"
+#include "app/admin/payslips/payslip_upload_dialog.h"
+#include "app/core/model/errors.h"
+#include "app/core/vocabulary/euro_format.h"
+#include "toolkit/core/breakpoints.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/navigation/navigator.h"
+#include "toolkit/theme/icons.h"
+#include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/alert_dialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace quorvel::app::admin {
+
+namespace glyphs = toolkit::glyphs;
+
+namespace {
+
+constexpr int kMessageMs = 4000;
+constexpr int kSummaryColumns = 3;
+
+QList<StatsCardSpec> summaryCards(const PayslipSummary &s) {
+    return {
+        {glyphs::euro, QStringLiteral("Summe Netto"), s.netSum, QColor(0x2E, 0x7D, 0x32),
+         QColor(0x81, 0xC7, 0x84)},
+        {glyphs::receiptLong, QStringLiteral("Abrechnungen"), s.count, QColor(0x19, 0x76, 0xD2),
+         QColor(0x64, 0xB5, 0xF6)},
+        {glyphs::event, QStringLiteral("Letzte Abrechnung"), s.latestDate, QColor(0xF5, 0x7C, 0x00),
+         QColor(0xFF, 0xB7, 0x4D)},
+    };
+}
+
+void message(QWidget *context, const QString &text) {
+    toolkit::SnackBarOptions options;
+    options.durationMs = kMessageMs;
+    toolkit::showSnackBar(context, text, options);
+}
+
+} // namespace
+
+PayslipAdminScreen::PayslipAdminScreen(ApiService &api, QWidget *parent)
+    : PayslipAdminScreen(apiPayslipServices(api), parent) {}
+
+PayslipAdminScreen::PayslipAdminScreen(PayslipServices services, QWidget *parent)
+    : AdminListPage(QStringLiteral("Lohnabrechnungen"), parent)
+    , m_services(std::move(services)) {
+    setObjectName(QStringLiteral("payslipAdminScreen"));
+    m_state = new PayslipAdminState(m_services, this);
+    m_model = new PayslipTableModel(this);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("payslipAdminContent"));
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(0);
+    m_stats = new StatsHeader(kSummaryColumns, content);
+    m_column->addWidget(m_stats);
+    m_column->addSpacing(12);
+    m_filters = new AdminFilterPanel(QStringLiteral("Suche nach Name oder Monat ..."), content);
+    m_column->addWidget(m_filters);
+    m_column->addSpacing(16);
+    auto *card = new AdminCard(content);
+    card->setObjectName(QStringLiteral("payslipTableCard"));
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(card->contentsMargins() + QMargins(1, 1, 1, 1));
+    m_table = new AdminTableView(card);
+    m_table->setObjectName(QStringLiteral("payslipTable"));
+    m_table->setAccessibleName(QStringLiteral("Lohnabrechnungen"));
+    m_table->setModel(m_model);
+    cardLayout->addWidget(m_table);
+    m_column->addWidget(card, 1);
+    setContent(content);
+    m_table->viewport()->installEventFilter(this);
+
+    connect(m_filters, &AdminFilterPanel::searchChanged, m_state, &PayslipAdminState::setSearch);
+    connect(m_filters, &AdminFilterPanel::yearTapped, m_state, &PayslipAdminState::tapYearChip);
+    connect(m_table->header(), &AdminHeaderView::sortTapped, m_state, &PayslipAdminState::tapHeader);
+    connect(m_table, &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
+        if (row < 0 || row >= m_model->rowCount() || button != PayslipTableModel::OpenButton)
+            return;
+        QCoro::Task<> open = openPayslipPdf(m_model->payslipAt(row));
+    });
+    connect(m_state, &PayslipAdminState::changed, this, [this]() { render(); });
+    connect(m_state, &PayslipAdminState::loadFailed, this,
+            [this](const QString &text) { showLoadFailure(text); });
+
+    m_spin.setInterval(50);
+    connect(&m_spin, &QTimer::timeout, this, [this]() { m_table->viewport()->update(); });
+
+    setCreateAction(QStringLiteral("Neue Abrechnung"), glyphs::add,
+                    [this]() { QCoro::Task<> upload = showPayslipUploadDialog(); });
+    setOnRefresh([this]() { QCoro::Task<> load = loadPayslipAdminData(); });
+
+    m_window = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {int(kWideWindowWidth)});
+    connect(m_window, &toolkit::BreakpointWatcher::bandChanged, this, [this]() { render(); });
+    toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) { render(); });
+
+    render();
+    QCoro::Task<> load = loadPayslipAdminData();
+    QCoro::Task<> skip = m_state->loadConfidentialSkip();
+}
+
+QCoro::Task<> PayslipAdminScreen::loadPayslipAdminData() {
+    return m_state->loadPayslipAdminData();
+}
+
+void PayslipAdminScreen::render() {
+    setLoading(m_state->isLoading());
+    const qreal side = pageSideMargin(m_window ? m_window->width() : 0);
+    m_column->setContentsMargins(int(side), 24, int(side), 24);
+
+    const QList<Payslip> filtered = m_state->filtered();
+    m_stats->setCards(summaryCards(payslipSummary(filtered)));
+    m_filters->setYears(m_state->yearChips(), m_state->filters().selectedYear);
+    m_table->header()->setSortState(m_state->sort());
+    m_model->setRows(filtered, m_state->accountsById(), m_state->downloadingId(), toolkit::Clock::now());
+    if (m_state->downloadingId())
+        m_spin.start();
+    else
+        m_spin.stop();
+
+    // Natural widths: the header labels and the widest cell of each column.
+    const AccountsById &accounts = m_state->accountsById();
+    QList<qreal> natural;
+    for (int column = 0; column < kPayslipColumnCount; ++column)
+        natural.append(payslipColumnSortable(column)
+                           ? measureHeaderLabel(payslipColumnHeader(column))
+                           : measureTableText(payslipColumnHeader(column), TableText::Header));
+    natural[kPayslipActionsColumn] =
+        std::max(natural[kPayslipActionsColumn], iconButtonCellWidth(1, QStringLiteral("Neu")));
+    for (const Payslip &p : filtered) {
+        natural[kPayslipEmployeeColumn] =
+            std::max(natural[kPayslipEmployeeColumn],
+                     measureTableText(payslipEmployeeName(p.accountId, accounts), TableText::Body));
+        natural[kPayslipPeriodColumn] = std::max(
+            {natural[kPayslipPeriodColumn], measureTableText(payslipMonthText(p.date), TableText::BodyStrong),
+             measureTableText(payslipDateText(p.date), TableText::Small)});
+        natural[kPayslipNetColumn] =
+            std::max(natural[kPayslipNetColumn], measureTableText(formatEuro(p.netAmount), TableText::Body));
+    }
+    m_natural = natural;
+    fitColumns();
+}
+
+void PayslipAdminScreen::fitColumns() {
+    const TableSpacing spacing = themeTableSpacing();
+    const ColumnLayout layout = admin::fitColumns(m_natural, m_table->viewport()->width(), spacing);
+    m_table->setColumnLayout(layout.widths, spacing);
+}
+
+bool PayslipAdminScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return AdminListPage::eventFilter(watched, event);
+}
+
+QCoro::Task<bool> PayslipAdminScreen::confirmConfidential() {
+    const QPointer<PayslipAdminScreen> self(this);
+    toolkit::Navigator *navigator = toolkit::Navigator::of(this);
+    if (!navigator)
+        co_return false;
+    auto *dialog = new toolkit::AlertDialog;
+    dialog->setObjectName(QStringLiteral("confidentialDialog"));
+    dialog->setTitle(QStringLiteral("Vertrauliches Dokument"));
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto *text = new QLabel(
+        QStringLiteral(
+            "Lohnabrechnungen enthalten sensible Daten. Stelle sicher, dass du sie nur intern nutzt."),
+        body);
+    text->setWordWrap(true);
+    text->setMaximumWidth(420);
+    auto *skip = new QCheckBox(QStringLiteral("Nicht mehr anzeigen"), body);
+    skip->setObjectName(QStringLiteral("confidentialSkipBox"));
+    layout->addWidget(text);
+    layout->addWidget(skip);
+    dialog->setContent(body);
+    dialog->addAction(QStringLiteral("Abbrechen"), false)
+        ->setObjectName(QStringLiteral("confidentialCancel"));
+    dialog->addAction(QStringLiteral("Verstanden"), true, true)
+        ->setObjectName(QStringLiteral("confidentialConfirm"));
+    // The box goes with the dialog: keep its state.
+    auto ticked = std::make_shared<bool>(false);
+    connect(skip, &QCheckBox::toggled, dialog, [ticked](bool on) { *ticked = on; });
+    toolkit::DialogOptions options;
+    options.accessibleName = QStringLiteral("Vertrauliches Dokument");
+    QCoro::Task<QVariant> shown = navigator->showDialog(dialog, options);
+    const QVariant result = co_await std::move(shown);
+    const bool understood = result == QVariant(true);
+    if (!understood || !*ticked)
+        co_return understood;
+    const auto store = m_services.storeSkipConfidential;
+    try {
+        QCoro::Task<> storing = store();
+        co_await std::move(storing);
+        if (self)
+            self->m_state->setSkipConfidential(true);
+    } catch (const std::exception &error) {
+        // The notice simply shows again next time.
+        qCWarning(lcAdmin).noquote() << u"payslip_skip_confidential: " + errorText(error);
+    }
+    co_return true;
+}
+
+QCoro::Task<> PayslipAdminScreen::openPayslipPdf(Payslip payslip) {
+    if (m_state->downloadingId())
+        co_return;
+    const QPointer<PayslipAdminScreen> self(this);
+    if (!m_state->skipConfidential()) {
+        QCoro::Task<bool> confirming = confirmConfidential();
+        const bool understood = co_await std::move(confirming);
+        if (!self || !understood)
+            co_return;
+    }
+    if (!m_state->beginDownload(payslip.id))
+        co_return;
+    const PayslipServices services = m_services;
+    QString folder;
+    try {
+        QCoro::Task<QString> asking = services.fetchFileUrl(payslip.id);
+        const QString url = co_await std::move(asking);
+        // A folder of our own each time, and a name of our own: nothing of the backend reaches the path.
+        folder = createPayslipFolder();
+        QCoro::Task<QString> downloading = services.download(folder, payslipPdfName(payslip.date), url);
+        const QString path = co_await std::move(downloading);
+        try {
+            QCoro::Task<bool> opening = services.openFile(path);
+            co_await std::move(opening); // what the system answers is not shown
+        } catch (const std::exception &error) {
+            qCWarning(lcAdmin).noquote() << u"Payslip open: " + errorText(error);
+        }
+    } catch (const std::exception &error) {
+        if (!folder.isEmpty())
+            QDir().rmdir(folder); // only when the failed download left it empty
+        if (self)
+            message(self, u"Download fehlgeschlagen: " + errorText(error));
+    }
+    if (self)
+        self->m_state->endDownload();
+}
+
+QCoro::Task<> PayslipAdminScreen::showPayslipUploadDialog() {
+    const QPointer<PayslipAdminScreen> self(this);
+    QCoro::Task<bool> dialog = PayslipUploadDialog::open(this, m_services, m_state->accounts());
+    const bool uploaded = co_await std::move(dialog);
+    if (!self || !uploaded)
+        co_return;
+    QCoro::Task<> reload = loadPayslipAdminData();
+    co_await std::move(reload);
+    if (self)
+        message(self, QStringLiteral("Abrechnung wurde hochgeladen"));
+}
+
+} // namespace quorvel::app::admin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/admin/common/admin_list_page.h"
+#include "app/admin/payslips/payslip_services.h"
+
+#include <QList>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace quorvel::toolkit {
+class BreakpointWatcher;
+}
+
+namespace quorvel::app::admin {
+
+class AdminFilterPanel;
+class AdminTableView;
+class PayslipAdminState;
+class PayslipTableModel;
+class StatsHeader;
+
+// "Lohnabrechnungen": the payslips of all employees in a sortable table
+// under three summary cards and the filters. A payslip's PDF opens after a
+// confidentiality notice (which can be switched off for good) from a fresh
+// owner-only temporary folder; new payslips are uploaded from here.
+class PayslipAdminScreen : public AdminListPage {
+    Q_OBJECT
+public:
+    explicit PayslipAdminScreen(ApiService &api, QWidget *parent = nullptr);
+    explicit PayslipAdminScreen(PayslipServices services, QWidget *parent = nullptr);
+
+    PayslipAdminState *state() const { return m_state; }
+    PayslipTableModel *model() const { return m_model; }
+    AdminTableView *table() const { return m_table; }
+    AdminFilterPanel *filterPanel() const { return m_filters; }
+    StatsHeader *statsHeader() const { return m_stats; }
+
+    QCoro::Task<> loadPayslipAdminData();
+    // The notice (unless switched off), then the download and the opening.
+    QCoro::Task<> openPayslipPdf(Payslip payslip);
+    // The notice "Vertrauliches Dokument"; true when understood.
+    QCoro::Task<bool> confirmConfidential();
+    QCoro::Task<> showPayslipUploadDialog();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void render();
+    void fitColumns();
+
+    PayslipServices m_services;
+    PayslipAdminState *m_state = nullptr;
+    PayslipTableModel *m_model = nullptr;
+    AdminTableView *m_table = nullptr;
+    AdminFilterPanel *m_filters = nullptr;
+    StatsHeader *m_stats = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    toolkit::BreakpointWatcher *m_window = nullptr;
+    // Turns the row's spinner while a download runs.
+    QTimer m_spin;
+    QList<qreal> m_natural;
+};
+
+} // namespace quorvel::app::admin
