@@ -1,5 +1,6 @@
 #include "app/admin/accounts/account_edit_dialog.h"
 
+#include "app/admin/common/admin_form_dialog.h"
 #include "app/admin/common/admin_rules.h"
 #include "app/core/model/errors.h"
 #include "app/core/vocabulary/account_text.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -34,7 +34,6 @@ namespace glyphs = toolkit::glyphs;
 namespace {
 
 constexpr int kFormWidth = 400;
-constexpr int kNarrowWindow = 600;
 constexpr int kFailureMs = 4000;
 
 // Takes what the rule accepts and nothing else, so what is typed is what is sent.
@@ -75,16 +74,7 @@ AccountEditDialog::AccountEditDialog(AccountServices services, std::optional<Acc
     const QString title = accountDialogTitle(existing);
     setAccessibleName(title);
 
-    auto *outer = new QVBoxLayout(this);
     QWidget *form = buildForm();
-
-    auto *titleRow = new QHBoxLayout;
-    QLabel *titleLabel = narrow
-                             ? makeStyledLabel(title, 22, QFont::Bold, toolkit::colors::onSurface(), this)
-                             : makeStyledLabel(title, 24, QFont::Normal, toolkit::colors::onSurface(), this);
-    titleLabel->setObjectName(QStringLiteral("accountDialogTitle"));
-    titleRow->addWidget(titleLabel, 1);
-
     m_cancel = toolkit::makeButton(toolkit::ButtonVariant::Text, QStringLiteral("Abbrechen"), this);
     m_cancel->setObjectName(QStringLiteral("accountDialogCancel"));
     connect(m_cancel, &QAbstractButton::clicked, this, [this]() { close(false); });
@@ -93,45 +83,10 @@ AccountEditDialog::AccountEditDialog(AccountServices services, std::optional<Acc
     m_save->setDefault(false);
     m_save->setAutoDefault(false);
     connect(m_save, &QAbstractButton::clicked, this, [this]() { QCoro::Task<> save = saveAccount(); });
-
-    if (narrow) {
-        outer->setContentsMargins(16, 16, 16, 8);
-        outer->setSpacing(0);
-        auto *closeButton = new toolkit::IconButton(glyphs::close, QStringLiteral("Schließen"), this);
-        closeButton->setObjectName(QStringLiteral("accountDialogClose"));
-        connect(closeButton, &QAbstractButton::clicked, this, [this]() { close(false); });
-        titleRow->addWidget(closeButton);
-        outer->addLayout(titleRow);
-        outer->addSpacing(8);
-        auto *scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(form);
-        outer->addWidget(scroll, 1);
-        outer->addSpacing(12);
-        auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(12);
-        toolkit::setButtonVariant(m_cancel, toolkit::ButtonVariant::Outlined);
-        buttons->addWidget(m_cancel, 1);
-        buttons->addWidget(m_save, 1);
-        outer->addLayout(buttons);
-    } else {
-        outer->setContentsMargins(24, 24, 24, 24);
-        outer->setSpacing(0);
-        outer->addLayout(titleRow);
-        outer->addSpacing(16);
-        form->setFixedWidth(kFormWidth);
-        outer->addWidget(form);
-        outer->addSpacing(24);
-        auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
-        buttons->addStretch(1);
-        buttons->addWidget(m_cancel);
-        buttons->addWidget(m_save);
-        outer->addLayout(buttons);
-    }
+    const FormDialogFrame frame = layOutFormDialog(this, title, form, narrow, kFormWidth, m_cancel, m_save,
+                                                   QStringLiteral("accountDialog"));
+    if (frame.close)
+        connect(frame.close, &QAbstractButton::clicked, this, [this]() { close(false); });
     render();
 }
 
@@ -241,7 +196,7 @@ QCoro::Task<bool> AccountEditDialog::open(QWidget *context, AccountServices serv
     toolkit::Navigator *navigator = toolkit::Navigator::of(context);
     if (!navigator)
         co_return false;
-    const bool narrow = toolkit::windowWidth(context) < kNarrowWindow;
+    const bool narrow = toolkit::windowWidth(context) < kNarrowDialogWindow;
     auto *dialog = new AccountEditDialog(std::move(services), std::move(account), narrow);
     toolkit::DialogOptions options;
     options.accessibleName = dialog->accessibleName();

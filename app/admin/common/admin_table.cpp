@@ -1,6 +1,7 @@
 #include "app/admin/common/admin_table.h"
 
 #include "app/admin/common/admin_surface.h"
+#include "app/ui/themed_text.h"
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"
@@ -45,11 +46,7 @@ constexpr int kSpinner = 20;
 const QSize kBadgePadding(10, 6);
 
 QFont badgeFont() {
-    const ThemeData &t = currentTheme();
-    QFont font(t.fontFamily);
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return styledFont(currentTheme(), 12, QFont::DemiBold);
 }
 
 bool isBusy(const QModelIndex &index) {

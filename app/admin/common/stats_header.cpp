@@ -20,6 +20,8 @@ constexpr int kIconBox = 40;
 constexpr int kIconGlyph = 22;
 constexpr int kPadding = 16;
 constexpr int kIconGap = 12;
+constexpr int kValuePixels = 20;
+constexpr int kSmallestValuePixels = 10;
 } // namespace
 
 StatsCard::StatsCard(QWidget *parent)
@@ -32,7 +34,7 @@ StatsCard::StatsCard(QWidget *parent)
     m_label = makeStyledLabel({}, 13, QFont::DemiBold, hintColor(), this);
     m_label->setObjectName(QStringLiteral("statsCardLabel"));
     m_label->setMinimumWidth(1);
-    m_value = makeStyledLabel({}, 20, QFont::Bold, toolkit::colors::onSurface(), this);
+    m_value = makeStyledLabel({}, kValuePixels, QFont::Bold, toolkit::colors::onSurface(), this);
     m_value->setObjectName(QStringLiteral("statsCardValue"));
     column->addStretch(1);
     column->addWidget(m_label);
@@ -47,6 +49,7 @@ void StatsCard::setSpec(const StatsCardSpec &spec) {
     m_label->setToolTip(spec.label);
     elideLabel();
     m_value->setText(spec.value);
+    fitValue();
     setAccessibleName(spec.label + QStringLiteral(": ") + spec.value);
     update();
 }
@@ -86,6 +89,20 @@ void StatsCard::paintEvent(QPaintEvent *) {
 void StatsCard::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     elideLabel();
+    fitValue();
+}
+
+void StatsCard::fitValue() {
+    if (!m_spec.valueShrinksToFit)
+        return;
+    const int room = contentsRect().width() - (kPadding + kIconBox + kIconGap) - kPadding;
+    QFont font = m_value->font();
+    int size = kValuePixels;
+    font.setPixelSize(size);
+    while (size > kSmallestValuePixels && QFontMetrics(font).horizontalAdvance(m_spec.value) > room)
+        font.setPixelSize(--size);
+    m_value->setMinimumWidth(1);
+    m_value->setFont(font);
 }
 
 void StatsCard::elideLabel() {

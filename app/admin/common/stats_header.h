@@ -17,6 +17,8 @@ struct StatsCardSpec {
     QString value;
     QColor lightThemeAccent;
     QColor darkThemeAccent;
+    // The value's font shrinks until it fits the card instead of being cut.
+    bool valueShrinksToFit = false;
 };
 
 // A summary card: a 40 px box tinted with the accent at 16 % holding the
@@ -42,6 +44,7 @@ protected:
 
 private:
     void elideLabel();
+    void fitValue();
 
     StatsCardSpec m_spec;
     QLabel *m_label = nullptr;

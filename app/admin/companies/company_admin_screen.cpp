@@ -90,7 +90,8 @@ void CompanyStatChip::setValue(qint64 value) {
 QSize CompanyStatChip::sizeHint() const {
     const QFontMetrics label(chipFont(QFont::DemiBold));
     const QFontMetrics value(chipFont(QFont::Bold));
-    const int width = kChipDot + 8 + label.horizontalAdvance(m_label) + 8 + value.horizontalAdvance(m_value);
+    const int width =
+        kChipDot + 8 + label.horizontalAdvance(m_label) + 1 + 8 + value.horizontalAdvance(m_value) + 1;
     return {width + 2 * kChipPadding.width(),
             std::max(label.height(), value.height()) + 2 * kChipPadding.height()};
 }
@@ -112,12 +113,14 @@ void CompanyStatChip::paintEvent(QPaintEvent *) {
     const QFont labelFont = chipFont(QFont::DemiBold);
     p.setFont(labelFont);
     p.setPen(t.colors.onSurface);
-    const int labelWidth = QFontMetrics(labelFont).horizontalAdvance(m_label);
-    p.drawText(QRect(x, 0, labelWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, m_label);
-    x += labelWidth + 8;
+    // On the baseline, unclipped: a rect as wide as the advance can cut the last letter.
+    const QFontMetrics metrics(labelFont);
+    const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    p.drawText(x, baseline, m_label);
+    x += metrics.horizontalAdvance(m_label) + 1 + 8;
     p.setFont(chipFont(QFont::Bold));
     p.setPen(primary);
-    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_value);
+    p.drawText(x, baseline, m_value);
 }
 
 CompanyAdminScreen::CompanyAdminScreen(ApiService &api, QWidget *parent)
@@ -309,7 +312,8 @@ void CompanyAdminScreen::layoutTiles() {
     // The cells carry half the gap on every side, so the tiles span the width less one gap.
     const qreal grid = viewport - kCompanyTileGap;
     m_columns = wide ? companyGridColumns(grid) : 1;
-    const int cellWidth = std::max(1, viewport / m_columns);
+    // QListView wraps a cell that would end exactly at the edge: keep a pixel free.
+    const int cellWidth = std::max(1, (viewport - 1) / m_columns);
     int cellHeight = CompanyTileDelegate::naturalTileHeight();
     if (wide) {
         const QSizeF tile = companyTileSize(grid, m_columns);

@@ -22,6 +22,9 @@ constexpr int kPillGap = 8;
 const QSize kPillPadding(10, 5);
 const QColor kSubActive(0x2E, 0x7D, 0x32);
 const QColor kSubInactive(0x54, 0x6E, 0x7A);
+// The type chip's second accent: deep purple, lighter on dark surfaces.
+const QColor kSubHolderLight(0x6A, 0x1B, 0x9A);
+const QColor kSubHolderDark(0xCE, 0x93, 0xD8);
 
 QFont pillFont() {
     return styledFont(toolkit::currentTheme(), 12, QFont::DemiBold);
@@ -125,7 +128,7 @@ void CompanyTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     const QFont chipFont = pillFont();
     const QString type = companyTypeLabel(c);
-    const QColor typeColor = isSubHolder(c) ? t.colors.tertiary : primary;
+    const QColor typeColor = isSubHolder(c) ? (t.isDark() ? kSubHolderDark : kSubHolderLight) : primary;
     const QSize chip = pillSize(type, chipFont, kPillPadding);
     const QRect chipRect(inner.right() + 1 - chip.width(), iconTile.top() + (kIconTile - chip.height()) / 2,
                          chip.width(), chip.height());
@@ -155,7 +158,8 @@ void CompanyTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         {{companySubText(c), c.subActive ? kSubActive : kSubInactive}, {companyCreatedText(c), primary}},
         inner.right() + 1);
     const int row3 = row2 + pillHeight + kLineGap;
-    const QColor off = t.colors.onSurfaceVariant;
+    // Switched-off features stay quiet beside the highlighted ones.
+    const QColor off = toolkit::withOpacity(t.colors.onSurfaceVariant, 0.6);
     paintPillRow(p, inner.left(), row3,
                  {{QStringLiteral("Provision"), c.provision ? primary : off},
                   {QStringLiteral("Ranking"), c.ranking ? primary : off},

@@ -39,7 +39,7 @@ constexpr int kMessageMs = 4000;
 constexpr int kSummaryColumns = 3;
 
 QList<StatsCardSpec> summaryCards(const PayslipSummary &s) {
-    return {
+    QList<StatsCardSpec> cards{
         {glyphs::euro, QStringLiteral("Summe Netto"), s.netSum, QColor(0x2E, 0x7D, 0x32),
          QColor(0x81, 0xC7, 0x84)},
         {glyphs::receiptLong, QStringLiteral("Abrechnungen"), s.count, QColor(0x19, 0x76, 0xD2),
@@ -47,6 +47,9 @@ QList<StatsCardSpec> summaryCards(const PayslipSummary &s) {
         {glyphs::event, QStringLiteral("Letzte Abrechnung"), s.latestDate, QColor(0xF5, 0x7C, 0x00),
          QColor(0xFF, 0xB7, 0x4D)},
     };
+    for (StatsCardSpec &card : cards)
+        card.valueShrinksToFit = true;
+    return cards;
 }
 
 void message(QWidget *context, const QString &text) {
@@ -189,6 +192,7 @@ QCoro::Task<bool> PayslipAdminScreen::confirmConfidential() {
             "Lohnabrechnungen enthalten sensible Daten. Stelle sicher, dass du sie nur intern nutzt."),
         body);
     text->setWordWrap(true);
+    text->setMinimumWidth(360);
     text->setMaximumWidth(420);
     auto *skip = new QCheckBox(QStringLiteral("Nicht mehr anzeigen"), body);
     skip->setObjectName(QStringLiteral("confidentialSkipBox"));

@@ -1,5 +1,6 @@
 #include "app/admin/payslips/payslip_upload_dialog.h"
 
+#include "app/admin/common/admin_form_dialog.h"
 #include "app/admin/common/admin_log.h"
 #include "app/core/model/errors.h"
 #include "app/core/vocabulary/account_text.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -29,7 +29,6 @@ namespace glyphs = toolkit::glyphs;
 
 namespace {
 
-constexpr int kNarrowWindow = 600;
 constexpr int kContentWidth = 520;
 constexpr int kMessageMs = 4000;
 const QString kTitle = QStringLiteral("Lohnabrechnung hochladen");
@@ -88,15 +87,7 @@ PayslipUploadDialog::PayslipUploadDialog(PayslipServices services, QList<Account
     setObjectName(QStringLiteral("payslipUploadDialog"));
     setAccessibleName(kTitle);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setSpacing(0);
     QWidget *inputs = buildInputs();
-    auto *titleRow = new QHBoxLayout;
-    QLabel *title = narrow ? makeStyledLabel(kTitle, 22, QFont::Bold, toolkit::colors::onSurface(), this)
-                           : makeStyledLabel(kTitle, 24, QFont::Normal, toolkit::colors::onSurface(), this);
-    title->setObjectName(QStringLiteral("payslipUploadTitle"));
-    titleRow->addWidget(title, 1);
-
     m_cancel = toolkit::makeButton(toolkit::ButtonVariant::Text, QStringLiteral("Abbrechen"), this);
     m_cancel->setObjectName(QStringLiteral("payslipUploadCancel"));
     connect(m_cancel, &QAbstractButton::clicked, this, [this]() { close(false); });
@@ -105,44 +96,11 @@ PayslipUploadDialog::PayslipUploadDialog(PayslipServices services, QList<Account
     m_save->setAutoDefault(false);
     connect(m_save, &QAbstractButton::clicked, this,
             [this]() { QCoro::Task<> save = submitPayslipUpload(); });
-
-    if (narrow) {
-        outer->setContentsMargins(16, 16, 16, 8);
-        // Closes at any time, also while a save runs (which then completes unseen).
-        auto *closeButton = new toolkit::IconButton(glyphs::close, QStringLiteral("Schließen"), this);
-        closeButton->setObjectName(QStringLiteral("payslipUploadClose"));
-        connect(closeButton, &QAbstractButton::clicked, this, [this]() { close(false); });
-        titleRow->addWidget(closeButton);
-        outer->addLayout(titleRow);
-        outer->addSpacing(8);
-        auto *scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(inputs);
-        outer->addWidget(scroll, 1);
-        outer->addSpacing(12);
-        auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(12);
-        toolkit::setButtonVariant(m_cancel, toolkit::ButtonVariant::Outlined);
-        buttons->addWidget(m_cancel, 1);
-        buttons->addWidget(m_save, 1);
-        outer->addLayout(buttons);
-    } else {
-        outer->setContentsMargins(24, 24, 24, 24);
-        outer->addLayout(titleRow);
-        outer->addSpacing(16);
-        inputs->setFixedWidth(kContentWidth);
-        outer->addWidget(inputs);
-        outer->addSpacing(24);
-        auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
-        buttons->addStretch(1);
-        buttons->addWidget(m_cancel);
-        buttons->addWidget(m_save);
-        outer->addLayout(buttons);
-    }
+    const FormDialogFrame frame = layOutFormDialog(this, kTitle, inputs, narrow, kContentWidth, m_cancel,
+                                                   m_save, QStringLiteral("payslipUpload"));
+    // Closes at any time, also while a save runs (which then completes unseen).
+    if (frame.close)
+        connect(frame.close, &QAbstractButton::clicked, this, [this]() { close(false); });
     render();
 }
 
@@ -244,7 +202,7 @@ QCoro::Task<bool> PayslipUploadDialog::open(QWidget *context, PayslipServices se
     toolkit::Navigator *navigator = toolkit::Navigator::of(context);
     if (!navigator)
         co_return false;
-    const bool narrow = toolkit::windowWidth(context) < kNarrowWindow;
+    const bool narrow = toolkit::windowWidth(context) < kNarrowDialogWindow;
     auto *dialog = new PayslipUploadDialog(std::move(services), std::move(accounts), narrow);
     toolkit::DialogOptions options;
     options.accessibleName = kTitle;

@@ -1,5 +1,6 @@
 // The payslip page, its notice and its upload dialog with fixture data.
 
+#include "app/admin/common/admin_filter_panel.h"
 #include "app/admin/payslips/payslip_admin_screen.h"
 #include "app/admin/payslips/payslip_admin_state.h"
 #include "app/admin/payslips/payslip_upload_dialog.h"

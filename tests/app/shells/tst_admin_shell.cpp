@@ -16,6 +16,7 @@
 #include "toolkit/widgets/navigation_rail.h"
 
 #include <QGraphicsEffect>
+#include <QHash>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -60,8 +61,13 @@ QString pageLabel(const QWidget *page) {
 
 // What the page of an entry shows as its label.
 QString expectedPageLabel(int index) {
-    return kSuperAdminLabels[index] == QStringLiteral("Accounts") ? QStringLiteral("Account Verwaltung")
-                                                                  : kSuperAdminLabels[index];
+    // Built pages show their own titles.
+    static const QHash<QString, QString> titles{
+        {QStringLiteral("Accounts"), QStringLiteral("Account Verwaltung")},
+        {QStringLiteral("Abrechnungen"), QStringLiteral("Lohnabrechnungen")},
+        {QStringLiteral("Firmen"), QStringLiteral("Firmenverwaltung")},
+    };
+    return titles.value(kSuperAdminLabels[index], kSuperAdminLabels[index]);
 }
 
 QList<int> builtSlots(const AdminShell &shell) {
@@ -159,7 +165,7 @@ void TestAdminShell::entryCountChangeRebuildsPages() {
     auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     shell->selectPage(7);
-    QCOMPARE(pageLabel(shell->currentPage()), QStringLiteral("Firmen"));
+    QCOMPARE(pageLabel(shell->currentPage()), QStringLiteral("Firmenverwaltung"));
     const QPointer<QWidget> companies = shell->currentPage();
 
     // The account is read at each build: without SUPER_ADMIN index 7 is the settings.

@@ -255,10 +255,10 @@ void TestCompanyAdminScreen::gridTakesThreeColumnsOnlyBeyond1200() {
     CompanyAdminScreen *page = openPage(devserver::seed::kSuperAdminId);
     QCOMPARE(page->gridColumns(), 2);
     // A tile's cell is a column's share of the view.
-    QCOMPARE(page->tiles()->gridSize().width(), page->tiles()->viewport()->width() / 2);
+    QCOMPARE(page->tiles()->gridSize().width(), (page->tiles()->viewport()->width() - 1) / 2);
     m_window->resize(QSize(1700, 900));
     QTRY_COMPARE(page->gridColumns(), 3);
-    QCOMPARE(page->tiles()->gridSize().width(), page->tiles()->viewport()->width() / 3);
+    QCOMPARE(page->tiles()->gridSize().width(), (page->tiles()->viewport()->width() - 1) / 3);
     m_window->resize(QSize(800, 900));
     QTRY_COMPARE(page->gridColumns(), 1);
 }

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void withTheFlagSetNoNoticeAndTwoTapsOneDownload();
     void missingUrlSaysSoAndTheButtonReturns();
     void failedTransferNeverShowsTheSignature();
+    void summaryValueShrinksInsteadOfBeingCut();
 
 private:
     PayslipAdminScreen *openPage(PayslipServices services);
@@ -310,6 +311,28 @@ void TestPayslipAdminScreen::failedTransferNeverShowsTheSignature() {
     }
     QVERIFY(sawStorage);
     QTRY_VERIFY(!page->state()->downloadingId());
+}
+
+void TestPayslipAdminScreen::summaryValueShrinksInsteadOfBeingCut() {
+    m_h->window.resize(QSize(500, 900));
+    PayslipServices services = apiPayslipServices(m_h->backend.api);
+    services.fetchPayslips = []() -> QCoro::Task<QList<Payslip>> {
+        Payslip big;
+        big.id = QStringLiteral("big");
+        big.netAmount = 123456789012.34;
+        co_return QList<Payslip>{big};
+    };
+    PayslipAdminScreen *page = openPage(services);
+    StatsCard *sum = page->statsHeader()->cards().at(0);
+    auto *value = sum->findChild<QLabel *>(QStringLiteral("statsCardValue"));
+    QCOMPARE(value->text(), QStringLiteral("123.456.789.012,34\u00A0€"));
+    QVERIFY(value->font().pixelSize() < 20);
+    const int room = value->width();
+    QVERIFY2(QFontMetrics(value->font()).horizontalAdvance(value->text()) <= room,
+             qPrintable(QString::number(room)));
+    // A short value keeps the full size.
+    auto *count = page->statsHeader()->cards().at(1)->findChild<QLabel *>(QStringLiteral("statsCardValue"));
+    QCOMPARE(count->font().pixelSize(), 20);
 }
 
 QTEST_MAIN(TestPayslipAdminScreen)

@@ -12,6 +12,7 @@
 #include "tests/support/self_service_harness.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
+#include "toolkit/widgets/date_picker.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -54,6 +55,7 @@ private Q_SLOTS:
 
     void checksRunInOrderThroughTheWidgets();
     void pickerFallsBackToThePanel();
+    void pickedDateIsLocalMidnightAndCancelKeepsIt();
     void uploadsInThreeStepsAndTheListReloads();
     void failedTransferKeepsTheValuesAndARetryMakesNoSecondRecord();
 
@@ -208,6 +210,31 @@ void TestPayslipUploadDialog::pickerFallsBackToThePanel() {
     test::await(dialog->choosePayslipPdf());
     QCOMPARE(dialog->chosenPdf()->name, QStringLiteral("scan.final.pdf"));
     QCOMPARE(panel.calls, panelCalls);
+}
+
+void TestPayslipUploadDialog::pickedDateIsLocalMidnightAndCancelKeepsIt() {
+    const QDateTime opened(QDate(2025, 10, 26), QTime(16, 5)); // the day summer time ends
+    toolkit::ScopedClock clock(opened);
+    PayslipUploadDialog *dialog = openDialog(openPage());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->payslipDate(), opened);
+
+    dialog->dateButton()->click();
+    toolkit::DatePickerDialog *picker = nullptr;
+    QTRY_VERIFY((picker = toolkit::DatePickerDialog::open(dialog)));
+    QCOMPARE(picker->firstDate(), QDate(2000, 1, 1));
+    QCOMPARE(picker->lastDate(), QDate(2026, 10, 26)); // a year after now
+    QCOMPARE(picker->selectedDate(), opened.date());
+    picker->cancel();
+    QTRY_VERIFY(!toolkit::DatePickerDialog::open(dialog));
+    QCOMPARE(dialog->payslipDate(), opened);
+
+    dialog->dateButton()->click();
+    QTRY_VERIFY((picker = toolkit::DatePickerDialog::open(dialog)));
+    picker->activateDay(QDate(2025, 9, 30));
+    picker->confirm();
+    QTRY_COMPARE(dialog->payslipDate(), QDateTime(QDate(2025, 9, 30), QTime(0, 0)));
+    QCOMPARE(dialog->dateField()->text(), QStringLiteral("30.09.2025"));
 }
 
 void TestPayslipUploadDialog::uploadsInThreeStepsAndTheListReloads() {
