@@ -492,6 +492,7 @@ void TechnicianListView::mousePressEvent(QMouseEvent *event) {
             if (m_pressedTask.isValid() && m_pressedTask != index)
                 viewport()->update(visualRect(m_pressedTask));
             m_pressedTask = index;
+            m_taskDown = true;
             animateTaskChip(kPressedScale);
         }
     }
@@ -515,7 +516,7 @@ void TechnicianListView::mouseReleaseEvent(QMouseEvent *event) {
     const QModelIndex index = indexAt(pos);
     const QPersistentModelIndex pressed = std::exchange(m_pressedRow, {});
     event->accept();
-    if (m_pressedTask.isValid()) {
+    if (std::exchange(m_taskDown, false)) {
         const QPersistentModelIndex task = m_pressedTask;
         animateTaskChip(1.0);
         if (task == index && m_delegate->taskChipRect(visualRect(index), index).contains(pos))

@@ -81,6 +81,7 @@ private:
     TechnicianCardDelegate *m_delegate = nullptr;
     QPersistentModelIndex m_pressedTask;
     QPersistentModelIndex m_pressedRow;
+    bool m_taskDown = false; // the pointer went down on m_pressedTask's chip
     QVariantAnimation m_chipScale;
 };
 
