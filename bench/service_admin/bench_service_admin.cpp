@@ -125,7 +125,7 @@ int main(int argc, char *argv[]) {
     settle();
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
     out << "entries: " << all.size() << ", technicians: " << accounts.size() << ", in the month: "
-        << page.state()->filtered().size() << ", cards: " << page.model()->rowCount() << Qt::endl;
+        << page.state()->filteredCount() << ", cards: " << page.model()->rowCount() << Qt::endl;
     out << "first load with the index built: " << QString::number(loadMs, 'f', 1) << " ms" << Qt::endl;
 
     // The anchor: one pass that only copies the month's entries.
@@ -152,7 +152,7 @@ int main(int argc, char *argv[]) {
     const double keystroke = medianMs(
         [&]() {
             search->setText(QStringLiteral("e"));
-            shown = page.state()->filtered().size();
+            shown = page.state()->filteredCount();
         },
         [&]() { search->setText(QString()); });
     out << "keystroke \"e\" keeps " << shown << " entries in " << page.model()->rowCount() << " cards"
@@ -164,7 +164,7 @@ int main(int argc, char *argv[]) {
     const double chipTap = medianMs(
         [&]() {
             approved->click();
-            shown = page.state()->filtered().size();
+            shown = page.state()->filteredCount();
         },
         [&]() {
             if (page.state()->filters().status)

@@ -86,6 +86,15 @@ QHash<QString, StatusAmountSums> sumServiceAmounts(const QList<ServiceEntry> &en
     return sums;
 }
 
+void summarise(TechnicianServiceGroup &group) {
+    group.sums = {};
+    group.counts = {};
+    for (const ServiceEntry &entry : std::as_const(group.entries)) {
+        addTo(group.sums, entry);
+        countIn(group.counts, entry);
+    }
+}
+
 QList<TechnicianServiceGroup> groupServicesByTechnician(const QList<ServiceEntry> &entries,
                                                         const AccountsById &accounts) {
     QList<TechnicianServiceGroup> groups;

@@ -68,6 +68,9 @@ QHash<QString, StatusAmountSums> sumServiceAmounts(const QList<ServiceEntry> &en
 QList<TechnicianServiceGroup> groupServicesByTechnician(const QList<ServiceEntry> &entries,
                                                         const AccountsById &accounts);
 
+// Fills a group's sums and counts from its entries.
+void summarise(TechnicianServiceGroup &group);
+
 // The names of the catalogue's type codes: its "hardware" list, then its
 // "service" list, so a code in both takes its service name. The names only
 // label the tiles: an element that is no object, or whose type or name is

@@ -111,7 +111,7 @@ void ServiceAdminScreen::render() {
         m_shownNames = m_state->typeNames();
         m_model->setGroups(m_state->groups());
     }
-    m_body->setCurrentWidget(m_state->filtered().isEmpty() ? m_empty : m_listPage);
+    m_body->setCurrentWidget(m_state->filteredCount() == 0 ? m_empty : m_listPage);
 }
 
 QCoro::Task<> ServiceAdminScreen::showServiceStatusDialog(ServiceEntry entry) {

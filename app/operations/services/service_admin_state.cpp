@@ -1,9 +1,13 @@
 #include "app/operations/services/service_admin_state.h"
 
 #include "app/core/model/errors.h"
+#include "app/core/vocabulary/account_text.h"
 #include "app/operations/services/service_admin_log.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <numeric>
 
 #include <exception>
 
@@ -160,13 +164,18 @@ void ServiceAdminState::buildIndex() {
     m_keys.clear();
     m_keys.reserve(m_entries.size());
     m_technicianTexts.clear();
-    QHash<QString, qsizetype> technicians;
+    m_technicianNames.clear();
+    m_technicianIds.clear();
+    QHash<QString, int> technicians;
     for (const ServiceEntry &entry : std::as_const(m_entries)) {
         auto it = technicians.constFind(entry.accountId);
         if (it == technicians.cend()) {
             const auto account = m_accounts.constFind(entry.accountId);
-            m_technicianTexts.append(technicianSearchText(account != m_accounts.cend() ? &*account : nullptr));
-            it = technicians.insert(entry.accountId, m_technicianTexts.size() - 1);
+            const Account *known = account != m_accounts.cend() ? &*account : nullptr;
+            m_technicianTexts.append(technicianSearchText(known));
+            m_technicianNames.append(known ? accountFullName(*known) : kSystemName.toString());
+            m_technicianIds.append(entry.accountId);
+            it = technicians.insert(entry.accountId, int(m_technicianIds.size() - 1));
         }
         EntryKey key;
         key.created = entry.created.toMSecsSinceEpoch();
@@ -176,6 +185,10 @@ void ServiceAdminState::buildIndex() {
         key.serial = entry.serial.toLower();
         m_keys.append(std::move(key));
     }
+    m_byCreated.resize(std::size_t(m_keys.size()));
+    std::iota(m_byCreated.begin(), m_byCreated.end(), qsizetype(0));
+    std::stable_sort(m_byCreated.begin(), m_byCreated.end(),
+                     [this](qsizetype a, qsizetype b) { return m_keys.at(a).created < m_keys.at(b).created; });
 }
 
 void ServiceAdminState::applyServiceFilters() {
@@ -184,21 +197,81 @@ void ServiceAdminState::applyServiceFilters() {
     const bool searching = !query.isEmpty();
     const std::optional<ServiceStatusKey> status =
         m_filters.status ? std::optional(serviceStatusKey(*m_filters.status)) : std::nullopt;
-    m_filtered.clear();
-    for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        const EntryKey &key = m_keys.at(i);
-        if (key.created < m_filters.monthStart || key.created > m_filters.monthEnd)
-            continue;
+
+    // The month is one range of the entries ordered by created.
+    const auto createdOf = [this](qsizetype i) { return m_keys.at(i).created; };
+    const auto first = std::lower_bound(m_byCreated.cbegin(), m_byCreated.cend(), m_filters.monthStart,
+                                        [&](qsizetype i, qint64 ms) { return createdOf(i) < ms; });
+    const auto last = std::upper_bound(first, m_byCreated.cend(), m_filters.monthEnd,
+                                       [&](qint64 ms, qsizetype i) { return ms < createdOf(i); });
+    // A technician's text is searched once, not once per entry.
+    std::vector<char> technicianMatches;
+    if (searching) {
+        technicianMatches.reserve(std::size_t(m_technicianTexts.size()));
+        for (const QString &text : std::as_const(m_technicianTexts))
+            technicianMatches.push_back(text.contains(query) ? 1 : 0);
+    }
+    m_passing.clear();
+    for (auto it = first; it != last; ++it) {
+        const EntryKey &key = m_keys.at(*it);
         if (status && key.status != *status)
             continue;
-        if (searching && !m_technicianTexts.at(key.technician).contains(query) && !key.taskId.contains(query) &&
+        if (searching && !technicianMatches[std::size_t(key.technician)] && !key.taskId.contains(query) &&
             !key.serial.contains(query))
             continue;
-        m_filtered.append(m_entries.at(i));
+        m_passing.push_back(*it);
     }
-    m_groups = groupServicesByTechnician(m_filtered, m_accounts);
+    std::sort(m_passing.begin(), m_passing.end()); // server order
+    m_filteredBuilt = false;
+    buildGroups();
     ++m_generation;
     Q_EMIT changed();
+}
+
+const QList<ServiceEntry> &ServiceAdminState::filtered() const {
+    if (!m_filteredBuilt) {
+        m_filtered.clear();
+        m_filtered.reserve(qsizetype(m_passing.size()));
+        for (const qsizetype i : m_passing)
+            m_filtered.append(m_entries.at(i));
+        m_filteredBuilt = true;
+    }
+    return m_filtered;
+}
+
+void ServiceAdminState::buildGroups() {
+    // The same result as groupServicesByTechnician over the filtered list,
+    // from the index: buckets by technician in order of first appearance.
+    std::vector<int> slotOf(std::size_t(m_technicianIds.size()), -1);
+    std::vector<std::vector<qsizetype>> buckets;
+    for (const qsizetype i : m_passing) {
+        int &slot = slotOf[std::size_t(m_keys.at(i).technician)];
+        if (slot < 0) {
+            slot = int(buckets.size());
+            buckets.emplace_back();
+        }
+        buckets[std::size_t(slot)].push_back(i);
+    }
+    QList<TechnicianServiceGroup> groups;
+    groups.reserve(qsizetype(buckets.size()));
+    for (std::vector<qsizetype> &bucket : buckets) {
+        std::stable_sort(bucket.begin(), bucket.end(),
+                         [this](qsizetype a, qsizetype b) { return m_keys.at(a).created > m_keys.at(b).created; });
+        TechnicianServiceGroup group;
+        const int technician = m_keys.at(bucket.front()).technician;
+        group.accountId = m_technicianIds.at(technician);
+        group.name = m_technicianNames.at(technician);
+        group.entries.reserve(qsizetype(bucket.size()));
+        for (const qsizetype i : bucket)
+            group.entries.append(m_entries.at(i));
+        summarise(group);
+        groups.append(std::move(group));
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const TechnicianServiceGroup &a, const TechnicianServiceGroup &b) {
+                         return QStringView(a.name).compare(QStringView(b.name), Qt::CaseSensitive) < 0;
+                     });
+    m_groups = std::move(groups);
 }
 
 void ServiceAdminState::setSearch(const QString &text) {

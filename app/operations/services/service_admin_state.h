@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace quorvel::app::services {
 
@@ -50,7 +51,9 @@ public:
 
     bool isLoading() const { return m_loading; }
     const QList<ServiceEntry> &entries() const { return m_entries; }
-    const QList<ServiceEntry> &filtered() const { return m_filtered; }
+    // What passes the filters, in server order (built when first asked for).
+    const QList<ServiceEntry> &filtered() const;
+    qsizetype filteredCount() const { return m_passing.size(); }
     const QList<TechnicianServiceGroup> &groups() const { return m_groups; }
     const AccountsById &accounts() const { return m_accounts; }
     const ServiceTypeNames &typeNames() const { return m_typeNames; }
@@ -83,13 +86,14 @@ Q_SIGNALS:
 private:
     struct EntryKey {
         qint64 created = 0;
-        qsizetype technician = 0; // into m_technicianTexts
+        int technician = 0; // into m_technicianTexts and m_technicianNames
         ServiceStatusKey status = ServiceStatusKey::Other;
-        QString taskId;           // lower-cased
-        QString serial;           // lower-cased
+        QString taskId; // lower-cased
+        QString serial; // lower-cased
     };
     void applyLoaded(QList<ServiceEntry> entries, QList<Account> accounts);
     void buildIndex();
+    void buildGroups();
 
     ServiceAdminServices m_services;
     Clock m_clock;
@@ -99,8 +103,14 @@ private:
     quint64 m_loadSerial = 0;
     QList<ServiceEntry> m_entries;
     QList<EntryKey> m_keys;
-    QList<QString> m_technicianTexts;
-    QList<ServiceEntry> m_filtered;
+    QList<QString> m_technicianTexts; // lower-cased, for the search
+    QList<QString> m_technicianNames; // as the cards show them
+    QList<QString> m_technicianIds;
+    // Entry indices ordered by created, so a month is one range of it.
+    std::vector<qsizetype> m_byCreated;
+    std::vector<qsizetype> m_passing; // in server order
+    mutable QList<ServiceEntry> m_filtered;
+    mutable bool m_filteredBuilt = true;
     QList<TechnicianServiceGroup> m_groups;
     AccountsById m_accounts;
     ServiceTypeNames m_typeNames;

@@ -99,6 +99,7 @@ private slots:
     void search();
     void statusChips();
     void resetReturnsToTheCurrentMonth();
+    void groupsFollowTheRule();
     void catalogueNames();
     void unreadableCopyIsFetchedAgain();
     void failedLoadKeepsWhatWasShown();
@@ -204,6 +205,34 @@ void TstServiceAdminState::resetReturnsToTheCurrentMonth() {
     QCOMPARE(state.filters().status, std::nullopt);
     QCOMPARE(state.monthStart(), localTime(2025, 2, 1, 0));
     QCOMPARE(filteredIds(state), (QStringList{u"feb"_qs}));
+}
+
+void TstServiceAdminState::groupsFollowTheRule() {
+    // The page groups from its index; it must give what the rule gives for
+    // the filtered list: order of names, equal names apart, newest first.
+    FakeBackend backend;
+    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs), technician(u"b"_qs, u"Max"_qs, u"Muster"_qs),
+                        technician(u"c"_qs, u"alma"_qs, u"Zorn"_qs)};
+    const QStringList owners{u"c"_qs, u"gone"_qs, u"b"_qs, u"a"_qs, QString(), u"b"_qs, u"c"_qs, u"gone2"_qs};
+    for (int i = 0; i < 40; ++i)
+        backend.entries.append(serviceEntry(QString::number(i), owners.at(i % owners.size()),
+                                            localTime(2025, 1, 1 + (i * 7) % 28, 8 + i % 5),
+                                            i % 3 ? u"APPROVED"_qs : u"rejected"_qs, i % 4 ? std::optional(1.5 * i) : std::nullopt));
+    ServiceAdminState state(backend.services(), []() { return kNow; });
+    state.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), kWait);
+    state.setSearch(u"m"_qs); // the "Max Muster" accounts, "alma Zorn" and "system"
+    const QList<TechnicianServiceGroup> expected = groupServicesByTechnician(state.filtered(), state.accounts());
+    const QList<TechnicianServiceGroup> &groups = state.groups();
+    QCOMPARE(groups.size(), expected.size());
+    QCOMPARE(groups.size(), 6);
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QCOMPARE(groups.at(g).accountId, expected.at(g).accountId);
+        QCOMPARE(groups.at(g).name, expected.at(g).name);
+        QCOMPARE(groups.at(g).entries, expected.at(g).entries);
+        QCOMPARE(groups.at(g).sums, expected.at(g).sums);
+        QCOMPARE(groups.at(g).counts, expected.at(g).counts);
+    }
 }
 
 void TstServiceAdminState::catalogueNames() {
