@@ -374,22 +374,22 @@ void registerServiceAdminRoutes(DevServer &server) {
                      });
                  });
 
-    server.route(
-        "POST", QStringLiteral("/services/admin/<id>"), [&server, servicesManage](const DevRequest &request) {
-            return asCallerWithAny(server, request, {servicesManage}, [&](DevAccount &caller) {
-                DevServiceEntry *entry = visibleService(server, caller, request.args.at(0));
-                if (!entry)
-                    return notFound(QStringLiteral("Service nicht gefunden"));
-                JsonBody body(request);
-                const QString status = body.text(QStringLiteral("status")).toUpper();
-                if (const auto failure = body.failure())
-                    return *failure;
-                if (!kServiceStates.contains(status))
-                    return badRequest(QStringLiteral("Unbekannter Status"));
-                entry->status = status;
-                return DevResponse::json(entry->toJson());
-            });
-        });
+    server.route("POST", QStringLiteral("/services/admin/<id>"),
+                 [&server, servicesManage](const DevRequest &request) {
+                     return asCallerWithAny(server, request, {servicesManage}, [&](DevAccount &caller) {
+                         DevServiceEntry *entry = visibleService(server, caller, request.args.at(0));
+                         if (!entry)
+                             return notFound(QStringLiteral("Service nicht gefunden"));
+                         JsonBody body(request);
+                         const QString status = body.text(QStringLiteral("status")).toUpper();
+                         if (const auto failure = body.failure())
+                             return *failure;
+                         if (!kServiceStates.contains(status))
+                             return badRequest(QStringLiteral("Unbekannter Status"));
+                         entry->status = status;
+                         return DevResponse::json(entry->toJson());
+                     });
+                 });
 }
 
 // The company's own entries, and the absences of its people as the backend

@@ -48,7 +48,8 @@ void seedFormerTechnicianServices(DevData &data) {
             entry.created = QDateTime(day, QTime(8 + int(random.bounded(9)), int(random.bounded(60))))
                                 .toMSecsSinceEpoch();
             entry.status = QString::fromLatin1(kStates[size_t(random.bounded(int(kStates.size())))]);
-            const QList<DevCatalogItem> &items = random.bounded(2) ? business.hardware : business.serviceItems;
+            const QList<DevCatalogItem> &items =
+                random.bounded(2) ? business.hardware : business.serviceItems;
             const DevCatalogItem &item = items.at(int(random.bounded(int(items.size()))));
             entry.type = item.type;
             entry.taskId = QStringLiteral("4000%1").arg(random.bounded(100000000), 8, 10, QLatin1Char('0'));

@@ -13,6 +13,7 @@
 #include "app/operations/services/technician_list_model.h"
 #include "app/ui/app_theme.h"
 #include "bench/datagen/datasets.h"
+#include "bench/frame_timing.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/chip.h"
@@ -29,6 +30,9 @@
 #include <vector>
 
 using namespace quorvel;
+using quorvel::bench::medianMs;
+using quorvel::bench::report;
+using quorvel::bench::settle;
 using namespace quorvel::app;
 using namespace quorvel::app::services;
 
@@ -38,34 +42,11 @@ constexpr int kEntries = 400'000;
 constexpr int kRuns = 25;
 constexpr double kTargetMs = 16.0;
 
-const char *const kFirst[] = {"Lukas", "Anna", "Jonas", "Mehmet", "Sophie", "Felix", "Lea", "Tim", "Jörg", "Sven",
-                              "Julia", "Marie", "Paul", "Nina", "Uwe"};
-const char *const kLast[] = {"Hoffmann", "Richter", "Müller", "Yılmaz", "Wagner", "Becker", "Schulz", "Koch",
-                             "Keller", "Kaiser", "Fuchs", "Möller", "Brandt", "Hahn", "Vogel", "Weiß",
-                             "Günther", "Krause", "Lange", "Werner"};
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-double medianMs(const std::function<void()> &step, const std::function<void()> &reset) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        reset();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-void report(QTextStream &out, const char *name, double ms, double target) {
-    out << name << ": " << QString::number(ms, 'f', 2) << " ms (target " << target
-        << " ms): " << (ms <= target ? "met" : "missed") << Qt::endl;
-}
+const char *const kFirst[] = {"Lukas", "Anna", "Jonas", "Mehmet", "Sophie", "Felix", "Lea", "Tim",
+                              "Jörg",  "Sven", "Julia", "Marie",  "Paul",   "Nina",  "Uwe"};
+const char *const kLast[] = {"Hoffmann", "Richter", "Müller",  "Yılmaz", "Wagner", "Becker", "Schulz",
+                             "Koch",     "Keller",  "Kaiser",  "Fuchs",  "Möller", "Brandt", "Hahn",
+                             "Vogel",    "Weiß",    "Günther", "Krause", "Lange",  "Werner"};
 
 } // namespace
 
@@ -77,7 +58,8 @@ int main(int argc, char *argv[]) {
                                                   toolkit::ThemeMode::Light);
     QTextStream out(stdout);
 
-    const QList<ServiceEntry> all = serviceEntriesFromJsonBody(datagen::serviceEntriesJson(kEntries, 20240917));
+    const QList<ServiceEntry> all =
+        serviceEntriesFromJsonBody(datagen::serviceEntriesJson(kEntries, 20240917));
     // The technicians of the entries, with names.
     QList<Account> accounts;
     QSet<QString> seen;
@@ -110,10 +92,18 @@ int main(int argc, char *argv[]) {
         QList<Account> copy = accounts;
         co_return copy;
     };
-    services.loadCatalog = []() -> QCoro::Task<std::optional<QCborValue>> { co_return std::nullopt; };
-    services.fetchCatalog = []() -> QCoro::Task<QCborValue> { co_return QCborValue(); };
-    services.saveCatalog = [](QCborValue) -> QCoro::Task<> { co_return; };
-    services.updateStatus = [](QString, QString) -> QCoro::Task<> { co_return; };
+    services.loadCatalog = []() -> QCoro::Task<std::optional<QCborValue>> {
+        co_return std::nullopt;
+    };
+    services.fetchCatalog = []() -> QCoro::Task<QCborValue> {
+        co_return QCborValue();
+    };
+    services.saveCatalog = [](QCborValue) -> QCoro::Task<> {
+        co_return;
+    };
+    services.updateStatus = [](QString, QString) -> QCoro::Task<> {
+        co_return;
+    };
 
     QElapsedTimer loadTimer;
     loadTimer.start();
@@ -124,8 +114,9 @@ int main(int argc, char *argv[]) {
         QCoreApplication::processEvents();
     settle();
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
-    out << "entries: " << all.size() << ", technicians: " << accounts.size() << ", in the month: "
-        << page.state()->filteredCount() << ", cards: " << page.model()->rowCount() << Qt::endl;
+    out << "entries: " << all.size() << ", technicians: " << accounts.size()
+        << ", in the month: " << page.state()->filteredCount() << ", cards: " << page.model()->rowCount()
+        << Qt::endl;
     out << "first load with the index built: " << QString::number(loadMs, 'f', 1) << " ms" << Qt::endl;
 
     // The anchor: one pass that only copies the month's entries.
@@ -133,6 +124,7 @@ int main(int argc, char *argv[]) {
     const qint64 end = page.state()->filters().monthEnd;
     qsizetype copied = 0;
     const double anchor = medianMs(
+        kRuns,
         [&]() {
             QList<ServiceEntry> month;
             for (const ServiceEntry &entry : all) {
@@ -150,6 +142,7 @@ int main(int argc, char *argv[]) {
     // A first letter matches nearly every technician: the heaviest keystroke.
     qsizetype shown = 0;
     const double keystroke = medianMs(
+        kRuns,
         [&]() {
             search->setText(QStringLiteral("e"));
             shown = page.state()->filteredCount();
@@ -162,6 +155,7 @@ int main(int argc, char *argv[]) {
 
     toolkit::Chip *approved = page.filterBar()->statusChips().at(1);
     const double chipTap = medianMs(
+        kRuns,
         [&]() {
             approved->click();
             shown = page.state()->filteredCount();
@@ -172,8 +166,8 @@ int main(int argc, char *argv[]) {
         });
     out << "chip \"Genehmigt\" keeps " << shown << " entries" << Qt::endl;
 
-    report(out, "keystroke (400,000 entries, month of ~35,000: filter + groups + sums + model reset)", keystroke,
-           kTargetMs);
+    report(out, "keystroke (400,000 entries, month of ~35,000: filter + groups + sums + model reset)",
+           keystroke, kTargetMs);
     report(out, "status chip tap (same path)", chipTap, kTargetMs);
     return 0;
 }

@@ -44,7 +44,8 @@ private Q_SLOTS:
             QVERIFY2(states.contains(QString::fromLatin1(state)), state);
 
         await(fixture.backend.api.updateServiceStatus(orphanId, QStringLiteral("REJECTED")));
-        QCOMPARE(fixture.server().data().business().serviceById(orphanId)->status, QStringLiteral("REJECTED"));
+        QCOMPARE(fixture.server().data().business().serviceById(orphanId)->status,
+                 QStringLiteral("REJECTED"));
     }
 
     void anotherCompanySeesNone() {

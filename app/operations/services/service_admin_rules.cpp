@@ -261,7 +261,9 @@ quint32 avatarColorFor(const QString &name) {
         r = chroma, b = x;
         break;
     }
-    const auto channel = [m](double v) { return quint32(std::lround((v + m) * 255)); };
+    const auto channel = [m](double v) {
+        return quint32(std::lround((v + m) * 255));
+    };
     return 0xFF000000u | (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 

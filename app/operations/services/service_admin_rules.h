@@ -115,10 +115,10 @@ QString monthLabel(const QDateTime &month);
 
 // The three filters of the page.
 struct ServiceFilters {
-    QString search;                      // as typed
-    std::optional<QString> status;       // PENDING, APPROVED, REJECTED or none
-    qint64 monthStart = 0;               // ms since the epoch, inclusive
-    qint64 monthEnd = 0;                 // inclusive
+    QString search;                // as typed
+    std::optional<QString> status; // PENDING, APPROVED, REJECTED or none
+    qint64 monthStart = 0;         // ms since the epoch, inclusive
+    qint64 monthEnd = 0;           // inclusive
 };
 
 // The search text of an entry's technician: the account's full name lower-

@@ -35,7 +35,8 @@ ServiceAdminScreen::ServiceAdminScreen(ServiceAdminServices services, QWidget *p
     : AdminListPage(QStringLiteral("Service Management"), parent)
     , m_services(std::move(services)) {
     setObjectName(QStringLiteral("serviceAdminScreen"));
-    m_state = new ServiceAdminState(m_services, []() { return toolkit::Clock::now(); }, this);
+    m_state = new ServiceAdminState(
+        m_services, []() { return toolkit::Clock::now(); }, this);
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("serviceAdminContent"));
@@ -67,7 +68,8 @@ ServiceAdminScreen::ServiceAdminScreen(ServiceAdminServices services, QWidget *p
     message->setWordWrap(true);
     emptyLayout->addWidget(message);
     emptyLayout->addSpacing(12);
-    m_reset = toolkit::makeButton(toolkit::ButtonVariant::Outlined, QStringLiteral("Filter zurücksetzen"), m_empty);
+    m_reset =
+        toolkit::makeButton(toolkit::ButtonVariant::Outlined, QStringLiteral("Filter zurücksetzen"), m_empty);
     m_reset->setObjectName(QStringLiteral("serviceResetFilters"));
     emptyLayout->addWidget(m_reset, 0, Qt::AlignHCenter);
     emptyLayout->addStretch(1);
@@ -83,9 +85,8 @@ ServiceAdminScreen::ServiceAdminScreen(ServiceAdminServices services, QWidget *p
     connect(m_state, &ServiceAdminState::changed, this, [this]() { render(); });
     connect(m_state, &ServiceAdminState::loadFailed, this,
             [this](const QString &message) { showLoadFailure(message); });
-    connect(m_list, &TechnicianListView::entryActivated, this, [this](int row) {
-        QCoro::Task<> dialog = showServiceStatusDialog(m_model->entryAt(row));
-    });
+    connect(m_list, &TechnicianListView::entryActivated, this,
+            [this](int row) { QCoro::Task<> dialog = showServiceStatusDialog(m_model->entryAt(row)); });
     connect(m_list, &TechnicianListView::taskChipTapped, this,
             [this](int row) { copyTaskId(m_model->entryAt(row).taskId); });
     setOnRefresh([this]() { QCoro::Task<> load = loadServiceAdminData(); });

@@ -75,13 +75,14 @@ ServiceAdminState::ServiceAdminState(ServiceAdminServices services, Clock clock,
     : QObject(parent)
     , m_services(std::move(services))
     , m_clock(std::move(clock))
-    , m_catalog(catalogSource(m_services),
-                [this](const ServiceCatalogNames &catalog, CacheOrigin) {
-                    ++m_catalogShows;
-                    m_typeNames = catalog.names;
-                    Q_EMIT changed();
-                },
-                catalogLog()) {
+    , m_catalog(
+          catalogSource(m_services),
+          [this](const ServiceCatalogNames &catalog, CacheOrigin) {
+              ++m_catalogShows;
+              m_typeNames = catalog.names;
+              Q_EMIT changed();
+          },
+          catalogLog()) {
     setServiceMonth(m_clock(), false);
 }
 
@@ -187,8 +188,9 @@ void ServiceAdminState::buildIndex() {
     }
     m_byCreated.resize(std::size_t(m_keys.size()));
     std::iota(m_byCreated.begin(), m_byCreated.end(), qsizetype(0));
-    std::stable_sort(m_byCreated.begin(), m_byCreated.end(),
-                     [this](qsizetype a, qsizetype b) { return m_keys.at(a).created < m_keys.at(b).created; });
+    std::stable_sort(m_byCreated.begin(), m_byCreated.end(), [this](qsizetype a, qsizetype b) {
+        return m_keys.at(a).created < m_keys.at(b).created;
+    });
 }
 
 void ServiceAdminState::applyServiceFilters() {
@@ -199,7 +201,9 @@ void ServiceAdminState::applyServiceFilters() {
         m_filters.status ? std::optional(serviceStatusKey(*m_filters.status)) : std::nullopt;
 
     // The month is one range of the entries ordered by created.
-    const auto createdOf = [this](qsizetype i) { return m_keys.at(i).created; };
+    const auto createdOf = [this](qsizetype i) {
+        return m_keys.at(i).created;
+    };
     const auto first = std::lower_bound(m_byCreated.cbegin(), m_byCreated.cend(), m_filters.monthStart,
                                         [&](qsizetype i, qint64 ms) { return createdOf(i) < ms; });
     const auto last = std::upper_bound(first, m_byCreated.cend(), m_filters.monthEnd,
@@ -255,8 +259,9 @@ void ServiceAdminState::buildGroups() {
     QList<TechnicianServiceGroup> groups;
     groups.reserve(qsizetype(buckets.size()));
     for (std::vector<qsizetype> &bucket : buckets) {
-        std::stable_sort(bucket.begin(), bucket.end(),
-                         [this](qsizetype a, qsizetype b) { return m_keys.at(a).created > m_keys.at(b).created; });
+        std::stable_sort(bucket.begin(), bucket.end(), [this](qsizetype a, qsizetype b) {
+            return m_keys.at(a).created > m_keys.at(b).created;
+        });
         TechnicianServiceGroup group;
         const int technician = m_keys.at(bucket.front()).technician;
         group.accountId = m_technicianIds.at(technician);

@@ -56,8 +56,9 @@ ServiceFilterBar::ServiceFilterBar(QWidget *parent)
     }
     toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &t) {
         // The selected chip: a white label on the primary colour.
-        const QString sheet = u"QPushButton:checked { background-color: " + toolkit::cssColor(t.colors.primary) +
-                              u"; border-color: " + toolkit::cssColor(t.colors.primary) + u"; color: white; }";
+        const QString sheet = u"QPushButton:checked { background-color: " +
+                              toolkit::cssColor(t.colors.primary) + u"; border-color: " +
+                              toolkit::cssColor(t.colors.primary) + u"; color: white; }";
         for (toolkit::Chip *chip : std::as_const(m_chips))
             chip->setStyleSheet(sheet);
     });

@@ -72,7 +72,8 @@ ServiceStatusDialog::ServiceStatusDialog(ServiceEntry entry, UpdateStatus update
     auto *inside = new QHBoxLayout(m_save);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->addWidget(m_spinner, 0, Qt::AlignCenter);
-    connect(m_save, &QAbstractButton::clicked, this, [this]() { QCoro::Task<> saving = saveServiceStatus(); });
+    connect(m_save, &QAbstractButton::clicked, this,
+            [this]() { QCoro::Task<> saving = saveServiceStatus(); });
     addAction(m_save);
     render();
 }

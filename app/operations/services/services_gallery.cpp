@@ -32,8 +32,12 @@ Account person(int n, const char *first, const char *last) {
 }
 
 QList<Account> fixtureAccounts() {
-    return {person(1, "Lukas", "Hoffmann"), person(2, "Anna", "Richter"),  person(3, "Jonas", "Müller-Lüdenscheidt"),
-            person(4, "Mehmet", "Yılmaz"),  person(5, "Sophie", "Wagner"), person(6, "felix", "becker")};
+    return {person(1, "Lukas", "Hoffmann"),
+            person(2, "Anna", "Richter"),
+            person(3, "Jonas", "Müller-Lüdenscheidt"),
+            person(4, "Mehmet", "Yılmaz"),
+            person(5, "Sophie", "Wagner"),
+            person(6, "felix", "becker")};
 }
 
 QCborValue fixtureCatalog() {
@@ -43,9 +47,10 @@ QCborValue fixtureCatalog() {
                                        {QStringLiteral("name"), QStringLiteral("Glasfaser-Router GR-700")}},
                               QCborMap{{QStringLiteral("type"), QStringLiteral("HW_REPEATER_WR300")},
                                        {QStringLiteral("name"), QStringLiteral("WLAN-Repeater WR-300")}}});
-    catalog.insert(QStringLiteral("service"),
-                   QCborArray{QCborMap{{QStringLiteral("type"), QStringLiteral("SRV_INSTALL_FTTH")},
-                                       {QStringLiteral("name"), QStringLiteral("Erstinstallation Glasfaser")}}});
+    catalog.insert(
+        QStringLiteral("service"),
+        QCborArray{QCborMap{{QStringLiteral("type"), QStringLiteral("SRV_INSTALL_FTTH")},
+                            {QStringLiteral("name"), QStringLiteral("Erstinstallation Glasfaser")}}});
     return QCborValue(catalog);
 }
 
@@ -54,8 +59,8 @@ QList<ServiceEntry> fixtureEntries() {
     const QDate first(today.year(), today.month(), 1);
     const QStringList types{QStringLiteral("HW_ROUTER_GR700"), QStringLiteral("SRV_INSTALL_FTTH"),
                             QStringLiteral("HW_REPEATER_WR300"), QStringLiteral("HW_UNKNOWN_X1")};
-    const QStringList states{QStringLiteral("APPROVED"), QStringLiteral("PENDING"), QStringLiteral("REJECTED"),
-                             QStringLiteral("approved"), QStringLiteral("NEW")};
+    const QStringList states{QStringLiteral("APPROVED"), QStringLiteral("PENDING"),
+                             QStringLiteral("REJECTED"), QStringLiteral("approved"), QStringLiteral("NEW")};
     const QList<Account> accounts = fixtureAccounts();
     QList<ServiceEntry> entries;
     for (int i = 0; i < 26; ++i) {
@@ -116,7 +121,8 @@ ServiceAdminScreen *showPage(const GalleryContext &c, ServiceAdminServices s) {
 
 } // namespace
 
-QUORVEL_GALLERY_SCREEN(service_admin_collapsed, [](const GalleryContext &c) { showPage(c, services(fixtureEntries())); });
+QUORVEL_GALLERY_SCREEN(service_admin_collapsed,
+                       [](const GalleryContext &c) { showPage(c, services(fixtureEntries())); });
 
 QUORVEL_GALLERY_SCREEN(service_admin_expanded, [](const GalleryContext &c) {
     ServiceAdminScreen *page = showPage(c, services(fixtureEntries()));

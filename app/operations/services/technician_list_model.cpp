@@ -115,10 +115,12 @@ QString TechnicianListModel::accessibleText(int row) const {
     if (kindAt(row) == RowKind::Group) {
         const StatusCounts &c = group.counts;
         return group.name + QStringLiteral(", Gesamt: ") + QString::number(c.total) +
-               QStringLiteral(", Genehmigt: ") + QString::number(c.approved) + QStringLiteral(", In Prüfung: ") +
-               QString::number(c.pending) + QStringLiteral(", Abgelehnt: ") + QString::number(c.rejected) +
-               QStringLiteral(", ") + groupSumText(group.sums) +
-               (isExpanded(m_rows.at(row).group) ? QStringLiteral(", ausgeklappt") : QStringLiteral(", eingeklappt"));
+               QStringLiteral(", Genehmigt: ") + QString::number(c.approved) +
+               QStringLiteral(", In Prüfung: ") + QString::number(c.pending) +
+               QStringLiteral(", Abgelehnt: ") + QString::number(c.rejected) + QStringLiteral(", ") +
+               groupSumText(group.sums) +
+               (isExpanded(m_rows.at(row).group) ? QStringLiteral(", ausgeklappt")
+                                                 : QStringLiteral(", eingeklappt"));
     }
     const ServiceEntry &entry = entryAt(row);
     QString text = typeName(entry.type);
@@ -126,8 +128,8 @@ QString TechnicianListModel::accessibleText(int row) const {
         text += QStringLiteral(", Express");
     text += QStringLiteral(", ") + serviceStatusLabel(entry.status) + QStringLiteral(", ") +
             serviceAmountText(entry) + QStringLiteral(", ") +
-            entry.created.toLocalDateTime().toString(QStringLiteral("dd.MM.yy HH:mm")) + QStringLiteral(", ") +
-            taskChipText(entry.taskId);
+            entry.created.toLocalDateTime().toString(QStringLiteral("dd.MM.yy HH:mm")) +
+            QStringLiteral(", ") + taskChipText(entry.taskId);
     if (showsSerialChip(entry))
         text += QStringLiteral(", ") + serialChipText(entry);
     return text;

@@ -88,7 +88,7 @@ QColor argb(quint32 value) {
 struct TechnicianCardDelegate::Chip {
     char32_t glyph = 0;
     QString text;
-    QColor color;       // filled chips: their tint; invalid: outlined and neutral
+    QColor color; // filled chips: their tint; invalid: outlined and neutral
     bool bold = false;
     char32_t trailing = 0;
     bool task = false;
@@ -180,10 +180,12 @@ TechnicianCardDelegate::GroupLayout TechnicianCardDelegate::groupLayout(const QR
     const int right = rowRect.right() - shadow.right() - kPadding;
     const int top = rowRect.top() + kCardGap + kPadding;
 
-    l.totalChip = Chip{0, QStringLiteral("Gesamt: ") + QString::number(group.counts.total), QColor(), true, 0};
+    l.totalChip =
+        Chip{0, QStringLiteral("Gesamt: ") + QString::number(group.counts.total), QColor(), true, 0};
     const int totalWidth = chipWidth(base, 0, l.totalChip.text, true, 0);
     l.chevron = QRect(right - kChevron + 1, top + (kAvatar - kChevron) / 2, kChevron, kChevron);
-    l.total = QRect(l.chevron.left() - 8 - totalWidth, top + (kAvatar - kChipHeight) / 2, totalWidth, kChipHeight);
+    l.total =
+        QRect(l.chevron.left() - 8 - totalWidth, top + (kAvatar - kChipHeight) / 2, totalWidth, kChipHeight);
     l.avatar = QRect(left, top, kAvatar, kAvatar);
     const QFont nameFont = sized(base, 15, QFont::DemiBold);
     const int nameLeft = l.avatar.right() + 1 + 12;
@@ -240,7 +242,8 @@ TechnicianCardDelegate::EntryLayout TechnicianCardDelegate::entryLayout(const QR
     l.chips = {
         Chip{glyphs::info, serviceStatusLabel(entry.status), argb(serviceStatusColor(entry.status))},
         Chip{glyphs::euro, serviceAmountText(entry), toolkit::currentTheme().colors.primary},
-        Chip{glyphs::schedule, entry.created.toLocalDateTime().toString(QStringLiteral("dd.MM.yy HH:mm")), QColor()},
+        Chip{glyphs::schedule, entry.created.toLocalDateTime().toString(QStringLiteral("dd.MM.yy HH:mm")),
+             QColor()},
         Chip{glyphs::receiptLong, taskChipText(entry.taskId), QColor(), true, glyphs::contentCopy, true},
     };
     if (showsSerialChip(entry))
@@ -252,8 +255,8 @@ TechnicianCardDelegate::EntryLayout TechnicianCardDelegate::entryLayout(const QR
         r.translate(left, chipsTop);
     const bool last = index.data(TechnicianListModel::LastInGroupRole).toBool();
     const int tileHeight = kTileInset + firstLine + 8 + chipsHeight + kTileInset;
-    l.tile = QRect(left - kTileInset, rowRect.top(), right - left + 1 + 2 * kTileInset + (l.chevron.isNull() ? 0 : kChevron + 8),
-                   tileHeight);
+    l.tile = QRect(left - kTileInset, rowRect.top(),
+                   right - left + 1 + 2 * kTileInset + (l.chevron.isNull() ? 0 : kChevron + 8), tileHeight);
     if (!l.chevron.isNull())
         l.chevron.moveTop(rowRect.top() + (tileHeight - kChevron) / 2);
     l.height = tileHeight + (last ? 8 + kCardGap : 0);
@@ -279,8 +282,8 @@ QRect TechnicianCardDelegate::taskChipRect(const QRect &rowRect, const QModelInd
     return {};
 }
 
-void TechnicianCardDelegate::paintChips(QPainter &painter, const QList<Chip> &chips, const QList<QRect> &rects,
-                                        const QModelIndex &index) const {
+void TechnicianCardDelegate::paintChips(QPainter &painter, const QList<Chip> &chips,
+                                        const QList<QRect> &rects, const QModelIndex &index) const {
     const toolkit::ThemeData &t = toolkit::currentTheme();
     const QFont base = m_view->font();
     for (qsizetype i = 0; i < chips.size(); ++i) {
@@ -307,7 +310,8 @@ void TechnicianCardDelegate::paintChips(QPainter &painter, const QList<Chip> &ch
         painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         int x = r.left() + kChipPadding;
         if (chip.glyph) {
-            toolkit::paintGlyph(painter, QRect(x, r.top() + (r.height() - kChipGlyph) / 2, kChipGlyph, kChipGlyph),
+            toolkit::paintGlyph(painter,
+                                QRect(x, r.top() + (r.height() - kChipGlyph) / 2, kChipGlyph, kChipGlyph),
                                 chip.glyph, ink, kChipGlyph);
             x += kChipGlyph + 6;
         }
@@ -319,9 +323,10 @@ void TechnicianCardDelegate::paintChips(QPainter &painter, const QList<Chip> &ch
         painter.drawText(textRect.adjusted(0, 0, 2, 0), Qt::AlignVCenter | Qt::AlignLeft,
                          elided(font, chip.text, textRect.width()));
         if (chip.trailing)
-            toolkit::paintGlyph(painter,
-                                QRect(textRight + 7, r.top() + (r.height() - kChipGlyph) / 2, kChipGlyph, kChipGlyph),
-                                chip.trailing, ink, kChipGlyph);
+            toolkit::paintGlyph(
+                painter,
+                QRect(textRight + 7, r.top() + (r.height() - kChipGlyph) / 2, kChipGlyph, kChipGlyph),
+                chip.trailing, ink, kChipGlyph);
         painter.restore();
     }
 }
@@ -339,7 +344,8 @@ void TechnicianCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const QRect last = m_view->visualRect(m_view->model()->index(rows.second, 0));
     const QMargins shadow = admin::adminCardShadowMargins();
     const QRect card(row.left(), first.top() + kCardGap - shadow.top(), row.width(),
-                     last.bottom() + 1 - kCardGap + shadow.bottom() - (first.top() + kCardGap - shadow.top()));
+                     last.bottom() + 1 - kCardGap + shadow.bottom() -
+                         (first.top() + kCardGap - shadow.top()));
     admin::paintAdminCard(*painter, card, kRadius);
 
     const bool focused = (option.state & QStyle::State_HasFocus) && m_view->hasFocus();
@@ -358,8 +364,8 @@ void TechnicianCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         painter->setFont(nameFont);
         painter->setPen(t.colors.onSurface);
         for (qsizetype i = 0; i < l.nameLines.size(); ++i)
-            painter->drawText(QRect(l.name.left(), l.name.top() + int(i) * lineHeight(nameFont), l.name.width(),
-                                    lineHeight(nameFont)),
+            painter->drawText(QRect(l.name.left(), l.name.top() + int(i) * lineHeight(nameFont),
+                                    l.name.width(), lineHeight(nameFont)),
                               Qt::AlignLeft | Qt::AlignVCenter, l.nameLines.at(i));
         paintChips(*painter, {l.totalChip}, {l.total}, index);
         paintChips(*painter, l.chips, l.chipRects, index);
@@ -370,7 +376,8 @@ void TechnicianCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         if (focused) {
             painter->setPen(QPen(t.focusRing.isValid() ? t.focusRing : t.colors.primary, 2));
             painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(QRectF(cardRect(row, index)).adjusted(2, 2, -2, -2), kRadius - 2, kRadius - 2);
+            painter->drawRoundedRect(QRectF(cardRect(row, index)).adjusted(2, 2, -2, -2), kRadius - 2,
+                                     kRadius - 2);
         }
     } else {
         const EntryLayout l = entryLayout(row, index);
@@ -382,15 +389,16 @@ void TechnicianCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         painter->setFont(typeFont);
         painter->setPen(t.colors.onSurface);
         for (qsizetype i = 0; i < l.typeLines.size(); ++i)
-            painter->drawText(QRect(l.type.left(), l.type.top() + int(i) * lineHeight(typeFont), l.type.width(),
-                                    lineHeight(typeFont)),
+            painter->drawText(QRect(l.type.left(), l.type.top() + int(i) * lineHeight(typeFont),
+                                    l.type.width(), lineHeight(typeFont)),
                               Qt::AlignLeft | Qt::AlignVCenter, l.typeLines.at(i));
         if (entry.express)
-            paintChips(*painter, {Chip{glyphs::bolt, QStringLiteral("Express"), kExpressOrange, true}}, {l.express},
-                       index);
+            paintChips(*painter, {Chip{glyphs::bolt, QStringLiteral("Express"), kExpressOrange, true}},
+                       {l.express}, index);
         paintChips(*painter, l.chips, l.chipRects, index);
         if (!l.chevron.isNull())
-            toolkit::paintGlyph(*painter, l.chevron, glyphs::chevronRight, t.colors.onSurfaceVariant, kChevron);
+            toolkit::paintGlyph(*painter, l.chevron, glyphs::chevronRight, t.colors.onSurfaceVariant,
+                                kChevron);
         if (focused) {
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(QPen(t.focusRing.isValid() ? t.focusRing : t.colors.primary, 2));
@@ -471,8 +479,9 @@ void TechnicianListView::tapTaskChip(int row) {
 }
 
 void TechnicianListView::animateTaskChip(qreal to) {
-    const qreal from = m_chipScale.state() == QAbstractAnimation::Running ? m_chipScale.currentValue().toReal()
-                                                                          : m_chipScale.endValue().toReal();
+    const qreal from = m_chipScale.state() == QAbstractAnimation::Running
+                           ? m_chipScale.currentValue().toReal()
+                           : m_chipScale.endValue().toReal();
     m_chipScale.stop();
     m_chipScale.setStartValue(from);
     m_chipScale.setEndValue(to);

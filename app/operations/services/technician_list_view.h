@@ -19,7 +19,8 @@ class TechnicianCardDelegate : public QStyledItemDelegate {
 public:
     explicit TechnicianCardDelegate(TechnicianListView *view);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Where the task chip of an entry row lies (empty for a header row).

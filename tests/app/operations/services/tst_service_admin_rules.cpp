@@ -42,9 +42,9 @@ private slots:
 };
 
 void TstServiceAdminRules::groupsSortByNameInCodeUnitOrder() {
-    const AccountsById accounts = accountsById({technician(u"a"_qs, u"alpha"_qs, u"x"_qs),
-                                                technician(u"z"_qs, u"Zeta"_qs, u"y"_qs),
-                                                technician(u"b"_qs, u"Bert"_qs, u"z"_qs)});
+    const AccountsById accounts =
+        accountsById({technician(u"a"_qs, u"alpha"_qs, u"x"_qs), technician(u"z"_qs, u"Zeta"_qs, u"y"_qs),
+                      technician(u"b"_qs, u"Bert"_qs, u"z"_qs)});
     const QList<ServiceEntry> entries{serviceEntry(u"1"_qs, u"a"_qs, localTime(2025, 3, 1)),
                                       serviceEntry(u"2"_qs, u"gone"_qs, localTime(2025, 3, 2)),
                                       serviceEntry(u"3"_qs, u"z"_qs, localTime(2025, 3, 3)),
@@ -58,8 +58,8 @@ void TstServiceAdminRules::groupsSortByNameInCodeUnitOrder() {
 
 void TstServiceAdminRules::groupsKeepIdsAndNamesApart() {
     // Two accounts with one name, two ids without an account, and an empty id.
-    const AccountsById accounts =
-        accountsById({technician(u"a1"_qs, u"Max"_qs, u"Muster"_qs), technician(u"a2"_qs, u"Max"_qs, u"Muster"_qs)});
+    const AccountsById accounts = accountsById(
+        {technician(u"a1"_qs, u"Max"_qs, u"Muster"_qs), technician(u"a2"_qs, u"Max"_qs, u"Muster"_qs)});
     const QList<ServiceEntry> entries{serviceEntry(u"1"_qs, u"a1"_qs, localTime(2025, 3, 1)),
                                       serviceEntry(u"2"_qs, u"x1"_qs, localTime(2025, 3, 2)),
                                       serviceEntry(u"3"_qs, u"a2"_qs, localTime(2025, 3, 3)),
@@ -91,9 +91,12 @@ void TstServiceAdminRules::groupEntriesNewestFirst() {
 void TstServiceAdminRules::sumsAndCounts() {
     const QDateTime t = localTime(2025, 3, 1);
     const QList<ServiceEntry> entries{
-        serviceEntry(u"1"_qs, u"a"_qs, t, u"APPROVED"_qs, 10.5), serviceEntry(u"2"_qs, u"a"_qs, t, u"approved"_qs, 2),
-        serviceEntry(u"3"_qs, u"a"_qs, t, u"PENDING"_qs, 4),     serviceEntry(u"4"_qs, u"a"_qs, t, u"REJECTED"_qs, 8),
-        serviceEntry(u"5"_qs, u"a"_qs, t, u"NEW"_qs, 100),       serviceEntry(u"6"_qs, u"b"_qs, t, u"APPROVED"_qs),
+        serviceEntry(u"1"_qs, u"a"_qs, t, u"APPROVED"_qs, 10.5),
+        serviceEntry(u"2"_qs, u"a"_qs, t, u"approved"_qs, 2),
+        serviceEntry(u"3"_qs, u"a"_qs, t, u"PENDING"_qs, 4),
+        serviceEntry(u"4"_qs, u"a"_qs, t, u"REJECTED"_qs, 8),
+        serviceEntry(u"5"_qs, u"a"_qs, t, u"NEW"_qs, 100),
+        serviceEntry(u"6"_qs, u"b"_qs, t, u"APPROVED"_qs),
     };
     const QHash<QString, StatusAmountSums> sums = sumServiceAmounts(entries);
     QCOMPARE(sums.value(u"a"_qs), (StatusAmountSums{12.5, 4, 8, true}));
@@ -112,7 +115,8 @@ void TstServiceAdminRules::sumTexts_data() {
     QTest::newRow("no amounts") << StatusAmountSums{} << u"Summe: -"_qs;
     QTest::newRow("amount only on a rejected entry")
         << StatusAmountSums{0, 0, 12, true} << u"Summe genehmigt: 0,00\u00A0€"_qs;
-    QTest::newRow("approved") << StatusAmountSums{1234.5, 3, 0, true} << u"Summe genehmigt: 1.234,50\u00A0€"_qs;
+    QTest::newRow("approved") << StatusAmountSums{1234.5, 3, 0, true}
+                              << u"Summe genehmigt: 1.234,50\u00A0€"_qs;
 }
 
 void TstServiceAdminRules::sumTexts() {
@@ -206,7 +210,8 @@ void TstServiceAdminRules::avatarColour() {
         hueBack = 60 * (double(b - r) / (max - min) + 2);
     else
         hueBack = 60 * (double(r - g) / (max - min) + 4);
-    QVERIFY2(std::abs(hueBack - hue) < 1.5, qPrintable(QString::number(hueBack) + u" vs "_qs + QString::number(hue)));
+    QVERIFY2(std::abs(hueBack - hue) < 1.5,
+             qPrintable(QString::number(hueBack) + u" vs "_qs + QString::number(hue)));
 
     QCOMPARE(avatarColorFor(u"System"_qs), colour); // stable
     QVERIFY(avatarColorFor(u"Systen"_qs) != colour);
@@ -241,7 +246,8 @@ void TstServiceAdminRules::typeNames() {
                               // Malformed elements are passed over, the rest stays.
                               QCborMap{{u"type"_qs, 7}, {u"name"_qs, u"Zahl"_qs}},
                               QCborMap{{u"type"_qs, u"NO_NAME"_qs}}, u"kein Objekt"_qs});
-    catalog.insert(u"service"_qs, QCborArray{QCborMap{{u"type"_qs, u"BOTH"_qs}, {u"name"_qs, u"Service-Name"_qs}}});
+    catalog.insert(u"service"_qs,
+                   QCborArray{QCborMap{{u"type"_qs, u"BOTH"_qs}, {u"name"_qs, u"Service-Name"_qs}}});
     const ServiceTypeNames names = serviceTypeNamesOf(catalog);
     QCOMPARE(names, (ServiceTypeNames{{u"HW_A"_qs, u"Router A"_qs}, {u"BOTH"_qs, u"Service-Name"_qs}}));
     QCOMPARE(serviceTypeName(names, u"HW_A"_qs), u"Router A"_qs);

@@ -233,7 +233,8 @@ void TstServiceAdminScreen::newStatusIsSavedAsShown() {
     QTRY_VERIFY_WITH_TIMEOUT(!topDialog(), kWait);
     const QList<devserver::RecordedRequest> posts = m_backend->server.requestsTo(kEntryPath);
     QCOMPARE(posts.size(), 1);
-    QCOMPARE(QJsonDocument::fromJson(posts.first().body).object().value(u"status"_s).toString(), u"PENDING"_s);
+    QCOMPARE(QJsonDocument::fromJson(posts.first().body).object().value(u"status"_s).toString(),
+             u"PENDING"_s);
 }
 
 void TstServiceAdminScreen::failedSaveKeepsTheDialogOpen() {

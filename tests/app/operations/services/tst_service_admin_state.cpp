@@ -75,7 +75,9 @@ struct FakeBackend {
             copyUnreadable = false;
             co_return;
         };
-        s.updateStatus = [](QString, QString) -> QCoro::Task<> { co_return; };
+        s.updateStatus = [](QString, QString) -> QCoro::Task<> {
+            co_return;
+        };
         return s;
     }
 };
@@ -147,7 +149,8 @@ void TstServiceAdminState::search() {
     QFETCH(QString, search);
     QFETCH(QStringList, ids);
     FakeBackend backend;
-    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs), technician(u"b"_qs, u"Eva"_qs, u"Ernst"_qs)};
+    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs),
+                        technician(u"b"_qs, u"Eva"_qs, u"Ernst"_qs)};
     backend.entries = {serviceEntry(u"1"_qs, u"a"_qs, localTime(2025, 1, 2)),
                        serviceEntry(u"2"_qs, u"gone"_qs, localTime(2025, 1, 3)),
                        serviceEntry(u"3"_qs, u"b"_qs, localTime(2025, 1, 4))};
@@ -211,18 +214,20 @@ void TstServiceAdminState::groupsFollowTheRule() {
     // The page groups from its index; it must give what the rule gives for
     // the filtered list: order of names, equal names apart, newest first.
     FakeBackend backend;
-    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs), technician(u"b"_qs, u"Max"_qs, u"Muster"_qs),
+    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs),
+                        technician(u"b"_qs, u"Max"_qs, u"Muster"_qs),
                         technician(u"c"_qs, u"alma"_qs, u"Zorn"_qs)};
     const QStringList owners{u"c"_qs, u"gone"_qs, u"b"_qs, u"a"_qs, QString(), u"b"_qs, u"c"_qs, u"gone2"_qs};
     for (int i = 0; i < 40; ++i)
-        backend.entries.append(serviceEntry(QString::number(i), owners.at(i % owners.size()),
-                                            localTime(2025, 1, 1 + (i * 7) % 28, 8 + i % 5),
-                                            i % 3 ? u"APPROVED"_qs : u"rejected"_qs, i % 4 ? std::optional(1.5 * i) : std::nullopt));
+        backend.entries.append(serviceEntry(
+            QString::number(i), owners.at(i % owners.size()), localTime(2025, 1, 1 + (i * 7) % 28, 8 + i % 5),
+            i % 3 ? u"APPROVED"_qs : u"rejected"_qs, i % 4 ? std::optional(1.5 * i) : std::nullopt));
     ServiceAdminState state(backend.services(), []() { return kNow; });
     state.start();
     QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), kWait);
     state.setSearch(u"m"_qs); // the "Max Muster" accounts, "alma Zorn" and "system"
-    const QList<TechnicianServiceGroup> expected = groupServicesByTechnician(state.filtered(), state.accounts());
+    const QList<TechnicianServiceGroup> expected =
+        groupServicesByTechnician(state.filtered(), state.accounts());
     const QList<TechnicianServiceGroup> &groups = state.groups();
     QCOMPARE(groups.size(), expected.size());
     QCOMPARE(groups.size(), 6);
