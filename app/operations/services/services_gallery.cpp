@@ -3,6 +3,7 @@
 #include "app/core/model/errors.h"
 #include "app/operations/services/service_admin_screen.h"
 #include "app/operations/services/service_admin_state.h"
+#include "app/operations/services/service_filter_bar.h"
 #include "app/operations/services/technician_list_model.h"
 #include "app/operations/services/technician_list_view.h"
 #include "toolkit/core/clock.h"
@@ -11,6 +12,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCoreApplication>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -132,7 +134,7 @@ QUORVEL_GALLERY_SCREEN(service_admin_expanded, [](const GalleryContext &c) {
 QUORVEL_GALLERY_SCREEN(service_admin_filtered_empty, [](const GalleryContext &c) {
     ServiceAdminScreen *page = showPage(c, services(fixtureEntries()));
     page->state()->tapStatusChip(QStringLiteral("REJECTED"));
-    page->state()->setSearch(QStringLiteral("niemand"));
+    page->filterBar()->searchField()->setText(QStringLiteral("niemand"));
 });
 
 QUORVEL_GALLERY_SCREEN(service_admin_failed, [](const GalleryContext &c) {
