@@ -84,6 +84,8 @@ struct DevServiceEntry {
     qint64 created = 0;
     QString status = QStringLiteral("PENDING"); // PENDING, APPROVED, REJECTED
     std::optional<double> provision;
+    // Set only on entries whose account is gone: they stay the company's.
+    std::optional<QString> companyId;
 
     QJsonObject toJson() const;
 };

@@ -1,6 +1,7 @@
 #include "devserver/dev_scopes.h"
 #include "devserver/route_support.h"
 #include "devserver/routes.h"
+#include "devserver/sample_services.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -369,28 +370,26 @@ void registerServiceAdminRoutes(DevServer &server) {
     server.route("GET", QStringLiteral("/services/admin"),
                  [&server, servicesManage](const DevRequest &request) {
                      return asCallerWithAny(server, request, {servicesManage}, [&](DevAccount &caller) {
-                         return visibleList(server, caller, server.data().business().services,
-                                            [](const DevServiceEntry &entry) { return entry.toJson(); });
+                         return DevResponse::json(visibleServicesJson(server, caller));
                      });
                  });
 
-    server.route(
-        "POST", QStringLiteral("/services/admin/<id>"), [&server, servicesManage](const DevRequest &request) {
-            return asCallerWithAny(server, request, {servicesManage}, [&](DevAccount &caller) {
-                DevServiceEntry *entry =
-                    visibleRecord(server, caller, server.data().business().serviceById(request.args.at(0)));
-                if (!entry)
-                    return notFound(QStringLiteral("Service nicht gefunden"));
-                JsonBody body(request);
-                const QString status = body.text(QStringLiteral("status")).toUpper();
-                if (const auto failure = body.failure())
-                    return *failure;
-                if (!kServiceStates.contains(status))
-                    return badRequest(QStringLiteral("Unbekannter Status"));
-                entry->status = status;
-                return DevResponse::json(entry->toJson());
-            });
-        });
+    server.route("POST", QStringLiteral("/services/admin/<id>"),
+                 [&server, servicesManage](const DevRequest &request) {
+                     return asCallerWithAny(server, request, {servicesManage}, [&](DevAccount &caller) {
+                         DevServiceEntry *entry = visibleService(server, caller, request.args.at(0));
+                         if (!entry)
+                             return notFound(QStringLiteral("Service nicht gefunden"));
+                         JsonBody body(request);
+                         const QString status = body.text(QStringLiteral("status")).toUpper();
+                         if (const auto failure = body.failure())
+                             return *failure;
+                         if (!kServiceStates.contains(status))
+                             return badRequest(QStringLiteral("Unbekannter Status"));
+                         entry->status = status;
+                         return DevResponse::json(entry->toJson());
+                     });
+                 });
 }
 
 // The company's own entries, and the absences of its people as the backend

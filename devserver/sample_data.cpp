@@ -1,6 +1,7 @@
 #include "devserver/sample_data.h"
 
 #include "devserver/sample_files.h"
+#include "devserver/sample_services.h"
 
 #include <QRandomGenerator>
 #include <QTime>
@@ -149,6 +150,7 @@ void Generator::run() {
         servicesOf(account);
     }
     calendar();
+    seedFormerTechnicianServices(m_data);
 }
 
 void Generator::companies() {

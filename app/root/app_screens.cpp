@@ -10,6 +10,7 @@
 #include "app/employee/service_entry/service_entry_screen.h"
 #include "app/employee/sick_notes/my_sick_notes_screen.h"
 #include "app/employee/vacation/vacation_planner_screen.h"
+#include "app/operations/services/service_admin_screen.h"
 #include "app/settings/settings_screen.h"
 #include "app/shells/admin_shell.h"
 #include "app/shells/main_shell.h"
@@ -56,7 +57,7 @@ void registerAppScreens(ApiService &api) {
     addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
     addPlaceholder(Screen::SickAdmin, QStringLiteral("Krankheitstage"), glyphs::medicalServices);
-    addPlaceholder(Screen::ServiceAdmin, QStringLiteral("Services"), glyphs::miscellaneousServices);
+    add<services::ServiceAdminScreen>(api, Screen::ServiceAdmin);
     add<admin::PayslipAdminScreen>(api, Screen::PayslipAdmin);
     add<admin::CompanyAdminScreen>(api, Screen::CompanyAdmin);
 

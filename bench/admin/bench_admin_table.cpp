@@ -12,6 +12,7 @@
 #include "app/core/records/json_read.h"
 #include "app/ui/app_theme.h"
 #include "bench/datagen/datasets.h"
+#include "bench/frame_timing.h"
 #include "toolkit/theme/theme_controller.h"
 
 #include <QApplication>
@@ -25,6 +26,9 @@
 #include <vector>
 
 using namespace quorvel;
+using quorvel::bench::medianMs;
+using quorvel::bench::report;
+using quorvel::bench::settle;
 using namespace quorvel::app::admin;
 
 namespace {
@@ -37,30 +41,6 @@ QList<app::Account> accounts() {
     const QByteArray body = datagen::accountsJson(kAccounts, 20240301);
     return app::records::readList(app::json::requireList(app::json::parse(body), QStringLiteral("body")),
                                   app::accountFromJson);
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-// Median of the runs of `step` in milliseconds; `reset` runs untimed between them.
-double medianMs(const std::function<void()> &step, const std::function<void()> &reset) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        reset();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-void report(QTextStream &out, const char *name, double ms, double target) {
-    out << name << ": " << QString::number(ms, 'f', 2) << " ms (target " << target
-        << " ms): " << (ms <= target ? "met" : "missed") << Qt::endl;
 }
 
 } // namespace
@@ -93,6 +73,7 @@ int main(int argc, char *argv[]) {
     // A first letter matches most accounts: the heaviest keystroke.
     int shown = 0;
     const double keystroke = medianMs(
+        kRuns,
         [&]() {
             search->setText(QStringLiteral("e"));
             shown = page.model()->rowCount();
@@ -101,6 +82,7 @@ int main(int argc, char *argv[]) {
     out << "keystroke \"e\" shows " << shown << " of " << all.size() << " accounts" << Qt::endl;
     int narrowShown = 0;
     const double narrowKeystroke = medianMs(
+        kRuns,
         [&]() {
             search->setText(QStringLiteral("mül"));
             narrowShown = page.model()->rowCount();
@@ -112,9 +94,10 @@ int main(int argc, char *argv[]) {
 
     AdminHeaderView *header = page.table()->header();
     // The same column flips each time: every run sorts all accounts by name.
-    const double nameTap = medianMs([&]() { Q_EMIT header->sectionClicked(kAccountNameColumn); }, []() {});
-    const double scopesTap =
-        medianMs([&]() { Q_EMIT header->sectionClicked(kAccountScopesColumn); }, []() {});
+    const double nameTap = medianMs(
+        kRuns, [&]() { Q_EMIT header->sectionClicked(kAccountNameColumn); }, []() {});
+    const double scopesTap = medianMs(
+        kRuns, [&]() { Q_EMIT header->sectionClicked(kAccountScopesColumn); }, []() {});
     out << "rows after the taps: " << page.model()->rowCount() << Qt::endl;
 
     report(out, "keystroke (50,000 accounts, filter + sort order + model reset)", keystroke, kTargetMs);

@@ -59,6 +59,9 @@ public:
     QWidget *content() const { return m_content; }
     QWidget *panel() const { return m_panel; }
     bool isDismissible() const { return m_dismissible; }
+    // Whether a tap on the barrier or Escape closes it; a dialog that saves
+    // turns it off while the request runs. close() still closes it.
+    void setDismissible(bool dismissible) { m_dismissible = dismissible; }
 
     // Closes with `result`; false when it is already closing.
     bool close(const QVariant &result = {});

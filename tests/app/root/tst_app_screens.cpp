@@ -61,6 +61,8 @@ private Q_SLOTS:
             << Screen::SerialScanner << QStringLiteral("quorvel::app::ScannerScreen") << none;
         QTest::newRow("AccountAdmin")
             << Screen::AccountAdmin << QStringLiteral("quorvel::app::admin::AccountAdminScreen") << none;
+        QTest::newRow("ServiceAdmin")
+            << Screen::ServiceAdmin << QStringLiteral("quorvel::app::services::ServiceAdminScreen") << none;
         QTest::newRow("MyServices") << Screen::MyServices << QStringLiteral("quorvel::app::MyServicesScreen")
                                     << none;
         const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
@@ -68,7 +70,6 @@ private Q_SLOTS:
         QTest::newRow("VacationAdmin") << Screen::VacationAdmin << placeholder << QStringLiteral("Urlaub");
         QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");
         QTest::newRow("SickAdmin") << Screen::SickAdmin << placeholder << QStringLiteral("Krankheitstage");
-        QTest::newRow("ServiceAdmin") << Screen::ServiceAdmin << placeholder << QStringLiteral("Services");
         QTest::newRow("PayslipAdmin")
             << Screen::PayslipAdmin << QStringLiteral("quorvel::app::admin::PayslipAdminScreen") << none;
         QTest::newRow("CompanyAdmin")
