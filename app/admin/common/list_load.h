@@ -34,6 +34,9 @@ public:
 
     // Starts a load; the returned task ends with it and never throws.
     template <typename T> QCoro::Task<> load(Fetch<T> fetch, Apply<T> apply);
+    // The same for a page whose load gives one value (several lists joined).
+    template <typename R>
+    QCoro::Task<> loadValue(std::function<QCoro::Task<R>()> fetch, std::function<void(R)> apply);
 
 Q_SIGNALS:
     void loadingChanged(bool loading);
@@ -53,14 +56,19 @@ private:
 };
 
 template <typename T> QCoro::Task<> ListLoadSequence::load(Fetch<T> fetch, Apply<T> apply) {
+    return loadValue<QList<T>>(std::move(fetch), std::move(apply));
+}
+
+template <typename R>
+QCoro::Task<> ListLoadSequence::loadValue(std::function<QCoro::Task<R>()> fetch, std::function<void(R)> apply) {
     const QPointer<ListLoadSequence> self = this;
     const quint64 serial = begin();
     const QString prefix = m_failurePrefix; // logged even after the page is gone
     try {
-        QCoro::Task<QList<T>> loading = fetch();
-        QList<T> rows = co_await std::move(loading);
+        QCoro::Task<R> loading = fetch();
+        R value = co_await std::move(loading);
         if (self && self->isNewest(serial))
-            apply(std::move(rows));
+            apply(std::move(value));
     } catch (const std::exception &error) {
         const QString message = failureMessage(prefix, error);
         if (self)

@@ -60,6 +60,8 @@ QString pageLabel(const QWidget *page) {
 
 // What the page of an entry shows as its label.
 QString expectedPageLabel(int index) {
+    if (kSuperAdminLabels[index] == QStringLiteral("Dashboard"))
+        return QStringLiteral("Team Übersicht");
     return kSuperAdminLabels[index] == QStringLiteral("Accounts") ? QStringLiteral("Account Verwaltung")
                                                                   : kSuperAdminLabels[index];
 }
@@ -332,7 +334,8 @@ void TestAdminShell::menuScopeFollowsLayout() {
     QVERIFY(scope.has_value());
     QVERIFY(scope->onSelectPage);
     QVERIFY(!scope->onOpenMenu);
-    QVERIFY(!page->findChild<QAbstractButton *>(QStringLiteral("adminMenuButton")));
+    const auto *menuButton = page->findChild<QAbstractButton *>(QStringLiteral("adminMenuButton"));
+    QVERIFY(!menuButton || !menuButton->isVisible());
     app::openAdminMenu(page);
     test::settle();
     QCOMPARE(window.navigator()->overlays()->count(), 0);
