@@ -16,6 +16,7 @@
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/navigation/overlay.h"
+#include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/chip.h"
 
 #include <QAccessible>
@@ -256,8 +257,9 @@ private Q_SLOTS:
         QTRY_COMPARE(window.navigator()->overlays()->count(), 0);
 
         // The context menu (right button, menu key) opens it as well.
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4));
-        QCoreApplication::sendEvent(card(page, Kpi::Sick), &menu);
+        KpiCard *sick = card(page, Kpi::Sick);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4), sick->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(sick, &menu);
         QTRY_COMPARE(window.navigator()->overlays()->count(), 1);
         QVERIFY(shell->selected.isEmpty());
     }
