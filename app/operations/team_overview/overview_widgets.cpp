@@ -47,6 +47,12 @@ QColor textColor() {
     return theme().colors.onSurface;
 }
 
+// The painted font as the painter resolves it against the widget's own, so
+// that what is measured is what is drawn.
+QFont paintFont(const QWidget *widget, int pixelSize, QFont::Weight weight) {
+    return styledFont(theme(), pixelSize, weight).resolve(widget->font());
+}
+
 void setAccessibleValue(QWidget *widget, const QString &value) {
     widget->setProperty(kValueProperty, value);
     QAccessibleValueChangeEvent event(widget, value);
@@ -322,7 +328,7 @@ void KpiCard::paintEvent(QPaintEvent *) {
     p.drawRoundedRect(icon, 10 * s, 10 * s);
     drawGlyph(p, kpiGlyph(m_kpi), c, icon, int(22 * s));
 
-    QFont valueFont = styledFont(t, std::max(1, int((m_compact ? 22 : 32) * s)), QFont::Black);
+    QFont valueFont = paintFont(this, std::max(1, int((m_compact ? 22 : 32) * s)), QFont::Black);
     const QRectF valueBox(icon.right() + 8, content.top(), content.right() - icon.right() - 8, iconBox);
     const QString value = QString::number(m_figure.value);
     // Shrinks to fit.
@@ -338,21 +344,22 @@ void KpiCard::paintEvent(QPaintEvent *) {
         const qreal line = 16 * s;
         drawGlyph(p, m_figure.trend->positive ? glyphs::arrowUpward : glyphs::arrowDownward, trendColor,
                   QRectF(content.left(), y, line, line), int(14 * s));
-        p.setFont(styledFont(t, std::max(1, int(12 * s)), QFont::Bold));
+        p.setFont(paintFont(this, std::max(1, int(12 * s)), QFont::Bold));
         p.setPen(trendColor);
         p.drawText(QRectF(content.left() + line + 4, y, content.width() - line - 4, line),
                    Qt::AlignLeft | Qt::AlignVCenter, m_figure.trend->text);
         y += line + 4 * s;
     }
     const QFont labelFont = [&]() {
-        QFont f = styledFont(t, std::max(1, int(11 * s)), QFont::Bold);
+        QFont f = paintFont(this, std::max(1, int(11 * s)), QFont::Bold);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
         return f;
     }();
     const qreal labelHeight = QFontMetricsF(labelFont).height();
     if (!m_figure.series.isEmpty()) {
         const qreal h = (m_compact ? 14 : 20) * s;
-        const qreal top = std::min(y, content.bottom() - labelHeight - 4 - h);
+        // Just above the label, never over the trend line.
+        const qreal top = std::max(y, content.bottom() - labelHeight - 8 - h);
         paintSparkline(p, QRectF(content.left(), top, content.width(), h), m_figure.series, c);
     }
     const QRectF labelBox(content.left(), content.bottom() - labelHeight, content.width() - 16, labelHeight);
@@ -375,12 +382,14 @@ KpiGrid::KpiGrid(QWidget *parent)
         m_cards.append(new KpiCard(kpi, this));
 }
 
-int KpiGrid::heightForWidth(int width) const {
+int KpiGrid::heightForWidth(int outer) const {
+    const QMargins m = contentsMargins();
+    const int width = outer - m.left() - m.right();
     const int columns = kpiColumns(width);
     const int rows = (int(m_cards.size()) + columns - 1) / columns;
     const qreal cell = (width - (columns - 1) * kKpiGap) / qreal(columns);
     const qreal height = cell / kpiCellRatio(width);
-    return int(std::ceil(rows * height + (rows - 1) * kKpiGap));
+    return int(std::ceil(rows * height + (rows - 1) * kKpiGap)) + m.top() + m.bottom();
 }
 
 QSize KpiGrid::sizeHint() const {
@@ -388,14 +397,16 @@ QSize KpiGrid::sizeHint() const {
 }
 
 void KpiGrid::resizeEvent(QResizeEvent *) {
-    const int w = width();
+    const QRect area = contentsRect();
+    const int w = area.width();
     const int columns = kpiColumns(w);
     const qreal cell = (w - (columns - 1) * kKpiGap) / qreal(columns);
     const qreal height = cell / kpiCellRatio(w);
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         const int row = int(i) / columns;
         const int column = int(i) % columns;
-        const QRectF box(column * (cell + kKpiGap), row * (height + kKpiGap), cell, height);
+        const QRectF box(area.left() + column * (cell + kKpiGap), area.top() + row * (height + kKpiGap), cell,
+                         height);
         m_cards.at(i)->setGeometry(box.toRect());
     }
 }
@@ -511,17 +522,16 @@ QSize TimelineList::minimumSizeHint() const {
 }
 
 void TimelineList::paintEvent(QPaintEvent *) {
-    const toolkit::ThemeData &t = theme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont body = styledFont(t, 14, QFont::Normal);
+    const QFont body = paintFont(this, 14, QFont::Normal);
     if (m_items.isEmpty()) {
         p.setFont(body);
         p.setPen(muted());
         p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Keine Einträge für heute."));
         return;
     }
-    const QFont bold = styledFont(t, 14, QFont::Bold);
+    const QFont bold = paintFont(this, 14, QFont::Bold);
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const TimelineItem &item = m_items.at(i);
         const QRectF row(0, qreal(i) * kTimelineRow, width(), kTimelineRow);
@@ -574,17 +584,16 @@ QSize RankingList::minimumSizeHint() const {
 }
 
 void RankingList::paintEvent(QPaintEvent *) {
-    const toolkit::ThemeData &t = theme();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont body = styledFont(t, 14, QFont::Normal);
+    const QFont body = paintFont(this, 14, QFont::Normal);
     if (m_ranking.rows.isEmpty()) {
         p.setFont(body);
         p.setPen(muted());
         p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, m_emptyText);
         return;
     }
-    const QFont bold = styledFont(t, 14, QFont::Bold);
+    const QFont bold = paintFont(this, 14, QFont::Bold);
     for (qsizetype i = 0; i < m_ranking.rows.size(); ++i) {
         const RankingRow &r = m_ranking.rows.at(i);
         const QRectF row(0, qreal(i) * kRankingRow, width(), kRankingRow);
@@ -632,7 +641,7 @@ QString CounterPill::text() const {
 }
 
 QSize CounterPill::sizeHint() const {
-    const QFontMetricsF metrics(styledFont(theme(), 13, QFont::DemiBold));
+    const QFontMetricsF metrics(paintFont(this, 13, QFont::DemiBold));
     return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 14 + 8 + 8 + 14, 32);
 }
 
@@ -646,7 +655,7 @@ void CounterPill::paintEvent(QPaintEvent *) {
     p.setPen(Qt::NoPen);
     p.setBrush(m_color);
     p.drawEllipse(QRectF(14, box.center().y() - 4, 8, 8));
-    p.setFont(styledFont(theme(), 13, QFont::DemiBold));
+    p.setFont(paintFont(this, 13, QFont::DemiBold));
     p.setPen(textColor());
     p.drawText(box.adjusted(14 + 8 + 8, 0, -14, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -100,7 +100,7 @@ class KpiGrid : public QWidget {
 public:
     explicit KpiGrid(QWidget *parent = nullptr);
     const QList<KpiCard *> &cards() const { return m_cards; }
-    int columns() const { return kpiColumns(width()); }
+    int columns() const { return kpiColumns(contentsRect().width()); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -7,6 +7,10 @@
 #include "toolkit/core/clock.h"
 #include "tools/gallery/gallery_registry.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
 #include <chrono>
 #include <memory>
 
@@ -142,6 +146,16 @@ QUORVEL_GALLERY_SCREEN(team_overview_7_days, [](const GalleryContext &c) { showP
 QUORVEL_GALLERY_SCREEN(team_overview_30_days, [](const GalleryContext &c) {
     TeamOverviewScreen *page = showPage(c, services(fixture(false)));
     page->state()->setPeriodDays(30);
+});
+
+// The lower half: heatmap and rankings.
+QUORVEL_GALLERY_SCREEN(team_overview_30_days_rankings, [](const GalleryContext &c) {
+    TeamOverviewScreen *page = showPage(c, services(fixture(false)));
+    page->state()->setPeriodDays(30);
+    if (auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("teamOverviewScroll"))) {
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTimer::singleShot(80, bar, [bar]() { bar->setValue(bar->maximum()); });
+    }
 });
 
 QUORVEL_GALLERY_SCREEN(team_overview_few_data, [](const GalleryContext &c) { showPage(c, services(fixture(true))); });

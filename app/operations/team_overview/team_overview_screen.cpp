@@ -80,7 +80,11 @@ TeamOverviewScreen::TeamOverviewScreen(TeamOverviewServices services, QWidget *p
     figures->setContentsMargins(0, 0, 0, 0);
     figures->setSpacing(20);
 
+    // The cards keep room for their shadow; the rest lines up with their edge.
+    const QMargins shadow = admin::adminCardShadowMargins();
+    const QMargins inset(shadow.left(), 0, shadow.right(), 0);
     auto *greeting = new QVBoxLayout;
+    greeting->setContentsMargins(inset);
     greeting->setSpacing(4);
     greeting->addWidget(makeStyledLabel(QStringLiteral("Guten Tag,"), 30, QFont::ExtraBold,
                                         toolkit::colors::onSurface(), m_figures));
@@ -117,7 +121,7 @@ TeamOverviewScreen::TeamOverviewScreen(TeamOverviewServices services, QWidget *p
     auto *counterRow = new QWidget(m_figures);
     counterRow->setObjectName(QStringLiteral("todayCounters"));
     auto *flow = new toolkit::FlowLayout(counterRow, 10, 10);
-    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setContentsMargins(inset);
     m_counters = {new CounterPill(QStringLiteral("Offene Services"), kpiColor(Kpi::Services), counterRow),
                   new CounterPill(QStringLiteral("Krank heute"), kpiColor(Kpi::Sick), counterRow),
                   new CounterPill(QStringLiteral("Urlaub heute"), kpiColor(Kpi::Vacations), counterRow)};
@@ -126,6 +130,7 @@ TeamOverviewScreen::TeamOverviewScreen(TeamOverviewServices services, QWidget *p
     figures->addWidget(counterRow);
 
     m_grid = new KpiGrid(m_figures);
+    m_grid->setContentsMargins(inset);
     for (KpiCard *card : m_grid->cards()) {
         connect(card, &KpiCard::tapped, this, &TeamOverviewScreen::selectPage);
         connect(card, &KpiCard::historyRequested, this,
@@ -147,6 +152,7 @@ TeamOverviewScreen::TeamOverviewScreen(TeamOverviewServices services, QWidget *p
 
     m_rankingsTitle = makeStyledLabel(QString(), 18, QFont::Bold, toolkit::colors::onSurface(), m_figures);
     m_rankingsTitle->setObjectName(QStringLiteral("rankingsTitle"));
+    m_rankingsTitle->setContentsMargins(inset);
     figures->addWidget(m_rankingsTitle);
     m_rankings = new QWidget(m_figures);
     m_rankings->setObjectName(QStringLiteral("rankingsSection"));
@@ -195,8 +201,9 @@ toolkit::Chip *TeamOverviewScreen::periodChip(int days) const {
 void TeamOverviewScreen::render() {
     setLoading(m_state->isLoading());
     const bool wide = m_window && m_window->width() >= kWideWindow;
+    const QMargins shadow = admin::adminCardShadowMargins();
     const int side = wide ? 32 : 16;
-    m_column->setContentsMargins(side, 24, side, 32);
+    m_column->setContentsMargins(side - shadow.left(), 24, side - shadow.right(), 32);
     m_failure->setVisible(m_state->loadFailed());
     m_figures->setVisible(m_state->hasData());
     if (m_state->isLoading() || !m_state->hasData())

@@ -145,10 +145,17 @@ private Q_SLOTS:
     void emptyListsSayNothingHappened() {
         Lists lists;
         lists.data = {};
+        // Long before every window: counted today, in no figure over days.
+        for (int i = 0; i < 150; ++i)
+            lists.data.services.append(service(QStringLiteral("a"), at(kToday.addDays(-100))));
         test::ShellWindow window(QSize(800, 900));
         auto *page = new TeamOverviewScreen(lists.services());
         window.show(page);
         QTRY_VERIFY(!page->isLoading());
+        CounterPill *pending = page->counters().first();
+        QCOMPARE(pending->text(), QStringLiteral("Offene Services: 150"));
+        test::settle();
+        QCOMPARE(pending->width(), pending->sizeHint().width()); // the number is never cut off
         QCOMPARE(accessibleValue(page->timeline()), QStringLiteral("Keine Einträge für heute."));
         QCOMPARE(accessibleValue(page->typeRanking()), QStringLiteral("Keine Daten in den letzten 7 Tagen."));
         QVERIFY(!card(page, Kpi::Services)->figure().trend);
@@ -178,10 +185,13 @@ private Q_SLOTS:
         KpiGrid *grid = page->kpiGrid();
         const QList<std::pair<int, int>> widthsAndColumns{{1201, 4}, {1200, 3}, {901, 3}, {900, 2}, {480, 2}};
         for (const auto &[width, columns] : widthsAndColumns) {
-            grid->resize(width, grid->heightForWidth(width));
+            const QMargins m = grid->contentsMargins(); // the width available lies inside them
+            const int outer = width + m.left() + m.right();
+            grid->resize(outer, grid->heightForWidth(outer));
+            QCOMPARE(grid->columns(), columns);
             int inFirstRow = 0;
             for (KpiCard *c : grid->cards())
-                inFirstRow += c->y() == 0 ? 1 : 0;
+                inFirstRow += c->y() == m.top() ? 1 : 0;
             QCOMPARE(inFirstRow, columns);
             const QSize cell = grid->cards().first()->size();
             QVERIFY2(qAbs(qreal(cell.width()) / cell.height() - kpiCellRatio(width)) < 0.03, qPrintable(QString::number(width)));
