@@ -53,7 +53,8 @@ TeamOverviewData dataset(const QDateTime &now) {
     QList<QString> types;
     for (int i = 0; i < 40; ++i)
         types.append(QStringLiteral("TYP_%1").arg(i, 2, 10, QLatin1Char('0')));
-    const QList<QString> statuses{QStringLiteral("PENDING"), QStringLiteral("APPROVED"), QStringLiteral("REJECTED")};
+    const QList<QString> statuses{QStringLiteral("PENDING"), QStringLiteral("APPROVED"),
+                                  QStringLiteral("REJECTED")};
     const qint64 span = qint64(90) * 24 * 3600 * 1000;
     const qint64 end = now.toMSecsSinceEpoch();
     data.services.reserve(kServices);
@@ -85,7 +86,8 @@ TeamOverviewData dataset(const QDateTime &now) {
     return data;
 }
 
-double medianMs(const std::function<void()> &step, const std::function<void()> &reset = [] {}) {
+double medianMs(
+    const std::function<void()> &step, const std::function<void()> &reset = [] {}) {
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {
         reset();
@@ -130,12 +132,13 @@ int main(int argc, char *argv[]) {
             view = state.view();
         },
         [&]() { state.setPeriodDays(7); });
-    out << "records: " << data.services.size() << " services, " << data.vacations.size() + data.sickNotes.size()
-        << " absences, " << data.accounts.size() << " accounts" << Qt::endl;
+    out << "records: " << data.services.size() << " services, "
+        << data.vacations.size() + data.sickNotes.size() << " absences, " << data.accounts.size()
+        << " accounts" << Qt::endl;
     out << "counters: " << view.counters.technicians << " technicians, " << view.counters.pendingServices
         << " pending services, " << view.counters.sickToday << " sick, " << view.counters.vacationToday
-        << " on vacation; top technician " << (view.technicians.rows.isEmpty() ? QString() : view.technicians.rows.first().label)
-        << Qt::endl;
+        << " on vacation; top technician "
+        << (view.technicians.rows.isEmpty() ? QString() : view.technicians.rows.first().label) << Qt::endl;
 
     int period = 7;
     const double periodSwitch = medianMs([&]() {
@@ -147,6 +150,7 @@ int main(int argc, char *argv[]) {
         << (anchorSink != 0 ? "read" : "empty") << "); load is " << QString::number(load / anchor, 'f', 1)
         << " times the anchor" << Qt::endl;
     report(out, "load to view model (400,000 services, 20,000 absences, 300 accounts)", load, kLoadTargetMs);
-    report(out, "period switch 7 <-> 30 days (trends, series, heatmap, rankings)", periodSwitch, kSwitchTargetMs);
+    report(out, "period switch 7 <-> 30 days (trends, series, heatmap, rankings)", periodSwitch,
+           kSwitchTargetMs);
     return 0;
 }

@@ -60,7 +60,8 @@ template <typename T> QCoro::Task<> ListLoadSequence::load(Fetch<T> fetch, Apply
 }
 
 template <typename R>
-QCoro::Task<> ListLoadSequence::loadValue(std::function<QCoro::Task<R>()> fetch, std::function<void(R)> apply) {
+QCoro::Task<> ListLoadSequence::loadValue(std::function<QCoro::Task<R>()> fetch,
+                                          std::function<void(R)> apply) {
     const QPointer<ListLoadSequence> self = this;
     const quint64 serial = begin();
     const QString prefix = m_failurePrefix; // logged even after the page is gone

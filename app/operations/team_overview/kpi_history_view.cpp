@@ -53,13 +53,15 @@ private:
 };
 
 toolkit::ThemeColor secondary() {
-    return [](const toolkit::ThemeData &t) { return t.colors.secondary; };
+    return [](const toolkit::ThemeData &t) {
+        return t.colors.secondary;
+    };
 }
 
 } // namespace
 
-KpiHistoryView::KpiHistoryView(Kpi kpi, const QString &title, const QList<int> &last7, const QList<int> &last30,
-                               QWidget *parent)
+KpiHistoryView::KpiHistoryView(Kpi kpi, const QString &title, const QList<int> &last7,
+                               const QList<int> &last30, QWidget *parent)
     : QWidget(parent) {
     installOverviewAccessibility();
     setObjectName(QStringLiteral("kpiHistoryView"));
@@ -95,7 +97,8 @@ KpiHistoryView::KpiHistoryView(Kpi kpi, const QString &title, const QList<int> &
 
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(12);
-    tiles->addWidget(new SumTile(QStringLiteral("7 Tage"), sum(last7), toolkit::colors::primary(), m_sum7), 1);
+    tiles->addWidget(new SumTile(QStringLiteral("7 Tage"), sum(last7), toolkit::colors::primary(), m_sum7),
+                     1);
     tiles->addWidget(new SumTile(QStringLiteral("30 Tage"), sum(last30), secondary(), m_sum30), 1);
     m_sum7->setObjectName(QStringLiteral("kpiHistorySum7"));
     m_sum30->setObjectName(QStringLiteral("kpiHistorySum30"));

@@ -74,7 +74,8 @@ std::optional<TrendInfo> trendLabel(std::optional<double> trend, int n) {
     info.positive = *trend >= 0;
     // std::round takes halves away from zero.
     const long long percent = std::llround(std::abs(*trend) * 100);
-    info.text = (info.positive ? u"+" : u"-") + QString::number(percent) + u"% vs " + QString::number(n) + u'T';
+    info.text =
+        (info.positive ? u"+" : u"-") + QString::number(percent) + u"% vs " + QString::number(n) + u'T';
     return info;
 }
 

@@ -188,13 +188,16 @@ Ranking rankingRows(const QHash<QString, int> &current, const QHash<QString, int
     }
     const std::size_t shown = std::min<std::size_t>(entries.size(), kRankingLimit);
     std::partial_sort(entries.begin(), entries.begin() + std::ptrdiff_t(shown), entries.end(),
-                      [](const Entry &a, const Entry &b) { return a.count != b.count ? a.count > b.count : a.key < b.key; });
+                      [](const Entry &a, const Entry &b) {
+                          return a.count != b.count ? a.count > b.count : a.key < b.key;
+                      });
     for (std::size_t i = 0; i < shown; ++i) {
         RankingRow row;
         row.key = entries[i].key;
         row.label = label(row.key);
         row.count = entries[i].count;
-        row.share = ranking.total > 0 ? int(std::llround(double(row.count) / double(ranking.total) * 100)) : 0;
+        row.share =
+            ranking.total > 0 ? int(std::llround(double(row.count) / double(ranking.total) * 100)) : 0;
         const int before = previous.value(row.key);
         if (before > 0)
             row.rising = row.count >= before;

@@ -193,7 +193,8 @@ void paintSparkline(QPainter &p, const QRectF &rect, const QList<int> &series, c
     p.setBrush(toolkit::withOpacity(color, 0.5));
     for (qsizetype i = 0; i < series.size(); ++i) {
         const qreal h = std::min(sparkBarHeight(series.at(i), maxValue), rect.height());
-        const QRectF bar(rect.left() + qreal(i) * slot + (slot - barWidth) / 2, rect.bottom() - h, barWidth, h);
+        const QRectF bar(rect.left() + qreal(i) * slot + (slot - barWidth) / 2, rect.bottom() - h, barWidth,
+                         h);
         p.drawRoundedRect(bar, radius, std::min<qreal>(radius, h / 2));
     }
     p.restore();
@@ -443,7 +444,8 @@ QRect ActivityHeatmap::squareRect(int index) const {
     if (index < 0 || index >= m_days.size())
         return {};
     const int n = perRow(width());
-    return QRect((index % n) * (kSquare + kSquareGap), (index / n) * (kSquare + kSquareGap), kSquare, kSquare);
+    return QRect((index % n) * (kSquare + kSquareGap), (index / n) * (kSquare + kSquareGap), kSquare,
+                 kSquare);
 }
 
 int ActivityHeatmap::heightForWidth(int width) const {
@@ -483,10 +485,10 @@ void ActivityHeatmap::paintEvent(QPaintEvent *) {
     p.setPen(QPen(toolkit::withOpacity(t.colors.onSurface, 0.08), 1));
     for (int i = 0; i < m_days.size(); ++i) {
         const double share = heatShare(m_days.at(i).count, m_max);
-        const QColor fill = QColor::fromRgbF(
-            float(neutral.redF() + (primary.redF() - neutral.redF()) * share),
-            float(neutral.greenF() + (primary.greenF() - neutral.greenF()) * share),
-            float(neutral.blueF() + (primary.blueF() - neutral.blueF()) * share));
+        const QColor fill =
+            QColor::fromRgbF(float(neutral.redF() + (primary.redF() - neutral.redF()) * share),
+                             float(neutral.greenF() + (primary.greenF() - neutral.greenF()) * share),
+                             float(neutral.blueF() + (primary.blueF() - neutral.blueF()) * share));
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(squareRect(i)).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     }
@@ -508,7 +510,8 @@ void TimelineList::setItems(const QList<TimelineItem> &items) {
     QStringList texts;
     for (const TimelineItem &item : m_items)
         texts.append(item.title + u": " + item.subtitle);
-    setAccessibleValue(this, texts.isEmpty() ? QStringLiteral("Keine Einträge für heute.") : texts.join(u"; "));
+    setAccessibleValue(this,
+                       texts.isEmpty() ? QStringLiteral("Keine Einträge für heute.") : texts.join(u"; "));
     setFixedHeight(sizeHint().height());
     update();
 }
@@ -528,7 +531,8 @@ void TimelineList::paintEvent(QPaintEvent *) {
     if (m_items.isEmpty()) {
         p.setFont(body);
         p.setPen(muted());
-        p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Keine Einträge für heute."));
+        p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Keine Einträge für heute."));
         return;
     }
     const QFont bold = paintFont(this, 14, QFont::Bold);
@@ -545,7 +549,8 @@ void TimelineList::paintEvent(QPaintEvent *) {
         p.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, item.title);
         p.setFont(body);
         p.setPen(muted());
-        const QRectF subtitleBox(titleBox.right() + 10, row.top(), row.right() - titleBox.right() - 10, row.height());
+        const QRectF subtitleBox(titleBox.right() + 10, row.top(), row.right() - titleBox.right() - 10,
+                                 row.height());
         p.drawText(subtitleBox, Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(body).elidedText(item.subtitle, Qt::ElideRight, subtitleBox.width()));
     }
@@ -602,11 +607,13 @@ void RankingList::paintEvent(QPaintEvent *) {
         qreal end = row.right() - countWidth;
         p.setFont(bold);
         p.setPen(textColor());
-        p.drawText(QRectF(end, row.top(), countWidth, row.height()), Qt::AlignRight | Qt::AlignVCenter, count);
+        p.drawText(QRectF(end, row.top(), countWidth, row.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   count);
         if (r.rising) {
             end -= 22;
             drawGlyph(p, *r.rising ? glyphs::arrowUpward : glyphs::arrowDownward,
-                      *r.rising ? risingColor() : fallingColor(), QRectF(end, row.top(), 18, row.height()), 16);
+                      *r.rising ? risingColor() : fallingColor(), QRectF(end, row.top(), 18, row.height()),
+                      16);
         }
         p.setFont(body);
         p.setPen(textColor());

@@ -35,12 +35,15 @@ Instant at(QDate day, int hour, int minute = 0) {
 TeamOverviewData fixture(bool few) {
     const QDate today = toolkit::Clock::today();
     static const char *const names[][2] = {
-        {"Lukas", "Hoffmann"}, {"Jonas", "Müller-Lüdenscheidt"}, {"Mehmet", "Yılmaz"}, {"Felix", "Becker"},
-        {"Lea", "Schulz"},     {"Tobias", "Krause"},             {"Sophie", "Wagner"}, {"Daniel", "Schäfer"},
+        {"Lukas", "Hoffmann"}, {"Jonas", "Müller-Lüdenscheidt"},
+        {"Mehmet", "Yılmaz"},  {"Felix", "Becker"},
+        {"Lea", "Schulz"},     {"Tobias", "Krause"},
+        {"Sophie", "Wagner"},  {"Daniel", "Schäfer"},
         {"Katrin", "Vogel"},   {"Anna", "Richter"},
     };
-    static const char *const types[] = {"GLASFASER_HAUSANSCHLUSS", "ROUTER_TAUSCH", "ENTSTOERUNG",
-                                        "MONTAGE_APL", "SAT_AUSRICHTUNG", "SMART_METER"};
+    static const char *const types[] = {
+        "GLASFASER_HAUSANSCHLUSS", "ROUTER_TAUSCH", "ENTSTOERUNG", "MONTAGE_APL",
+        "SAT_AUSRICHTUNG",         "SMART_METER"};
     TeamOverviewData data;
     const int people = few ? 2 : 10;
     for (int i = 0; i < people; ++i) {
@@ -48,9 +51,9 @@ TeamOverviewData fixture(bool few) {
         a.id = QStringLiteral("0b6e2f4a-1c3d-4e5f-8a9b-%1").arg(i + 1, 12, 10, QLatin1Char('0'));
         a.firstname = QString::fromUtf8(names[i][0]);
         a.lastname = QString::fromUtf8(names[i][1]);
-        a.scopes = i == 8 ? QList<UserScope>{UserScope::COMPANY_ADMIN, UserScope::DESKTOP}
-                 : i == 9 ? QList<UserScope>{UserScope::SICK_MANAGE, UserScope::DESKTOP}
-                          : QList<UserScope>{UserScope::TECHNICIAN};
+        a.scopes = i == 8   ? QList<UserScope>{UserScope::COMPANY_ADMIN, UserScope::DESKTOP}
+                   : i == 9 ? QList<UserScope>{UserScope::SICK_MANAGE, UserScope::DESKTOP}
+                            : QList<UserScope>{UserScope::TECHNICIAN};
         a.created = at(today.addDays(-(i * 9 + 3)), 9);
         data.accounts.append(a);
     }
@@ -141,7 +144,8 @@ TeamOverviewScreen *showPage(const GalleryContext &c, TeamOverviewServices s) {
 
 } // namespace
 
-QUORVEL_GALLERY_SCREEN(team_overview_7_days, [](const GalleryContext &c) { showPage(c, services(fixture(false))); });
+QUORVEL_GALLERY_SCREEN(team_overview_7_days,
+                       [](const GalleryContext &c) { showPage(c, services(fixture(false))); });
 
 QUORVEL_GALLERY_SCREEN(team_overview_30_days, [](const GalleryContext &c) {
     TeamOverviewScreen *page = showPage(c, services(fixture(false)));
@@ -158,7 +162,8 @@ QUORVEL_GALLERY_SCREEN(team_overview_30_days_rankings, [](const GalleryContext &
     }
 });
 
-QUORVEL_GALLERY_SCREEN(team_overview_few_data, [](const GalleryContext &c) { showPage(c, services(fixture(true))); });
+QUORVEL_GALLERY_SCREEN(team_overview_few_data,
+                       [](const GalleryContext &c) { showPage(c, services(fixture(true))); });
 
 QUORVEL_GALLERY_SCREEN(team_overview_loading, [](const GalleryContext &c) {
     TeamOverviewServices s = services(fixture(false));

@@ -45,7 +45,8 @@ TeamOverviewScreen::TeamOverviewScreen(ApiService &api, QWidget *parent)
 TeamOverviewScreen::TeamOverviewScreen(TeamOverviewServices services, QWidget *parent)
     : AdminListPage(QStringLiteral("Team Übersicht"), parent) {
     setObjectName(QStringLiteral("teamOverviewScreen"));
-    m_state = new TeamOverviewState(std::move(services), []() { return toolkit::Clock::now(); }, this);
+    m_state = new TeamOverviewState(
+        std::move(services), []() { return toolkit::Clock::now(); }, this);
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("teamOverviewScroll"));
@@ -94,8 +95,8 @@ TeamOverviewScreen::TeamOverviewScreen(TeamOverviewServices services, QWidget *p
 
     auto *period = new SectionCard(QStringLiteral("Zeitraum"), m_figures);
     period->setObjectName(QStringLiteral("periodFilterCard"));
-    period->contentLayout()->addWidget(makeStyledLabel(QStringLiteral("Filtert Heatmap, Rankings und Trends"), 13,
-                                                       QFont::Normal, hintColor(), period));
+    period->contentLayout()->addWidget(makeStyledLabel(QStringLiteral("Filtert Heatmap, Rankings und Trends"),
+                                                       13, QFont::Normal, hintColor(), period));
     auto *segments = new QHBoxLayout;
     segments->setSpacing(8);
     auto *choice = new QButtonGroup(this);

@@ -6,10 +6,18 @@ namespace quorvel::app::overview {
 
 TeamOverviewServices apiTeamOverviewServices(ApiService &api) {
     TeamOverviewServices services;
-    services.fetchAccounts = [&api]() { return api.fetchAccounts(); };
-    services.fetchVacations = [&api]() { return api.fetchAdminVacations(); };
-    services.fetchSickNotes = [&api]() { return api.fetchAdminSickNotes(); };
-    services.fetchServices = [&api]() { return api.fetchAdminServices(); };
+    services.fetchAccounts = [&api]() {
+        return api.fetchAccounts();
+    };
+    services.fetchVacations = [&api]() {
+        return api.fetchAdminVacations();
+    };
+    services.fetchSickNotes = [&api]() {
+        return api.fetchAdminSickNotes();
+    };
+    services.fetchServices = [&api]() {
+        return api.fetchAdminServices();
+    };
     return services;
 }
 

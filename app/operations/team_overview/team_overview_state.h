@@ -39,7 +39,8 @@ public:
     static constexpr int kLongPeriod = 30;
 
     // `now` gives the local time (the toolkit's clock on the page).
-    TeamOverviewState(TeamOverviewServices services, std::function<QDateTime()> now, QObject *parent = nullptr);
+    TeamOverviewState(TeamOverviewServices services, std::function<QDateTime()> now,
+                      QObject *parent = nullptr);
 
     QCoro::Task<> loadTeamOverview();
     // Stores the lists, counts for `today`, then recomputeTrends().

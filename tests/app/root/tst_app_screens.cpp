@@ -63,8 +63,8 @@ private Q_SLOTS:
             << Screen::AccountAdmin << QStringLiteral("quorvel::app::admin::AccountAdminScreen") << none;
         QTest::newRow("MyServices") << Screen::MyServices << QStringLiteral("quorvel::app::MyServicesScreen")
                                     << none;
-        QTest::newRow("TeamOverview") << Screen::TeamOverview
-                                      << QStringLiteral("quorvel::app::overview::TeamOverviewScreen") << none;
+        QTest::newRow("TeamOverview")
+            << Screen::TeamOverview << QStringLiteral("quorvel::app::overview::TeamOverviewScreen") << none;
         const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
         QTest::newRow("VacationAdmin") << Screen::VacationAdmin << placeholder << QStringLiteral("Urlaub");
         QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");

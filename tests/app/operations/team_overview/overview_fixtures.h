@@ -25,7 +25,8 @@ inline app::Account technician(const QString &id, const QString &first, const QS
     return a;
 }
 
-inline app::ServiceEntry service(const QString &accountId, app::Instant created, const QString &type = QStringLiteral("MONTAGE"),
+inline app::ServiceEntry service(const QString &accountId, app::Instant created,
+                                 const QString &type = QStringLiteral("MONTAGE"),
                                  const QString &status = QStringLiteral("PENDING")) {
     app::ServiceEntry e;
     e.accountId = accountId;
@@ -35,7 +36,8 @@ inline app::ServiceEntry service(const QString &accountId, app::Instant created,
     return e;
 }
 
-inline app::VacationRequest vacation(QDate first, QDate last, const QString &status = QStringLiteral("APPROVED"),
+inline app::VacationRequest vacation(QDate first, QDate last,
+                                     const QString &status = QStringLiteral("APPROVED"),
                                      const QString &type = QStringLiteral("NORMAL")) {
     app::VacationRequest v;
     v.start = at(first, QTime(0, 0));

@@ -40,10 +40,12 @@ private Q_SLOTS:
         QTest::newRow("2 / 4") << 7 << 2 << 4 << std::optional<double>(-0.5) << QStringLiteral("-50% vs 7T");
         QTest::newRow("equal") << 7 << 5 << 5 << std::optional<double>(0.0) << QStringLiteral("+0% vs 7T");
         QTest::newRow("0 / 2") << 7 << 0 << 2 << std::optional<double>(-1.0) << QStringLiteral("-100% vs 7T");
-        QTest::newRow("half up") << 7 << 9 << 8 << std::optional<double>(0.125) << QStringLiteral("+13% vs 7T");
+        QTest::newRow("half up") << 7 << 9 << 8 << std::optional<double>(0.125)
+                                 << QStringLiteral("+13% vs 7T");
         QTest::newRow("half down, away from zero")
             << 7 << 7 << 8 << std::optional<double>(-0.125) << QStringLiteral("-13% vs 7T");
-        QTest::newRow("30 days") << 30 << 1 << 4 << std::optional<double>(-0.75) << QStringLiteral("-75% vs 30T");
+        QTest::newRow("30 days") << 30 << 1 << 4 << std::optional<double>(-0.75)
+                                 << QStringLiteral("-75% vs 30T");
         QTest::newRow("30 days, rising")
             << 30 << 45 << 20 << std::optional<double>(1.25) << QStringLiteral("+125% vs 30T");
     }
@@ -77,7 +79,8 @@ private Q_SLOTS:
         QCOMPARE(trendRatio({firstOfCurrent}, n, today), std::optional<double>(1.0));
         QCOMPARE(trendRatio({lastOfPrevious}, n, today), std::optional<double>(-1.0));
         // The last instant of today is today's; the first of tomorrow is nobody's.
-        const Instant endOfToday = Instant::fromMSecsSinceEpoch(today.addDays(1).startOfDay().toMSecsSinceEpoch() - 1);
+        const Instant endOfToday =
+            Instant::fromMSecsSinceEpoch(today.addDays(1).startOfDay().toMSecsSinceEpoch() - 1);
         const Instant tomorrow = Instant::fromDateTime(today.addDays(1).startOfDay());
         QCOMPARE(dailyCounts({endOfToday, tomorrow}, n, today).last(), 1);
         QCOMPARE(dailyCounts({tomorrow}, n, today), QList<int>(n, 0));
@@ -114,17 +117,23 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<bool>("active");
         const QDate d(2025, 3, 30);
-        QTest::newRow("yesterday to tomorrow") << QDateTime(d.addDays(-1), QTime(9, 0)) << QDateTime(d.addDays(1), QTime(9, 0)) << true;
-        QTest::newRow("ended yesterday") << QDateTime(d.addDays(-3), QTime(0, 0)) << QDateTime(d.addDays(-1), QTime(23, 59)) << false;
-        QTest::newRow("starts tomorrow") << QDateTime(d.addDays(1), QTime(0, 0)) << QDateTime(d.addDays(4), QTime(0, 0)) << false;
-        QTest::newRow("the day itself, late") << QDateTime(d, QTime(23, 0)) << QDateTime(d, QTime(23, 30)) << true;
-        QTest::newRow("end before start") << QDateTime(d.addDays(1), QTime(0, 0)) << QDateTime(d.addDays(-1), QTime(0, 0)) << false;
+        QTest::newRow("yesterday to tomorrow")
+            << QDateTime(d.addDays(-1), QTime(9, 0)) << QDateTime(d.addDays(1), QTime(9, 0)) << true;
+        QTest::newRow("ended yesterday")
+            << QDateTime(d.addDays(-3), QTime(0, 0)) << QDateTime(d.addDays(-1), QTime(23, 59)) << false;
+        QTest::newRow("starts tomorrow")
+            << QDateTime(d.addDays(1), QTime(0, 0)) << QDateTime(d.addDays(4), QTime(0, 0)) << false;
+        QTest::newRow("the day itself, late")
+            << QDateTime(d, QTime(23, 0)) << QDateTime(d, QTime(23, 30)) << true;
+        QTest::newRow("end before start")
+            << QDateTime(d.addDays(1), QTime(0, 0)) << QDateTime(d.addDays(-1), QTime(0, 0)) << false;
     }
     void activeOn() {
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
         QFETCH(bool, active);
-        QCOMPARE(isActiveOn(QDate(2025, 3, 30), Instant::fromDateTime(start), Instant::fromDateTime(end)), active);
+        QCOMPARE(isActiveOn(QDate(2025, 3, 30), Instant::fromDateTime(start), Instant::fromDateTime(end)),
+                 active);
     }
 };
 

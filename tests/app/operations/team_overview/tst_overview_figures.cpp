@@ -49,10 +49,10 @@ private Q_SLOTS:
                          service(id("t"), at(kToday), id("X"), id("PENDING_X"))};
 
         TodayCounters expected;
-        expected.technicians = 3;     // TECHNICIAN, COMPANY_ADMIN and SUB_VIEW
-        expected.openVacations = 2;   // exactly PENDING or NEW
-        expected.vacationToday = 2;   // the lower-case pending one and the rejected one
-        expected.sickToday = 2;       // yesterday to tomorrow, and today
+        expected.technicians = 3;   // TECHNICIAN, COMPANY_ADMIN and SUB_VIEW
+        expected.openVacations = 2; // exactly PENDING or NEW
+        expected.vacationToday = 2; // the lower-case pending one and the rejected one
+        expected.sickToday = 2;     // yesterday to tomorrow, and today
         expected.services = 5;
         expected.pendingServices = 3; // any letter case
         QCOMPARE(todayCounters(data, kToday), expected);
@@ -61,7 +61,8 @@ private Q_SLOTS:
     void rankings() {
         const int n = 7;
         TeamOverviewData data;
-        data.accounts = {technician(id("a"), id(" Ada "), id("Lang ")), technician(id("b"), id("Ben"), id("Ott"))};
+        data.accounts = {technician(id("a"), id(" Ada "), id("Lang ")),
+                         technician(id("b"), id("Ben"), id("Ott"))};
         // Current window: days 0 .. 6 back, previous: 7 .. 13 back.
         const Instant firstCurrent = Instant::fromDateTime(kToday.addDays(-(n - 1)).startOfDay());
         const Instant lastPrevious = Instant::fromMSecsSinceEpoch(firstCurrent.toMSecsSinceEpoch() - 1);
@@ -72,8 +73,11 @@ private Q_SLOTS:
             service(id("a"), at(kToday), id("MONTAGE"), id("REJECTED")),
             service(id("a"), at(kToday.addDays(-3)), id("ROUTER")),
             service(id("gone"), at(kToday.addDays(-2)), id("ROUTER")),
-            service(id("a"), lastPrevious), service(id("a"), firstPrevious), service(id("a"), at(kToday.addDays(-10))),
-            service(id("gone"), beforePrevious), service(id("b"), at(kToday.addDays(-8))),
+            service(id("a"), lastPrevious),
+            service(id("a"), firstPrevious),
+            service(id("a"), at(kToday.addDays(-10))),
+            service(id("gone"), beforePrevious),
+            service(id("b"), at(kToday.addDays(-8))),
             service(id("a"), at(kToday.addDays(1))), // after today: in no window
         };
         const OverviewFigures figures(data, kToday);
@@ -102,7 +106,8 @@ private Q_SLOTS:
         QHash<QString, int> current;
         for (int i = 0; i < 7; ++i)
             current.insert(QString::number(i), 10 + i);
-        const Ranking ranking = rankingRows(current, {{id("6"), 20}, {id("5"), 0}}, [](const QString &k) { return k; });
+        const Ranking ranking =
+            rankingRows(current, {{id("6"), 20}, {id("5"), 0}}, [](const QString &k) { return k; });
         QCOMPARE(ranking.total, 91);
         QCOMPARE(labels(ranking), (QStringList{id("6"), id("5"), id("4"), id("3"), id("2")}));
         int shares = 0;
@@ -122,7 +127,8 @@ private Q_SLOTS:
         data.vacations = {vacation(kToday.addDays(-2), kToday.addDays(5), id("REJECTED"))};
         data.sickNotes = {sickNote(kToday.addDays(-20), kToday.addDays(-6), id("whatever")),
                           sickNote(kToday.addDays(2), kToday.addDays(-2))}; // end before start: nowhere
-        data.services = {service(id("a"), at(kToday.addDays(-1), QTime(0, 0))), service(id("a"), at(kToday.addDays(-7)))};
+        data.services = {service(id("a"), at(kToday.addDays(-1), QTime(0, 0))),
+                         service(id("a"), at(kToday.addDays(-7)))};
         const OverviewFigures figures(data, kToday);
         const QList<HeatDay> days = heatmapDays(figures, 7);
         QList<int> counts;

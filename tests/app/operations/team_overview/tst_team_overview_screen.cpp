@@ -54,7 +54,8 @@ TeamOverviewData fixture() {
                      technician(QStringLiteral("b"), QStringLiteral("Ben"), QStringLiteral("Ott"))};
     data.services = {service(QStringLiteral("a"), at(kToday, QTime(9, 0)), QStringLiteral("MONTAGE")),
                      service(QStringLiteral("a"), at(kToday.addDays(-1))),
-                     service(QStringLiteral("b"), at(kToday.addDays(-12)), QStringLiteral("ROUTER"), QStringLiteral("APPROVED"))};
+                     service(QStringLiteral("b"), at(kToday.addDays(-12)), QStringLiteral("ROUTER"),
+                             QStringLiteral("APPROVED"))};
     data.vacations = {vacation(kToday.addDays(-2), kToday.addDays(5), QStringLiteral("NEW"))};
     data.sickNotes = {sickNote(kToday.addDays(-1), kToday.addDays(1))};
     return data;
@@ -129,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(page->heatmap()->days().last().count, 3); // one service, the vacation, the sick note
         QCOMPARE(page->rankingsTitle()->text(), QStringLiteral("Top Rankings (Letzte 7 Tage)"));
         QCOMPARE(accessibleValue(page->technicianRanking()), QStringLiteral("Ada Lang, 2 · 100%"));
-        QCOMPARE(accessibleValue(page->timeline()), QStringLiteral("Service: MONTAGE; Urlaub: NORMAL; Krank: NEW"));
+        QCOMPARE(accessibleValue(page->timeline()),
+                 QStringLiteral("Service: MONTAGE; Urlaub: NORMAL; Krank: NEW"));
 
         QTest::mouseClick(page->periodChip(30), Qt::LeftButton);
         QVERIFY(page->periodChip(30)->isChecked());
@@ -194,7 +196,8 @@ private Q_SLOTS:
                 inFirstRow += c->y() == m.top() ? 1 : 0;
             QCOMPARE(inFirstRow, columns);
             const QSize cell = grid->cards().first()->size();
-            QVERIFY2(qAbs(qreal(cell.width()) / cell.height() - kpiCellRatio(width)) < 0.03, qPrintable(QString::number(width)));
+            QVERIFY2(qAbs(qreal(cell.width()) / cell.height() - kpiCellRatio(width)) < 0.03,
+                     qPrintable(QString::number(width)));
         }
     }
 
@@ -258,7 +261,8 @@ private Q_SLOTS:
         QVERIFY(history);
         if (dialog)
             QVERIFY(history->width() <= 420);
-        QCOMPARE(history->findChild<QLabel *>(QStringLiteral("kpiHistoryTitle"))->text(), QStringLiteral("Services"));
+        QCOMPARE(history->findChild<QLabel *>(QStringLiteral("kpiHistoryTitle"))->text(),
+                 QStringLiteral("Services"));
         QCOMPARE(history->sum7()->text(), QStringLiteral("9"));   // 7 of the thirty, today's and yesterday's
         QCOMPARE(history->sum30()->text(), QStringLiteral("33")); // the thirty and the fixture's three
         QCOMPARE(history->sparkline7()->series().size(), 7);
@@ -283,7 +287,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isLoading());
         QVERIFY(!page->loadFailure()->isVisible());
 
-        QTest::ignoreMessage(QtWarningMsg, "Fehler beim Laden der Dashboard-Stats: Exception: Verbindung fehlgeschlagen");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Fehler beim Laden der Dashboard-Stats: Exception: Verbindung fehlgeschlagen");
         QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
         QTRY_VERIFY(page->loadFailure()->isVisible());
         QVERIFY(!page->isLoading());
@@ -301,7 +306,8 @@ private Q_SLOTS:
         Lists lists;
         lists.good = 0;
         test::ShellWindow window(QSize(800, 900));
-        QTest::ignoreMessage(QtWarningMsg, "Fehler beim Laden der Dashboard-Stats: Exception: Verbindung fehlgeschlagen");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Fehler beim Laden der Dashboard-Stats: Exception: Verbindung fehlgeschlagen");
         auto *page = new TeamOverviewScreen(lists.services());
         window.show(page);
         QTRY_VERIFY(page->loadFailure()->isVisible());

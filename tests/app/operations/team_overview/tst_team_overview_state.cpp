@@ -125,7 +125,8 @@ private Q_SLOTS:
         Backend backend;
         TeamOverviewState state(backend.callables(), noon);
         TeamOverviewData data;
-        data.services = {service(QStringLiteral("a"), at(kToday)), service(QStringLiteral("a"), at(kToday.addDays(-10))),
+        data.services = {service(QStringLiteral("a"), at(kToday)),
+                         service(QStringLiteral("a"), at(kToday.addDays(-10))),
                          service(QStringLiteral("a"), at(kToday.addDays(-40)))};
         state.applyTeamOverviewData(data, kToday);
         QCOMPARE(state.series(Kpi::Services), (QList<int>{0, 0, 0, 0, 0, 0, 1}));
