@@ -96,6 +96,19 @@ QString accessibleValue(QWidget *widget) {
     return iface ? iface->text(QAccessible::Value) : QString();
 }
 
+// A page on `lists`, inside `shell` when given, shown after its first load ended.
+TeamOverviewScreen *openPage(test::ShellWindow &window, Lists &lists, FakeShell *shell = nullptr) {
+    auto *page = new TeamOverviewScreen(lists.services());
+    if (shell) {
+        (new QVBoxLayout(shell))->addWidget(page);
+        window.show(shell);
+    } else {
+        window.show(page);
+    }
+    QTest::qWaitFor([page]() { return !page->isLoading(); });
+    return page;
+}
+
 KpiCard *card(TeamOverviewScreen *page, Kpi kpi) {
     return page->kpiGrid()->cards().at(qsizetype(kpi));
 }
@@ -111,9 +124,8 @@ private Q_SLOTS:
     void showsTheFiguresAndSwitchesThePeriod() {
         Lists lists;
         test::ShellWindow window(QSize(1280, 900));
-        auto *page = new TeamOverviewScreen(lists.services());
-        window.show(page);
-        QTRY_VERIFY(!page->isLoading());
+        TeamOverviewScreen *page = openPage(window, lists);
+        QVERIFY(!page->isLoading());
         QCOMPARE(lists.loads, 1);
 
         QStringList pills;
@@ -151,9 +163,8 @@ private Q_SLOTS:
         for (int i = 0; i < 150; ++i)
             lists.data.services.append(service(QStringLiteral("a"), at(kToday.addDays(-100))));
         test::ShellWindow window(QSize(800, 900));
-        auto *page = new TeamOverviewScreen(lists.services());
-        window.show(page);
-        QTRY_VERIFY(!page->isLoading());
+        TeamOverviewScreen *page = openPage(window, lists);
+        QVERIFY(!page->isLoading());
         CounterPill *pending = page->counters().first();
         QCOMPARE(pending->text(), QStringLiteral("Offene Services: 150"));
         test::settle();
@@ -167,9 +178,8 @@ private Q_SLOTS:
     void heatmapTooltip() {
         Lists lists;
         test::ShellWindow window(QSize(1280, 900));
-        auto *page = new TeamOverviewScreen(lists.services());
-        window.show(page);
-        QTRY_VERIFY(!page->isLoading());
+        TeamOverviewScreen *page = openPage(window, lists);
+        QVERIFY(!page->isLoading());
         ActivityHeatmap *heatmap = page->heatmap();
         const QRect square = heatmap->squareRect(5); // yesterday
         QVERIFY(!square.isEmpty());
@@ -181,9 +191,8 @@ private Q_SLOTS:
     void kpiColumnsFollowTheGridWidth() {
         Lists lists;
         test::ShellWindow window(QSize(1280, 900));
-        auto *page = new TeamOverviewScreen(lists.services());
-        window.show(page);
-        QTRY_VERIFY(!page->isLoading());
+        TeamOverviewScreen *page = openPage(window, lists);
+        QVERIFY(!page->isLoading());
         KpiGrid *grid = page->kpiGrid();
         const QList<std::pair<int, int>> widthsAndColumns{{1201, 4}, {1200, 3}, {901, 3}, {900, 2}, {480, 2}};
         for (const auto &[width, columns] : widthsAndColumns) {
@@ -205,11 +214,8 @@ private Q_SLOTS:
         Lists lists;
         test::ShellWindow window(QSize(1280, 900));
         auto *shell = new FakeShell;
-        auto *layout = new QVBoxLayout(shell);
-        auto *page = new TeamOverviewScreen(lists.services());
-        layout->addWidget(page);
-        window.show(shell);
-        QTRY_VERIFY(!page->isLoading());
+        TeamOverviewScreen *page = openPage(window, lists, shell);
+        QVERIFY(!page->isLoading());
         QTest::mouseClick(card(page, Kpi::Vacations), Qt::LeftButton);
         QTest::mouseClick(card(page, Kpi::Sick), Qt::LeftButton);
         card(page, Kpi::Services)->setFocus();
@@ -219,9 +225,8 @@ private Q_SLOTS:
 
         // Outside a shell a tap does nothing.
         FakeShell elsewhere;
-        auto *alone = new TeamOverviewScreen(lists.services());
-        window.show(alone);
-        QTRY_VERIFY(!alone->isLoading());
+        TeamOverviewScreen *alone = openPage(window, lists);
+        QVERIFY(!alone->isLoading());
         QTest::mouseClick(card(alone, Kpi::Vacations), Qt::LeftButton);
         QVERIFY(elsewhere.selected.isEmpty());
         QCOMPARE(window.navigator()->overlays()->count(), 0);
@@ -241,11 +246,8 @@ private Q_SLOTS:
             lists.data.services.append(service(QStringLiteral("b"), at(kToday.addDays(-back))));
         test::ShellWindow window(size);
         auto *shell = new FakeShell;
-        auto *layout = new QVBoxLayout(shell);
-        auto *page = new TeamOverviewScreen(lists.services());
-        layout->addWidget(page);
-        window.show(shell);
-        QTRY_VERIFY(!page->isLoading());
+        TeamOverviewScreen *page = openPage(window, lists, shell);
+        QVERIFY(!page->isLoading());
         page->state()->setPeriodDays(30); // the history keeps 7 and 30 days whatever the period
 
         KpiCard *services = card(page, Kpi::Services);
@@ -282,9 +284,8 @@ private Q_SLOTS:
         Lists lists;
         lists.good = 1;
         test::ShellWindow window(QSize(1280, 900));
-        auto *page = new TeamOverviewScreen(lists.services());
-        window.show(page);
-        QTRY_VERIFY(!page->isLoading());
+        TeamOverviewScreen *page = openPage(window, lists);
+        QVERIFY(!page->isLoading());
         QVERIFY(!page->loadFailure()->isVisible());
 
         QTest::ignoreMessage(QtWarningMsg,
