@@ -181,3 +181,9 @@ QUORVEL_GALLERY_SCREEN(team_overview_failed, [](const GalleryContext &c) {
 
 QUORVEL_GALLERY_SCREEN(team_overview_failed_first,
                        [](const GalleryContext &c) { showPage(c, services(fixture(false), 0)); });
+
+// A long press on "Services": a dialog on wide windows, a sheet on narrow ones.
+QUORVEL_GALLERY_SCREEN(team_overview_history, [](const GalleryContext &c) {
+    TeamOverviewScreen *page = showPage(c, services(fixture(false)));
+    QCoro::Task<> history = page->showKpiHistory(app::overview::Kpi::Services);
+});

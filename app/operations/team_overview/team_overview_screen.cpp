@@ -16,6 +16,7 @@
 #include "toolkit/widgets/flow_layout.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -175,6 +176,7 @@ TeamOverviewScreen::TeamOverviewScreen(TeamOverviewServices services, QWidget *p
     m_rankingsLayout->addWidget(technicianCard, 1);
     m_rankingsLayout->addWidget(typeCard, 1);
     figures->addWidget(m_rankings);
+    m_rankings->installEventFilter(this);
 
     m_column->addWidget(m_figures);
     m_column->addStretch(1);
@@ -236,9 +238,11 @@ void TeamOverviewScreen::layoutRankings() {
         m_rankingsLayout->setDirection(direction);
 }
 
-void TeamOverviewScreen::resizeEvent(QResizeEvent *event) {
-    AdminListPage::resizeEvent(event);
-    layoutRankings();
+bool TeamOverviewScreen::eventFilter(QObject *watched, QEvent *event) {
+    // The section's own width decides, once its layout has given it one.
+    if (watched == m_rankings && event->type() == QEvent::Resize)
+        layoutRankings();
+    return AdminListPage::eventFilter(watched, event);
 }
 
 void TeamOverviewScreen::selectPage(int page) {

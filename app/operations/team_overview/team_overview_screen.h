@@ -56,9 +56,10 @@ public:
     QPushButton *retryButton() const { return m_retry; }
     QWidget *figures() const { return m_figures; }
     QLabel *rankingsTitle() const { return m_rankingsTitle; }
+    QWidget *rankingsSection() const { return m_rankings; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();

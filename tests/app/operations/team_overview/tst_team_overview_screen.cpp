@@ -210,6 +210,23 @@ private Q_SLOTS:
         }
     }
 
+    void rankingsStandSideBySideFrom900Px() {
+        Lists lists;
+        test::ShellWindow window(QSize(1280, 900));
+        TeamOverviewScreen *page = openPage(window, lists);
+        QWidget *technicians = page->technicianRanking()->parentWidget();
+        QWidget *types = page->typeRanking()->parentWidget();
+        QVERIFY(page->rankingsSection()->width() >= 900);
+        QCOMPARE(technicians->y(), types->y());
+        QCOMPARE(types->x() - technicians->geometry().right() - 1, 12);
+
+        window.resize(QSize(800, 900));
+        test::settle();
+        QVERIFY(page->rankingsSection()->width() < 900);
+        QCOMPARE(technicians->x(), types->x());
+        QVERIFY(types->y() > technicians->geometry().bottom());
+    }
+
     void cardTapSelectsItsPageThroughTheScope() {
         Lists lists;
         test::ShellWindow window(QSize(1280, 900));
