@@ -105,7 +105,8 @@ TeamOverviewScreen *openPage(test::ShellWindow &window, Lists &lists, FakeShell 
     } else {
         window.show(page);
     }
-    QTest::qWaitFor([page]() { return !page->isLoading(); });
+    // The callers check that the load has ended.
+    [[maybe_unused]] const bool ended = QTest::qWaitFor([page]() { return !page->isLoading(); });
     return page;
 }
 
