@@ -11,6 +11,7 @@
 #include "app/employee/sick_notes/my_sick_notes_screen.h"
 #include "app/employee/vacation/vacation_planner_screen.h"
 #include "app/operations/services/service_admin_screen.h"
+#include "app/operations/team_overview/team_overview_screen.h"
 #include "app/settings/settings_screen.h"
 #include "app/shells/admin_shell.h"
 #include "app/shells/main_shell.h"
@@ -52,7 +53,7 @@ void registerAppScreens(ApiService &api) {
     add<DashboardScreen>(api, Screen::EmployeeDashboard);
     add<SettingsScreen>(api, Screen::Settings);
 
-    addPlaceholder(Screen::TeamOverview, QStringLiteral("Dashboard"), glyphs::insights);
+    add<overview::TeamOverviewScreen>(api, Screen::TeamOverview);
     addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
     addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);

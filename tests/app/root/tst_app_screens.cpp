@@ -65,8 +65,9 @@ private Q_SLOTS:
             << Screen::ServiceAdmin << QStringLiteral("quorvel::app::services::ServiceAdminScreen") << none;
         QTest::newRow("MyServices") << Screen::MyServices << QStringLiteral("quorvel::app::MyServicesScreen")
                                     << none;
+        QTest::newRow("TeamOverview")
+            << Screen::TeamOverview << QStringLiteral("quorvel::app::overview::TeamOverviewScreen") << none;
         const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
-        QTest::newRow("TeamOverview") << Screen::TeamOverview << placeholder << QStringLiteral("Dashboard");
         QTest::newRow("VacationAdmin") << Screen::VacationAdmin << placeholder << QStringLiteral("Urlaub");
         QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");
         QTest::newRow("SickAdmin") << Screen::SickAdmin << placeholder << QStringLiteral("Krankheitstage");

@@ -63,6 +63,7 @@ QString pageLabel(const QWidget *page) {
 QString expectedPageLabel(int index) {
     // Built pages show their own titles.
     static const QHash<QString, QString> titles{
+        {QStringLiteral("Dashboard"), QStringLiteral("Team Übersicht")},
         {QStringLiteral("Accounts"), QStringLiteral("Account Verwaltung")},
         {QStringLiteral("Abrechnungen"), QStringLiteral("Lohnabrechnungen")},
         {QStringLiteral("Firmen"), QStringLiteral("Firmenverwaltung")},
@@ -338,7 +339,8 @@ void TestAdminShell::menuScopeFollowsLayout() {
     QVERIFY(scope.has_value());
     QVERIFY(scope->onSelectPage);
     QVERIFY(!scope->onOpenMenu);
-    QVERIFY(!page->findChild<QAbstractButton *>(QStringLiteral("adminMenuButton")));
+    const auto *menuButton = page->findChild<QAbstractButton *>(QStringLiteral("adminMenuButton"));
+    QVERIFY(!menuButton || !menuButton->isVisible());
     app::openAdminMenu(page);
     test::settle();
     QCOMPARE(window.navigator()->overlays()->count(), 0);
