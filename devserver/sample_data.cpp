@@ -1,6 +1,7 @@
 #include "devserver/sample_data.h"
 
 #include "devserver/sample_files.h"
+#include "devserver/sample_sick_admin.h"
 
 #include <QRandomGenerator>
 #include <QTime>
@@ -587,6 +588,7 @@ void seedCatalogue(BusinessData &business) {
 
 void seedSampleData(DevData &data) {
     Generator(data).run();
+    addSickAdminSamples(data);
 }
 
 QDate DevData::today() const {

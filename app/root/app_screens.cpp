@@ -1,6 +1,7 @@
 #include "app/root/app_screens.h"
 
 #include "app/admin/accounts/account_admin_screen.h"
+#include "app/admin/sick_notes/sick_admin_screen.h"
 #include "app/employee/dashboard/dashboard_screen.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/payslips/payslip_screen.h"
@@ -53,7 +54,7 @@ void registerAppScreens(ApiService &api) {
     addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
     addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
-    addPlaceholder(Screen::SickAdmin, QStringLiteral("Krankheitstage"), glyphs::medicalServices);
+    add<admin::SickAdminScreen>(api, Screen::SickAdmin);
     addPlaceholder(Screen::ServiceAdmin, QStringLiteral("Services"), glyphs::miscellaneousServices);
     addPlaceholder(Screen::PayslipAdmin, QStringLiteral("Abrechnungen"), glyphs::receiptLong);
     addPlaceholder(Screen::CompanyAdmin, QStringLiteral("Firmen"), glyphs::business);
