@@ -12,14 +12,15 @@
 #include "toolkit/widgets/text_label.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyleOptionFocusRect>
+
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel::app::admin {
 
@@ -44,6 +45,22 @@ QLabel *boldLabel(const QString &text, QWidget *parent) {
 QFont periodFont() {
     return styledFont(toolkit::currentTheme(), 14, QFont::Normal);
 }
+
+// One line in the theme's divider colour.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget *parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("editDialogDivider"));
+        setFixedHeight(1);
+        toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter(this).fillRect(rect(), toolkit::currentTheme().divider);
+    }
+};
 
 } // namespace
 
@@ -146,10 +163,7 @@ AdminEditDialog::AdminEditDialog(const QString &title, const QString &technician
     titleRow->addWidget(m_close);
     column->addLayout(titleRow);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setObjectName(QStringLiteral("editDialogDivider"));
-    column->addWidget(divider);
+    column->addWidget(new Divider(this));
     column->addSpacing(16);
     column->addWidget(technicianLine(technicianName, this));
     column->addSpacing(16);
@@ -176,7 +190,7 @@ AdminEditDialog::AdminEditDialog(const QString &title, const QString &technician
     buttons->addStretch(1);
     m_cancel = toolkit::makeButton(toolkit::ButtonVariant::Text, QStringLiteral("Abbrechen"), m_buttonRow);
     m_cancel->setObjectName(QStringLiteral("editDialogCancel"));
-    m_save = toolkit::makeButton(toolkit::ButtonVariant::Elevated, QStringLiteral("Speichern"), m_buttonRow);
+    m_save = toolkit::makeButton(toolkit::ButtonVariant::Filled, QStringLiteral("Speichern"), m_buttonRow);
     m_save->setObjectName(QStringLiteral("editDialogSave"));
     for (QPushButton *button : {m_cancel, m_save}) {
         button->setMinimumSize(120, 45);

@@ -233,6 +233,8 @@ QCoro::Task<> showCertificateDialog(QWidget *context, CertificateSource source,
     }
     toolkit::DialogOptions options;
     options.accessibleName = QStringLiteral("AU-Bescheinigung");
+    // The picture's 560 px and the dialog's own padding.
+    options.maxWidth = 560 + 2 * 24;
     QCoro::Task<QVariant> shown = navigator->showDialog(dialog, options);
     if (source.kind == CertificateSource::Kind::Address) {
         try {

@@ -186,12 +186,11 @@ QStringList sickStatusChips(const QList<SickRow> &rows) {
     return statuses;
 }
 
-SickSummary sickSummary(const QList<SickRow> &filtered, const std::function<qint64()> &nowMs) {
+SickSummary sickSummary(const QList<SickRow> &filtered, qint64 now) {
     SickSummary summary;
     for (const SickRow &row : filtered) {
         ++summary.notes;
         summary.days += row.days;
-        const qint64 now = nowMs();
         if (now >= row.note.start.toMSecsSinceEpoch() && now <= row.note.end.toMSecsSinceEpoch())
             ++summary.current;
         if (hasCertificate(row.note))

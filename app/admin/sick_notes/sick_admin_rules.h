@@ -87,8 +87,9 @@ QList<SickRow> filteredSickRows(const QList<SickRow> &rows, const SickFilters &f
 QStringList sickYearChips(const QList<SickRow> &rows);
 QStringList sickStatusChips(const QList<SickRow> &rows);
 
-// The summary over the filtered rows. The current count asks `nowMs` once
-// per note.
+// The summary over the filtered rows, with one `now` (milliseconds since
+// the epoch) for the whole pass: asking the clock once per note would cost
+// more than the rest of a redraw of a long list.
 struct SickSummary {
     qint64 notes = 0;
     qint64 days = 0;
@@ -96,7 +97,7 @@ struct SickSummary {
     qint64 withCertificate = 0;
     friend bool operator==(const SickSummary &, const SickSummary &) = default;
 };
-SickSummary sickSummary(const QList<SickRow> &filtered, const std::function<qint64()> &nowMs);
+SickSummary sickSummary(const QList<SickRow> &filtered, qint64 now);
 
 // The edit dialog's status options, in order, and its initial status: the
 // note's upper-cased status when it is one of them, else PENDING.

@@ -29,7 +29,7 @@ class SickAdminState : public QObject {
     Q_OBJECT
 public:
     using FetchData = std::function<QCoro::Task<SickAdminData>()>;
-    // Milliseconds since the epoch: the summary asks once per note.
+    // Milliseconds since the epoch, asked once per filtering pass and summary.
     using Now = std::function<qint64()>;
 
     SickAdminState(FetchData fetch, Now now, QObject *parent = nullptr);
@@ -49,7 +49,7 @@ public:
     QList<SickRow> filtered() const {
         return filteredSickRows(m_rows, m_filters, QDateTime::fromMSecsSinceEpoch(m_now()));
     }
-    SickSummary summary(const QList<SickRow> &filtered) const { return sickSummary(filtered, m_now); }
+    SickSummary summary(const QList<SickRow> &filtered) const { return sickSummary(filtered, m_now()); }
     QStringList yearChips() const { return sickYearChips(m_rows); }
     QStringList statusChips() const { return sickStatusChips(m_rows); }
 

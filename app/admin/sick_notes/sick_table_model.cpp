@@ -91,6 +91,8 @@ QVariant SickTableModel::data(const QModelIndex &index, int role) const {
         case roles::Glyph:
             // Without a certificate: the same icon, muted, not a button.
             return present ? QVariant() : QVariant(uint(glyphs::description));
+        case roles::Accent:
+            return present ? QVariant() : QVariant(QColor(0x9E, 0x9E, 0x9E, 0x99));
         case Qt::AccessibleTextRole:
             return present ? QStringLiteral("Attest anzeigen") : QStringLiteral("Kein Attest");
         default:

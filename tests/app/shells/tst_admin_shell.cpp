@@ -60,6 +60,8 @@ QString pageLabel(const QWidget *page) {
 
 // What the page of an entry shows as its label.
 QString expectedPageLabel(int index) {
+    if (kSuperAdminLabels[index] == QStringLiteral("Krankheitstage"))
+        return QStringLiteral("Krankheitstage Übersicht");
     return kSuperAdminLabels[index] == QStringLiteral("Accounts") ? QStringLiteral("Account Verwaltung")
                                                                   : kSuperAdminLabels[index];
 }
@@ -224,7 +226,7 @@ void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
     QCOMPARE(window.navigator()->overlays()->count(), 0);
     QCOMPARE(shell->selectedIndex(), 4);
     QCOMPARE(builtSlots(*shell), (QList<int>{0, 4}));
-    QCOMPARE(pageLabel(shell->currentPage()), QStringLiteral("Krankheitstage"));
+    QCOMPARE(pageLabel(shell->currentPage()), QStringLiteral("Krankheitstage Übersicht"));
     QVERIFY(shell->currentPage()->isVisible());
     const QPointer<QWidget> sick = shell->currentPage();
 

@@ -244,17 +244,15 @@ void TestSickAdminRules::chipsComeFromAllRowsAndSummaryFromTheFiltered() {
     QCOMPARE(sickYearChips({}), QStringList());
 
     const qint64 now = localAt(2025, 6, 10, 12).toMSecsSinceEpoch();
-    int asked = 0;
-    const auto clock = [&asked, now]() {
-        ++asked;
-        return now;
-    };
-    QCOMPARE(sickSummary(rows, clock), (SickSummary{4, 4 + 3 + 3 + 2, 1, 2}));
-    QCOMPARE(asked, 4); // a fresh now per note
+    QCOMPARE(sickSummary(rows, now), (SickSummary{4, 4 + 3 + 3 + 2, 1, 2}));
+    // Both ends of a period count as current.
+    QCOMPARE(sickSummary(rows, localAt(2025, 6, 9).toMSecsSinceEpoch()).current, 1);
+    QCOMPARE(sickSummary(rows, localAt(2025, 6, 11).toMSecsSinceEpoch()).current, 1);
+    QCOMPARE(sickSummary(rows, localAt(2025, 6, 11).toMSecsSinceEpoch() + 1).current, 0);
     SickFilters filters;
     filters.search = u"becker"_s;
     const QList<SickRow> filtered = filteredSickRows(rows, filters, QDateTime::fromMSecsSinceEpoch(now));
-    QCOMPARE(sickSummary(filtered, clock), (SickSummary{2, 6, 1, 1}));
+    QCOMPARE(sickSummary(filtered, now), (SickSummary{2, 6, 1, 1}));
 }
 
 void TestSickAdminRules::certificateSource_data() {
