@@ -2,6 +2,7 @@
 
 #include "devserver/sample_files.h"
 #include "devserver/sample_services.h"
+#include "devserver/sample_sick_admin.h"
 
 #include <QRandomGenerator>
 #include <QTime>
@@ -589,6 +590,7 @@ void seedCatalogue(BusinessData &business) {
 
 void seedSampleData(DevData &data) {
     Generator(data).run();
+    addSickAdminSamples(data);
 }
 
 QDate DevData::today() const {

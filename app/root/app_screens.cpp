@@ -3,6 +3,7 @@
 #include "app/admin/accounts/account_admin_screen.h"
 #include "app/admin/companies/company_admin_screen.h"
 #include "app/admin/payslips/payslip_admin_screen.h"
+#include "app/admin/sick_notes/sick_admin_screen.h"
 #include "app/employee/dashboard/dashboard_screen.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/payslips/payslip_screen.h"
@@ -57,7 +58,7 @@ void registerAppScreens(ApiService &api) {
     addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
     addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
-    addPlaceholder(Screen::SickAdmin, QStringLiteral("Krankheitstage"), glyphs::medicalServices);
+    add<admin::SickAdminScreen>(api, Screen::SickAdmin);
     add<services::ServiceAdminScreen>(api, Screen::ServiceAdmin);
     add<admin::PayslipAdminScreen>(api, Screen::PayslipAdmin);
     add<admin::CompanyAdminScreen>(api, Screen::CompanyAdmin);

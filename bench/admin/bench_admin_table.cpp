@@ -11,6 +11,7 @@
 #include "app/core/model/json.h"
 #include "app/core/records/json_read.h"
 #include "app/ui/app_theme.h"
+#include "bench/admin/admin_bench_support.h"
 #include "bench/datagen/datasets.h"
 #include "bench/frame_timing.h"
 #include "toolkit/theme/theme_controller.h"
@@ -30,12 +31,11 @@ using quorvel::bench::medianMs;
 using quorvel::bench::report;
 using quorvel::bench::settle;
 using namespace quorvel::app::admin;
+using namespace quorvel::bench;
 
 namespace {
 
 constexpr int kAccounts = 50'000;
-constexpr int kRuns = 25;
-constexpr double kTargetMs = 16.0;
 
 QList<app::Account> accounts() {
     const QByteArray body = datagen::accountsJson(kAccounts, 20240301);
@@ -104,5 +104,7 @@ int main(int argc, char *argv[]) {
     report(out, "keystroke, narrow match", narrowKeystroke, kTargetMs);
     report(out, "header tap \"Mitarbeiter\" (sort 50,000 + redraw)", nameTap, kTargetMs);
     report(out, "header tap \"Rollen\" (sort 50,000 + redraw)", scopesTap, kTargetMs);
+
+    benchSickNotePage(out);
     return 0;
 }

@@ -186,7 +186,8 @@ void ModalOverlay::layoutPanel() {
     if (m_kind == Kind::Dialog) {
         const DialogStyle &d = currentTheme().dialog;
         const QRect avail = area.marginsRemoved(d.insetPadding);
-        const int maxW = std::max(0, std::min(d.maxWidth, avail.width()));
+        const int cap = m_geometry.maxWidth < 0 ? d.maxWidth : m_geometry.maxWidth;
+        const int maxW = std::max(0, std::min(cap, avail.width()));
         const int w = std::clamp(m_panel->sizeHint().width(), std::min(d.minWidth, maxW), maxW);
         const int hintH =
             m_panel->hasHeightForWidth() ? m_panel->heightForWidth(w) : m_panel->sizeHint().height();
@@ -301,6 +302,7 @@ ModalOverlay *OverlayHost::openDialog(QWidget *content, const DialogOptions &opt
                                       ResultCallback onResult) {
     ModalOverlay::Geometry geometry;
     geometry.endEdge = options.endEdge;
+    geometry.maxWidth = options.maxWidth;
     geometry.slideMs = options.endEdge ? options.slideMs : 0;
     geometry.slideIn = options.slideIn;
     geometry.slideOut = options.slideOut;

@@ -21,6 +21,7 @@ struct DialogOptions {
     QColor background;              // invalid: the theme's dialog colour
     bool surface = true;            // false: the content draws its own shape
     QString accessibleName;
+    int maxWidth = -1; // -1: the theme's (560); a wider content asks for more
     // A side panel: the content stands at the end edge, as tall as the
     // window, instead of in the centre.
     bool endEdge = false;

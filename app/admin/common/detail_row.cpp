@@ -75,9 +75,17 @@ DetailRow::DetailRow(const DetailRowSpec &spec, LabelLook look, QWidget *parent)
 }
 
 QCoro::Task<> showDetailsDialog(QWidget *context, const QString &title, const QList<DetailRowSpec> &rows) {
+    QCoro::Task<QVariant> shown = showDetailsDialog(context, title, rows, nullptr);
+    co_await std::move(shown);
+}
+
+QCoro::Task<QVariant> showDetailsDialog(QWidget *context, const QString &title,
+                                        const QList<DetailRowSpec> &rows, QWidget *tail) {
     toolkit::Navigator *navigator = toolkit::Navigator::of(context);
-    if (!navigator)
-        co_return;
+    if (!navigator) {
+        delete tail;
+        co_return QVariant();
+    }
     auto *dialog = new toolkit::AlertDialog;
     dialog->setObjectName(QStringLiteral("adminDetailsDialog"));
     dialog->setTitle(title);
@@ -88,12 +96,17 @@ QCoro::Task<> showDetailsDialog(QWidget *context, const QString &title, const QL
     column->setSpacing(0);
     for (const DetailRowSpec &spec : rows)
         column->addWidget(new DetailRow(spec, DetailRow::LabelLook::Strong, content));
+    if (tail) {
+        column->addSpacing(12);
+        column->addWidget(tail);
+    }
     dialog->setContent(content);
     dialog->addAction(QStringLiteral("Schließen"), QVariant());
     toolkit::DialogOptions options;
     options.accessibleName = title;
     QCoro::Task<QVariant> shown = navigator->showDialog(dialog, options);
-    co_await std::move(shown);
+    const QVariant result = co_await std::move(shown);
+    co_return result;
 }
 
 } // namespace quorvel::app::admin

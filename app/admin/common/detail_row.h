@@ -45,5 +45,10 @@ private:
 // rows and the action "Schließen". Opened as a dialog overlay of the
 // navigator that `context` lies in; completes when it closes.
 QCoro::Task<> showDetailsDialog(QWidget *context, const QString &title, const QList<DetailRowSpec> &rows);
+// The same with `tail` 12 px below the rows (the dialog takes it over); a
+// control in it may close the dialog with a result (ModalOverlay::close),
+// which the task gives; "Schließen" gives none.
+QCoro::Task<QVariant> showDetailsDialog(QWidget *context, const QString &title,
+                                        const QList<DetailRowSpec> &rows, QWidget *tail);
 
 } // namespace quorvel::app::admin

@@ -30,9 +30,10 @@ void ListLoadSequence::reportFailure(quint64 serial, const QString &message) {
         Q_EMIT failed(message);
 }
 
-QString ListLoadSequence::failureMessage(const QString &prefix, const std::exception &error) {
+QString ListLoadSequence::failureMessage(const QString &prefix, const std::exception &error, bool log) {
     QString message = prefix + errorText(error);
-    qCWarning(lcAdmin).noquote() << message;
+    if (log)
+        qCWarning(lcAdmin).noquote() << message;
     return message;
 }
 

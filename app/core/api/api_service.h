@@ -288,4 +288,13 @@ private:
 // (127.0.0.0/8, ::1, localhost). Never file:, qrc:, data: or anything else.
 bool isAllowedTransferUrl(const QString &url, const QString &apiBaseUrl);
 
+// A certificate photo is health data: it is fetched over https only (http on
+// a loopback host, for tests), whatever scheme the backend itself speaks.
+bool isAllowedCertificateUrl(const QString &url);
+// GET of a certificate photo on a client of its own: no base URL, no header
+// of the application, no token, no interceptor; connect timeout 20 s, at most
+// 32 MiB. The URL and every redirect target must pass isAllowedCertificateUrl
+// (HttpClientError RefusedUrl otherwise); a status outside 200 to 299 fails.
+QCoro::Task<QByteArray> fetchCertificateImage(QString url);
+
 } // namespace quorvel::app

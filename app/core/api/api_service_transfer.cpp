@@ -51,6 +51,24 @@ bool isAllowedTransferUrl(const QString &url, const QString &apiBaseUrl) {
     return host == u"localhost" || QHostAddress(host).isLoopback();
 }
 
+bool isAllowedCertificateUrl(const QString &url) {
+    // An empty base: http only on loopback.
+    return isAllowedTransferUrl(url, QString());
+}
+
+QCoro::Task<QByteArray> fetchCertificateImage(QString url) {
+    checkTransferUrl(QByteArrayLiteral("GET"), url, QString());
+    HttpClientOptions clientOptions = transferOptions(QString());
+    clientOptions.maxBodyBytes = qint64(32) << 20;
+    HttpClient client(clientOptions);
+    RequestOptions options;
+    options.responseType = ResponseType::Plain;
+    QCoro::Task<HttpResponse> call = client.get(url, options);
+    const HttpResponse response = co_await std::move(call);
+    QByteArray bytes = response.body;
+    co_return bytes;
+}
+
 namespace transfer {
 
 QCoro::Task<> upload(QByteArray bytes, QString contentType, QString url, QString apiBaseUrl) {

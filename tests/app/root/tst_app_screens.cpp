@@ -63,6 +63,8 @@ private Q_SLOTS:
             << Screen::AccountAdmin << QStringLiteral("quorvel::app::admin::AccountAdminScreen") << none;
         QTest::newRow("ServiceAdmin")
             << Screen::ServiceAdmin << QStringLiteral("quorvel::app::services::ServiceAdminScreen") << none;
+        QTest::newRow("SickAdmin") << Screen::SickAdmin
+                                   << QStringLiteral("quorvel::app::admin::SickAdminScreen") << none;
         QTest::newRow("MyServices") << Screen::MyServices << QStringLiteral("quorvel::app::MyServicesScreen")
                                     << none;
         QTest::newRow("TeamOverview")
@@ -70,7 +72,6 @@ private Q_SLOTS:
         const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
         QTest::newRow("VacationAdmin") << Screen::VacationAdmin << placeholder << QStringLiteral("Urlaub");
         QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");
-        QTest::newRow("SickAdmin") << Screen::SickAdmin << placeholder << QStringLiteral("Krankheitstage");
         QTest::newRow("PayslipAdmin")
             << Screen::PayslipAdmin << QStringLiteral("quorvel::app::admin::PayslipAdminScreen") << none;
         QTest::newRow("CompanyAdmin")

@@ -65,6 +65,7 @@ QString expectedPageLabel(int index) {
     static const QHash<QString, QString> titles{
         {QStringLiteral("Dashboard"), QStringLiteral("Team Übersicht")},
         {QStringLiteral("Accounts"), QStringLiteral("Account Verwaltung")},
+        {QStringLiteral("Krankheitstage"), QStringLiteral("Krankheitstage Übersicht")},
         {QStringLiteral("Abrechnungen"), QStringLiteral("Lohnabrechnungen")},
         {QStringLiteral("Firmen"), QStringLiteral("Firmenverwaltung")},
     };
@@ -231,7 +232,7 @@ void TestAdminShell::narrowBuildsPagesOnFirstChoice() {
     QCOMPARE(window.navigator()->overlays()->count(), 0);
     QCOMPARE(shell->selectedIndex(), 4);
     QCOMPARE(builtSlots(*shell), (QList<int>{0, 4}));
-    QCOMPARE(pageLabel(shell->currentPage()), QStringLiteral("Krankheitstage"));
+    QCOMPARE(pageLabel(shell->currentPage()), QStringLiteral("Krankheitstage Übersicht"));
     QVERIFY(shell->currentPage()->isVisible());
     const QPointer<QWidget> sick = shell->currentPage();
 
