@@ -1,6 +1,7 @@
 #include "app/root/app_screens.h"
 
 #include "app/admin/accounts/account_admin_screen.h"
+#include "app/admin/vacations/vacation_admin_screen.h"
 #include "app/employee/dashboard/dashboard_screen.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/payslips/payslip_screen.h"
@@ -50,7 +51,7 @@ void registerAppScreens(ApiService &api) {
     add<SettingsScreen>(api, Screen::Settings);
 
     addPlaceholder(Screen::TeamOverview, QStringLiteral("Dashboard"), glyphs::insights);
-    addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
+    add<admin::VacationAdminScreen>(api, Screen::VacationAdmin);
     addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
     addPlaceholder(Screen::SickAdmin, QStringLiteral("Krankheitstage"), glyphs::medicalServices);

@@ -61,11 +61,12 @@ private Q_SLOTS:
             << Screen::SerialScanner << QStringLiteral("quorvel::app::ScannerScreen") << none;
         QTest::newRow("AccountAdmin")
             << Screen::AccountAdmin << QStringLiteral("quorvel::app::admin::AccountAdminScreen") << none;
+        QTest::newRow("VacationAdmin")
+            << Screen::VacationAdmin << QStringLiteral("quorvel::app::admin::VacationAdminScreen") << none;
         QTest::newRow("MyServices") << Screen::MyServices << QStringLiteral("quorvel::app::MyServicesScreen")
                                     << none;
         const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
         QTest::newRow("TeamOverview") << Screen::TeamOverview << placeholder << QStringLiteral("Dashboard");
-        QTest::newRow("VacationAdmin") << Screen::VacationAdmin << placeholder << QStringLiteral("Urlaub");
         QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");
         QTest::newRow("SickAdmin") << Screen::SickAdmin << placeholder << QStringLiteral("Krankheitstage");
         QTest::newRow("ServiceAdmin") << Screen::ServiceAdmin << placeholder << QStringLiteral("Services");
