@@ -11,6 +11,7 @@
 #include "app/core/model/json.h"
 #include "app/core/records/json_read.h"
 #include "app/ui/app_theme.h"
+#include "bench/admin/vacation_table_bench.h"
 #include "bench/datagen/datasets.h"
 #include "toolkit/theme/theme_controller.h"
 
@@ -121,5 +122,6 @@ int main(int argc, char *argv[]) {
     report(out, "keystroke, narrow match", narrowKeystroke, kTargetMs);
     report(out, "header tap \"Mitarbeiter\" (sort 50,000 + redraw)", nameTap, kTargetMs);
     report(out, "header tap \"Rollen\" (sort 50,000 + redraw)", scopesTap, kTargetMs);
+    benchVacationPage(out);
     return 0;
 }
