@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace quorvel::app::admin {
 
@@ -129,6 +131,7 @@ QList<VacationRow> vacationRows(const QList<VacationRequest> &requests, const Ac
         row.statusLabel = vacationStatusLabel(request.status);
         row.typeKey = request.type.toUpper();
         row.statusKey = request.status.toUpper();
+        row.open = isOpenStatusKey(row.statusKey);
         row.startDay = start.date();
         row.endDay = end.date();
         row.startYear = QString::number(row.startDay.year());
@@ -181,8 +184,62 @@ void sortVacations(QList<VacationRow> &rows, int column, bool ascending) {
     });
 }
 
+QList<qsizetype> vacationSortOrder(const QList<VacationRow> &rows, int column, bool ascending) {
+    // The keys of compareVacationsNatural, gathered once: the sort then
+    // compares small values side by side instead of reaching into the rows.
+    struct Key {
+        qint64 first;
+        qint64 second;
+        qsizetype position;
+    };
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const VacationRow &row = rows.at(i);
+        switch (column) {
+        case kVacationRequesterColumn:
+            keys.push_back({row.requesterRank, 0, i});
+            break;
+        case kVacationPeriodColumn:
+            keys.push_back({row.startMs, row.endMs, i});
+            break;
+        case kVacationDaysColumn:
+            keys.push_back({row.workdays, 0, i});
+            break;
+        case kVacationTypeColumn:
+            keys.push_back({row.typeRank, 0, i});
+            break;
+        case kVacationStatusColumn:
+            keys.push_back({row.statusRank, 0, i});
+            break;
+        default:
+            keys.push_back({row.startMs, 0, i});
+            break;
+        }
+    }
+    const auto before = [](const Key &a, const Key &b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    };
+    if (ascending)
+        std::sort(keys.begin(), keys.end(), before);
+    else
+        std::sort(keys.begin(), keys.end(), [&before](const Key &a, const Key &b) { return before(b, a); });
+    QList<qsizetype> order;
+    order.reserve(rows.size());
+    for (const Key &key : keys)
+        order.append(key.position);
+    return order;
+}
+
 QList<qsizetype> filteredVacations(const QList<VacationRow> &rows, const VacationFilters &filters,
                                    const QDateTime &now) {
+    QList<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    return filteredVacations(rows, order, filters, now);
+}
+
+QList<qsizetype> filteredVacations(const QList<VacationRow> &rows, const QList<qsizetype> &order,
+                                   const VacationFilters &filters, const QDateTime &now) {
     const std::optional<QString> status =
         filters.statusFilter ? std::optional<QString>(filters.statusFilter->toUpper()) : std::nullopt;
     const std::optional<QString> type =
@@ -190,8 +247,8 @@ QList<qsizetype> filteredVacations(const QList<VacationRow> &rows, const Vacatio
     const std::optional<QString> query = searchQuery(filters.search);
     const qint64 nowMs = now.toMSecsSinceEpoch();
     QList<qsizetype> passed;
-    passed.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    passed.reserve(order.size());
+    for (const qsizetype i : order) {
         const VacationRow &row = rows.at(i);
         if (filters.selectedYear && row.startYear != *filters.selectedYear &&
             row.endYear != *filters.selectedYear)
@@ -202,7 +259,7 @@ QList<qsizetype> filteredVacations(const QList<VacationRow> &rows, const Vacatio
             continue;
         if (filters.currentOnly && !isCurrentPeriod(row.startMs, row.endMs, nowMs))
             continue;
-        if (filters.openOnly && !isOpenStatusKey(row.statusKey))
+        if (filters.openOnly && !row.open)
             continue;
         if (query && !row.searchText.contains(*query))
             continue;
@@ -245,7 +302,7 @@ VacationSummary vacationSummary(const QList<VacationRow> &rows, const QList<qsiz
         summary.workdays += row.workdays;
         if (isCurrentPeriod(row.startMs, row.endMs, nowMs))
             ++summary.current;
-        if (isOpenStatusKey(row.statusKey))
+        if (row.open)
             ++summary.open;
     }
     return summary;

@@ -58,9 +58,18 @@ bool vacationMatchesSearch(const VacationRequest &request, const AccountsById &a
 // comparison. The ranks order the texts of all rows of one load by code
 // units, so a sort compares integers with the result of the texts.
 struct VacationRow {
+    // What the sort, the summary and the column widths read for every
+    // shown row, side by side at the front, so those passes touch one
+    // cache line per row.
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    int workdays = 0;
+    int requesterRank = 0;
+    int typeRank = 0;
+    int statusRank = 0;
+    bool open = false; // isOpenVacation
     VacationRequest request;
     QString requester;
-    int workdays = 0;
     QString typeLabel;
     QString statusLabel;
     QString typeKey;   // upper-cased type
@@ -69,14 +78,9 @@ struct VacationRow {
     QDate endDay;
     QString startYear;
     QString endYear;
-    qint64 startMs = 0;
-    qint64 endMs = 0;
     // The search texts lower-cased and joined by line breaks, which a
     // query from the one-line search field never holds.
     QString searchText;
-    int requesterRank = 0;
-    int typeRank = 0;
-    int statusRank = 0;
 };
 QList<VacationRow> vacationRows(const QList<VacationRequest> &requests, const AccountsById &accounts);
 
@@ -85,6 +89,9 @@ QList<VacationRow> vacationRows(const QList<VacationRequest> &requests, const Ac
 int compareVacationsNatural(const VacationRow &a, const VacationRow &b, int column);
 int compareVacations(const VacationRow &a, const VacationRow &b, int column, bool ascending);
 void sortVacations(QList<VacationRow> &rows, int column, bool ascending);
+// The order sortVacations gives, as positions into `rows`, which stay as
+// they are (a table model may share them).
+QList<qsizetype> vacationSortOrder(const QList<VacationRow> &rows, int column, bool ascending);
 
 struct VacationFilters {
     QString search;
@@ -95,9 +102,12 @@ struct VacationFilters {
     bool openOnly = false;
 };
 // Positions of the rows that pass every active filter, order kept; one
-// `now` for the whole pass.
+// `now` for the whole pass. With `order`, only those positions are looked
+// at, in that order.
 QList<qsizetype> filteredVacations(const QList<VacationRow> &rows, const VacationFilters &filters,
                                    const QDateTime &now);
+QList<qsizetype> filteredVacations(const QList<VacationRow> &rows, const QList<qsizetype> &order,
+                                   const VacationFilters &filters, const QDateTime &now);
 
 // Chip values from all rows: years of start and end descending, the
 // upper-cased statuses and types ascending by code units.

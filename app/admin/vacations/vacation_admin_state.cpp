@@ -51,8 +51,16 @@ void VacationAdminState::applyRows(QList<VacationRow> rows) {
     m_yearChips = vacationYearChips(m_rows);
     m_statusChips = vacationStatusChips(m_rows);
     m_typeChips = vacationTypeChips(m_rows);
-    sortVacations(m_rows, m_sort.column, m_sort.ascending);
+    m_order = vacationSortOrder(m_rows, m_sort.column, m_sort.ascending);
     Q_EMIT changed();
+}
+
+QList<VacationRow> VacationAdminState::sortedRows() const {
+    QList<VacationRow> sorted;
+    sorted.reserve(m_order.size());
+    for (const qsizetype position : m_order)
+        sorted.append(m_rows.at(position));
+    return sorted;
 }
 
 void VacationAdminState::setSearch(const QString &search) {
@@ -90,7 +98,7 @@ void VacationAdminState::tapHeader(int column) {
     if (next == m_sort)
         return;
     m_sort = next;
-    sortVacations(m_rows, m_sort.column, m_sort.ascending);
+    m_order = vacationSortOrder(m_rows, m_sort.column, m_sort.ascending);
     Q_EMIT changed();
 }
 

@@ -16,7 +16,7 @@
 namespace quorvel::app::admin {
 
 // The state of the vacation page, Widgets-free: the loaded requests as rows
-// in sort order (each with its requester and working days, derived once per
+// with their sort order (each with its requester and working days, derived once per
 // load), the filters, the sort and the loading flag. Chips come from all
 // rows; the summary and the table from the filtered ones, derived on each
 // redraw with the `now` of that redraw. Every change emits changed().
@@ -31,15 +31,21 @@ public:
     // Reloads; also the refresh action and the reload after a saved dialog.
     QCoro::Task<> loadVacationAdminData();
 
+    // The rows as loaded; they never change until the next load, so a table
+    // model shares them. sortOrder() holds their positions in sort order.
     const QList<VacationRow> &rows() const { return m_rows; }
+    const QList<qsizetype> &sortOrder() const { return m_order; }
+    // The rows in sort order (copies).
+    QList<VacationRow> sortedRows() const;
     bool isLoading() const { return m_load.isLoading(); }
     const VacationFilters &filters() const { return m_filters; }
     SortState sort() const { return m_sort; }
     // Counts the loads that applied their rows.
     quint64 generation() const { return m_generation; }
 
+    // Positions into rows(), in sort order.
     QList<qsizetype> filtered(const QDateTime &now) const {
-        return filteredVacations(m_rows, m_filters, now);
+        return filteredVacations(m_rows, m_order, m_filters, now);
     }
     const QStringList &yearChips() const { return m_yearChips; }
     const QStringList &statusChips() const { return m_statusChips; }
@@ -64,6 +70,7 @@ private:
     VacationServices m_services;
     ListLoadSequence m_load;
     QList<VacationRow> m_rows;
+    QList<qsizetype> m_order;
     QStringList m_yearChips;
     QStringList m_statusChips;
     QStringList m_typeChips;

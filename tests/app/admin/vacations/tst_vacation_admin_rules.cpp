@@ -68,6 +68,7 @@ private Q_SLOTS:
     void rowsShowLabelsAndCountOnce();
     void sortByColumn_data();
     void sortByColumn();
+    void sortOrderAgreesWithTheComparator();
     void filters_data();
     void filters();
     void chipsComeFromAllRows();
@@ -144,8 +145,38 @@ void TestVacationAdminRules::sortByColumn() {
     QFETCH(bool, ascending);
     QFETCH(QStringList, expected);
     QList<VacationRow> rows = fixtureRows();
+    // As positions (what the page uses) and in place.
+    QCOMPARE(idsOf(rows, vacationSortOrder(rows, column, ascending)), expected);
     sortVacations(rows, column, ascending);
     QCOMPARE(idsOf(rows), expected);
+}
+
+void TestVacationAdminRules::sortOrderAgreesWithTheComparator() {
+    // Many ties and equal starts with different ends: every column in both
+    // directions gives a permutation that the comparator finds in order.
+    QList<VacationRequest> requests;
+    const char *const types[] = {"NORMAL", "special", "Urlaub"};
+    const char *const states[] = {"NEW", "approved", "REJECTED", "x"};
+    for (int i = 0; i < 120; ++i)
+        requests.append(vacation(QString::number(i),
+                                 i % 7 == 0 ? std::nullopt : std::optional(u"a%1"_s.arg(i % 3)),
+                                 at(2025, 1, 1 + i % 9), at(2025, 1, 10 + i % 5),
+                                 QString::fromLatin1(types[i % 3]), QString::fromLatin1(states[i % 4])));
+    const QList<VacationRow> rows = vacationRows(requests, accounts());
+    for (const int column : {0, 1, 2, 3, 4, 7}) {
+        for (const bool ascending : {true, false}) {
+            const QList<qsizetype> order = vacationSortOrder(rows, column, ascending);
+            QList<qsizetype> sorted = order;
+            std::sort(sorted.begin(), sorted.end());
+            QCOMPARE(sorted.size(), rows.size());
+            for (qsizetype i = 0; i < sorted.size(); ++i)
+                QCOMPARE(sorted.at(i), i);
+            for (qsizetype i = 1; i < order.size(); ++i)
+                QVERIFY2(
+                    compareVacations(rows.at(order.at(i - 1)), rows.at(order.at(i)), column, ascending) <= 0,
+                    qPrintable(u"column %1, ascending %2, at %3"_s.arg(column).arg(ascending).arg(i)));
+        }
+    }
 }
 
 void TestVacationAdminRules::filters_data() {

@@ -67,10 +67,10 @@ private Q_SLOTS:
         QVERIFY(state.isLoading()); // the accounts are still out
         f.accounts.at(0).succeed({person(u"a1"_s, u"Lukas"_s, u"Berger"_s)});
         QTRY_VERIFY(!state.isLoading());
-        QCOMPARE(ids(state.rows()), (QStringList{u"v2"_s, u"v1"_s, u"v3"_s}));
-        QCOMPARE(state.rows().at(1).requester, u"Lukas Berger"_s);
-        QCOMPARE(state.rows().at(0).requester, u"Unbekannter Techniker (a2)"_s);
-        QCOMPARE(state.rows().at(2).requester, u"System"_s);
+        QCOMPARE(ids(state.sortedRows()), (QStringList{u"v2"_s, u"v1"_s, u"v3"_s}));
+        QCOMPARE(state.sortedRows().at(1).requester, u"Lukas Berger"_s);
+        QCOMPARE(state.sortedRows().at(0).requester, u"Unbekannter Techniker (a2)"_s);
+        QCOMPARE(state.sortedRows().at(2).requester, u"System"_s);
         QCOMPARE(state.yearChips(), (QStringList{u"2025"_s, u"2024"_s}));
         QCOMPARE(state.statusChips(), (QStringList{u"APPROVED"_s, u"NEW"_s, u"PENDING"_s}));
         QCOMPARE(state.typeChips(), (QStringList{u"NORMAL"_s, u"SPECIAL"_s}));
@@ -130,29 +130,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!state.isLoading());
         const QDateTime now = at(2025, 1, 1, 12);
 
+        // Positions into the rows as loaded (v1, v2, v3), in sort order.
+        QCOMPARE(state.sortOrder(), (QList<qsizetype>{1, 0, 2}));
+        QCOMPARE(state.filtered(now), state.sortOrder());
         state.tapStatusChip(u"NEW"_s);
         QCOMPARE(state.filtered(now), (QList<qsizetype>{2}));
         state.tapStatusChip(u"NEW"_s); // the selected chip clears its filter
         QVERIFY(!state.filters().statusFilter);
         state.tapTypeChip(u"SPECIAL"_s);
-        QCOMPARE(state.filtered(now), (QList<qsizetype>{0}));
+        QCOMPARE(state.filtered(now), (QList<qsizetype>{1}));
         state.tapTypeChip(u"NORMAL"_s); // another chip replaces the value
-        QCOMPARE(state.filtered(now), (QList<qsizetype>{1, 2}));
+        QCOMPARE(state.filtered(now), (QList<qsizetype>{0, 2}));
         state.toggleCurrentOnly();
         QCOMPARE(state.filtered(now), (QList<qsizetype>{2}));
         state.toggleCurrentOnly();
         state.toggleOpenOnly();
-        QCOMPARE(state.filtered(now), (QList<qsizetype>{1, 2}));
+        QCOMPARE(state.filtered(now), (QList<qsizetype>{0, 2}));
         state.tapYearChip(u"2024"_s);
         QCOMPARE(state.filtered(now), (QList<qsizetype>{2}));
 
         QSignalSpy changed(&state, &VacationAdminState::changed);
         state.tapHeader(kVacationPeriodColumn); // the sorted column flips
         QCOMPARE(state.sort(), (SortState{kVacationPeriodColumn, true}));
-        QCOMPARE(ids(state.rows()), (QStringList{u"v3"_s, u"v1"_s, u"v2"_s}));
+        QCOMPARE(ids(state.sortedRows()), (QStringList{u"v3"_s, u"v1"_s, u"v2"_s}));
         state.tapHeader(kVacationDaysColumn); // another one sorts ascending
         QCOMPARE(state.sort(), (SortState{kVacationDaysColumn, true}));
-        QCOMPARE(ids(state.rows()), (QStringList{u"v2"_s, u"v3"_s, u"v1"_s}));
+        QCOMPARE(ids(state.sortedRows()), (QStringList{u"v2"_s, u"v3"_s, u"v1"_s}));
         state.tapHeader(kVacationActionsColumn); // "Aktionen" does not sort
         QCOMPARE(state.sort(), (SortState{kVacationDaysColumn, true}));
         QCOMPARE(changed.count(), 2);
