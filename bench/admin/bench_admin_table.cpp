@@ -11,6 +11,7 @@
 #include "app/core/model/json.h"
 #include "app/core/records/json_read.h"
 #include "app/ui/app_theme.h"
+#include "bench/admin/bench_timing.h"
 #include "bench/admin/vacation_table_bench.h"
 #include "bench/datagen/datasets.h"
 #include "toolkit/theme/theme_controller.h"
@@ -27,41 +28,16 @@
 
 using namespace quorvel;
 using namespace quorvel::app::admin;
+using namespace quorvel::bench;
 
 namespace {
 
 constexpr int kAccounts = 50'000;
-constexpr int kRuns = 25;
-constexpr double kTargetMs = 16.0;
 
 QList<app::Account> accounts() {
     const QByteArray body = datagen::accountsJson(kAccounts, 20240301);
     return app::records::readList(app::json::requireList(app::json::parse(body), QStringLiteral("body")),
                                   app::accountFromJson);
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-// Median of the runs of `step` in milliseconds; `reset` runs untimed between them.
-double medianMs(const std::function<void()> &step, const std::function<void()> &reset) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        reset();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-void report(QTextStream &out, const char *name, double ms, double target) {
-    out << name << ": " << QString::number(ms, 'f', 2) << " ms (target " << target
-        << " ms): " << (ms <= target ? "met" : "missed") << Qt::endl;
 }
 
 } // namespace

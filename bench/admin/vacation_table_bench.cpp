@@ -10,6 +10,7 @@
 #include "app/admin/vacations/vacation_admin_rules.h"
 #include "app/admin/vacations/vacation_admin_screen.h"
 #include "app/admin/vacations/vacation_table_model.h"
+#include "bench/admin/bench_timing.h"
 #include "bench/datagen/datasets.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,12 @@
 
 using namespace quorvel;
 using namespace quorvel::app::admin;
+using namespace quorvel::bench;
 
 namespace {
 
 constexpr int kRequests = 50'000;
 constexpr int kTechnicians = 300;
-constexpr int kRuns = 25;
-constexpr double kTargetMs = 16.0;
 
 const char *const kFirstNames[] = {"Lukas", "Maria", "Jonas", "Sophie", "Mehmet", "Anna", "Felix", "Lea"};
 const char *const kLastNames[] = {"Hoffmann", "Yılmaz", "Müller-Lüdenscheidt", "Wagner", "Becker", "Schulz"};
@@ -66,29 +66,6 @@ QList<app::VacationRequest> requests() {
         list.append(r);
     }
     return list;
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-double medianMs(const std::function<void()> &step, const std::function<void()> &reset) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        reset();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-void report(QTextStream &out, const char *name, double ms, double target) {
-    out << name << ": " << QString::number(ms, 'f', 2) << " ms (target " << target
-        << " ms): " << (ms <= target ? "met" : "missed") << Qt::endl;
 }
 
 } // namespace

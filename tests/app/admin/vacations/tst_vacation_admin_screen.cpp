@@ -13,6 +13,7 @@
 #include "app/core/api/api_service.h"
 #include "app/core/platform/platform.h"
 #include "devserver/dev_data.h"
+#include "tests/app/admin/common/admin_page_probe.h"
 #include "tests/app/admin/vacations/vacation_fixtures.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
@@ -43,6 +44,7 @@ using namespace quorvel::app::admin;
 using namespace Qt::StringLiterals;
 using test::at;
 using test::await;
+using test::bodyKeys;
 using test::person;
 using test::vacation;
 
@@ -59,15 +61,6 @@ QStringList rowIds(const VacationTableModel *model) {
 
 QString cardValue(const StatsHeader *header, int card) {
     return header->cards().at(card)->spec().value;
-}
-
-// The keys of a flat JSON body in the order they were written.
-QStringList bodyKeys(const QByteArray &body) {
-    QStringList keys;
-    static const QRegularExpression key(uR"re("([A-Za-z]+)"\s*:)re"_s);
-    for (auto it = key.globalMatch(QString::fromUtf8(body)); it.hasNext();)
-        keys.append(it.next().captured(1));
-    return keys;
 }
 
 VacationServices fixedServices(QList<VacationRequest> requests, QList<Account> accounts) {
@@ -140,16 +133,11 @@ VacationAdminScreen *TestVacationAdminScreen::openPage(VacationAdminScreen *page
 }
 
 void TestVacationAdminScreen::pressRowButton(VacationAdminScreen *page, int row, int button) {
-    AdminTableView *table = page->table();
-    const QModelIndex index = page->model()->index(row, kVacationActionsColumn);
-    table->scrollTo(index);
-    const QRect rect = table->cellDelegate()->buttonRects(table->visualRect(index), index).at(button);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    test::pressRowButton(page->table(), page->model()->index(row, kVacationActionsColumn), button);
 }
 
 template <typename T> T *TestVacationAdminScreen::topOverlay() const {
-    toolkit::ModalOverlay *overlay = m_window->navigator()->overlays()->top();
-    return overlay ? qobject_cast<T *>(overlay->content()) : nullptr;
+    return test::topOverlay<T>(m_window->navigator());
 }
 
 VacationEditDialog *TestVacationAdminScreen::openEditor(VacationAdminScreen *page, int row) {
@@ -163,11 +151,7 @@ VacationEditDialog *TestVacationAdminScreen::openEditor(VacationAdminScreen *pag
 
 QList<devserver::RecordedRequest> TestVacationAdminScreen::requests(const QByteArray &method,
                                                                     const QString &path) const {
-    QList<devserver::RecordedRequest> matching;
-    for (const devserver::RecordedRequest &r : m_backend->server.requestsTo(path))
-        if (r.method == method)
-            matching.append(r);
-    return matching;
+    return test::requestsOf(m_backend->server, method, path);
 }
 
 void TestVacationAdminScreen::filtersChipsSearchAndSortThroughItsWidgets() {
