@@ -60,6 +60,8 @@ QString pageLabel(const QWidget *page) {
 
 // What the page of an entry shows as its label.
 QString expectedPageLabel(int index) {
+    if (kSuperAdminLabels[index] == QStringLiteral("Urlaub"))
+        return QStringLiteral("Urlaubsverwaltung");
     return kSuperAdminLabels[index] == QStringLiteral("Accounts") ? QStringLiteral("Account Verwaltung")
                                                                   : kSuperAdminLabels[index];
 }
