@@ -4,6 +4,7 @@
 #include "app/admin/companies/company_admin_screen.h"
 #include "app/admin/payslips/payslip_admin_screen.h"
 #include "app/admin/sick_notes/sick_admin_screen.h"
+#include "app/admin/vacations/vacation_admin_screen.h"
 #include "app/employee/dashboard/dashboard_screen.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/payslips/payslip_screen.h"
@@ -55,7 +56,7 @@ void registerAppScreens(ApiService &api) {
     add<SettingsScreen>(api, Screen::Settings);
 
     add<overview::TeamOverviewScreen>(api, Screen::TeamOverview);
-    addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
+    add<admin::VacationAdminScreen>(api, Screen::VacationAdmin);
     addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
     add<admin::SickAdminScreen>(api, Screen::SickAdmin);

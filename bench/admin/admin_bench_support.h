@@ -1,44 +1,12 @@
 #pragma once
 
-// The measuring helpers of the administration table benchmarks.
+// The page benchmarks of the administration tables beside the account page.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QString>
+#include "bench/admin/bench_timing.h"
+
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
-#include <vector>
-
 namespace quorvel::bench {
-
-inline constexpr int kRuns = 25;
-inline constexpr double kTargetMs = 16.0;
-
-inline void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-// Median of the runs of `step` in milliseconds; `reset` runs untimed between them.
-inline double medianMs(const std::function<void()> &step, const std::function<void()> &reset) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        reset();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-inline void report(QTextStream &out, const char *name, double ms, double target) {
-    out << name << ": " << QString::number(ms, 'f', 2) << " ms (target " << target
-        << " ms): " << (ms <= target ? "met" : "missed") << Qt::endl;
-}
 
 // The sick-note page with 50,000 notes (bench_sick_table.cpp).
 void benchSickNotePage(QTextStream &out);

@@ -12,6 +12,8 @@
 #include "app/core/records/json_read.h"
 #include "app/ui/app_theme.h"
 #include "bench/admin/admin_bench_support.h"
+#include "bench/admin/bench_timing.h"
+#include "bench/admin/vacation_table_bench.h"
 #include "bench/datagen/datasets.h"
 #include "bench/frame_timing.h"
 #include "toolkit/theme/theme_controller.h"
@@ -106,5 +108,6 @@ int main(int argc, char *argv[]) {
     report(out, "header tap \"Rollen\" (sort 50,000 + redraw)", scopesTap, kTargetMs);
 
     benchSickNotePage(out);
+    benchVacationPage(out);
     return 0;
 }

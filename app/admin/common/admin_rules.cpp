@@ -79,8 +79,7 @@ std::optional<QString> choiceAfterChipTap(const std::optional<QString> &current,
 }
 
 bool isCurrentPeriod(const QDateTime &start, const QDateTime &end, const QDateTime &now) {
-    const qint64 at = now.toMSecsSinceEpoch();
-    return at >= start.toMSecsSinceEpoch() && at <= end.toMSecsSinceEpoch();
+    return isCurrentPeriod(start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch(), now.toMSecsSinceEpoch());
 }
 
 std::optional<qint64> parseIntegerText(QStringView text) {

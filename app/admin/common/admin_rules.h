@@ -54,6 +54,10 @@ std::optional<QString> choiceAfterChipTap(const std::optional<QString> &current,
 // A period is current when now lies within it, both ends included, compared
 // as instants (no rounding to days).
 bool isCurrentPeriod(const QDateTime &start, const QDateTime &end, const QDateTime &now);
+// The same on milliseconds since the epoch, for rows that keep them.
+inline bool isCurrentPeriod(qint64 startMs, qint64 endMs, qint64 nowMs) {
+    return nowMs >= startMs && nowMs <= endMs;
+}
 
 // The integer a user typed: optional sign and decimal digits, surrounding
 // white space ignored; no value for anything else, the empty text included.

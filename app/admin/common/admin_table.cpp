@@ -353,8 +353,10 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     case CellKind::Dot: {
         painter->setPen(Qt::NoPen);
         painter->setBrush(accent.isValid() ? accent : mutedText(t));
-        painter->drawEllipse(QRectF(content.left(), content.center().y() - kDot / 2.0 + 0.5, kDot, kDot));
-        const int x = content.left() + kDot + kDotGap;
+        const QVariant diameterValue = index.data(roles::DotDiameter);
+        const int dot = diameterValue.isValid() ? diameterValue.toInt() : kDot;
+        painter->drawEllipse(QRectF(content.left(), content.center().y() - dot / 2.0 + 0.5, dot, dot));
+        const int x = content.left() + dot + kDotGap;
         drawElided(painter, QRect(x, content.top(), std::max(0, content.right() + 1 - x), content.height()),
                    text, tableFont(TableText::Body), cellText(t));
         break;

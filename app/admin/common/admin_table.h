@@ -38,6 +38,8 @@ enum : int {
     Badge,
     // Header sections: whether a tap sorts by the column (bool).
     Sortable,
+    // Dot cells: the dot's diameter in px (int); absent means 8.
+    DotDiameter,
 };
 } // namespace roles
 
@@ -63,7 +65,7 @@ enum class CellKind {
     Text,        // one line with an ellipsis; numbers right-aligned through Qt::TextAlignmentRole
     TwoLine,     // a stronger first line above a smaller muted second line
     Status,      // a 16 px glyph, 6 px, and the text, both in the accent colour (muted when none)
-    Dot,         // an 8 px dot in the accent colour, 8 px, and the text
+    Dot,         // a dot in the accent colour (8 px unless DotDiameter says), 8 px, and the text
     Chips,       // rounded chips, 6 px apart, "—" when there are none
     IconButtons, // icon buttons with tooltips
 };

@@ -4,22 +4,40 @@
 
 namespace quorvel::app {
 
-int workdaysBetween(const QDateTime &start, const QDateTime &end) {
-    if (!start.isValid() || !end.isValid())
-        return 0;
-    const QDateTime localStart = start.toLocalTime();
-    const QTime timeOfDay = localStart.time();
-    int count = 0;
-    // Each step rebuilds the instant from the calendar day and the first
-    // day's time of day: adding 24 h would drift by an hour across DST.
-    for (QDate day = localStart.date();; day = day.addDays(1)) {
-        const QDateTime t(day, timeOfDay);
-        if (t > end)
-            break;
-        if (day.dayOfWeek() < Qt::Saturday)
+namespace {
+
+// Monday-to-Friday days among the `days` calendar days from `first` on:
+// five per whole week, then the rest looked at one by one (at most six).
+qint64 weekdaysFrom(const QDate &first, qint64 days) {
+    qint64 count = days / 7 * 5;
+    int weekday = first.dayOfWeek();
+    for (qint64 rest = days % 7; rest > 0; --rest) {
+        if (weekday < Qt::Saturday)
             ++count;
+        weekday = weekday % 7 + 1;
     }
     return count;
+}
+
+} // namespace
+
+int workdaysBetween(const QDateTime &start, const QDateTime &end) {
+    if (!start.isValid() || !end.isValid() || end < start)
+        return 0;
+    const QDateTime localStart = start.toLocalTime();
+    const QDate firstDay = localStart.date();
+    const QTime timeOfDay = localStart.time();
+    // The rule steps from the first day at start's time of day while that
+    // instant is not after end. Those instants grow with the day, so the
+    // last day counted is the latest one whose instant is not after end:
+    // end's own local day or the one before (a day after end's day starts
+    // after end). Found directly, the cost does not grow with the period.
+    QDate lastDay = end.toLocalTime().date();
+    while (lastDay >= firstDay && QDateTime(lastDay, timeOfDay) > end)
+        lastDay = lastDay.addDays(-1);
+    if (lastDay < firstDay)
+        return 0;
+    return int(weekdaysFrom(firstDay, firstDay.daysTo(lastDay) + 1));
 }
 
 QString vacationTypeLabel(const QString &type) {

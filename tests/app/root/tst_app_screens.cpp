@@ -65,12 +65,13 @@ private Q_SLOTS:
             << Screen::ServiceAdmin << QStringLiteral("quorvel::app::services::ServiceAdminScreen") << none;
         QTest::newRow("SickAdmin") << Screen::SickAdmin
                                    << QStringLiteral("quorvel::app::admin::SickAdminScreen") << none;
+        QTest::newRow("VacationAdmin")
+            << Screen::VacationAdmin << QStringLiteral("quorvel::app::admin::VacationAdminScreen") << none;
         QTest::newRow("MyServices") << Screen::MyServices << QStringLiteral("quorvel::app::MyServicesScreen")
                                     << none;
         QTest::newRow("TeamOverview")
             << Screen::TeamOverview << QStringLiteral("quorvel::app::overview::TeamOverviewScreen") << none;
         const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
-        QTest::newRow("VacationAdmin") << Screen::VacationAdmin << placeholder << QStringLiteral("Urlaub");
         QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");
         QTest::newRow("PayslipAdmin")
             << Screen::PayslipAdmin << QStringLiteral("quorvel::app::admin::PayslipAdminScreen") << none;

@@ -64,6 +64,7 @@ QString expectedPageLabel(int index) {
     // Built pages show their own titles.
     static const QHash<QString, QString> titles{
         {QStringLiteral("Dashboard"), QStringLiteral("Team Übersicht")},
+        {QStringLiteral("Urlaub"), QStringLiteral("Urlaubsverwaltung")},
         {QStringLiteral("Accounts"), QStringLiteral("Account Verwaltung")},
         {QStringLiteral("Krankheitstage"), QStringLiteral("Krankheitstage Übersicht")},
         {QStringLiteral("Abrechnungen"), QStringLiteral("Lohnabrechnungen")},

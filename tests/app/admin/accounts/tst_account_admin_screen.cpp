@@ -15,6 +15,7 @@
 #include "app/core/platform/platform.h"
 #include "devserver/dev_data.h"
 #include "tests/app/admin/accounts/account_fixtures.h"
+#include "tests/app/admin/common/admin_page_probe.h"
 #include "tests/app/admin/common/held_fetch.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
@@ -43,6 +44,7 @@ using namespace quorvel::app::admin;
 using namespace Qt::StringLiterals;
 using test::account;
 using test::await;
+using test::bodyKeys;
 using test::HeldFetches;
 
 namespace {
@@ -54,15 +56,6 @@ QStringList rowIds(const AccountTableModel *model) {
     for (const Account &a : model->accounts())
         ids.append(a.id);
     return ids;
-}
-
-// The keys of a flat JSON body in the order they were written.
-QStringList bodyKeys(const QByteArray &body) {
-    QStringList keys;
-    static const QRegularExpression key(uR"re("([A-Za-z]+)"\s*:)re"_s);
-    for (auto it = key.globalMatch(QString::fromUtf8(body)); it.hasNext();)
-        keys.append(it.next().captured(1));
-    return keys;
 }
 
 QJsonObject bodyObject(const QByteArray &body) {
@@ -160,32 +153,20 @@ int TestAccountAdminScreen::rowOf(AccountAdminScreen *page, const QString &id) c
 }
 
 void TestAccountAdminScreen::pressRowButton(AccountAdminScreen *page, int row, int button) {
-    AdminTableView *table = page->table();
-    const QModelIndex index = page->model()->index(row, kAccountActionsColumn);
-    table->scrollTo(index);
-    const QRect rect = table->cellDelegate()->buttonRects(table->visualRect(index), index).at(button);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    test::pressRowButton(page->table(), page->model()->index(row, kAccountActionsColumn), button);
 }
 
 template <typename T> T *TestAccountAdminScreen::topOverlay() const {
-    toolkit::ModalOverlay *overlay = m_window->navigator()->overlays()->top();
-    return overlay ? qobject_cast<T *>(overlay->content()) : nullptr;
+    return test::topOverlay<T>(m_window->navigator());
 }
 
 int TestAccountAdminScreen::requests(const QByteArray &method, const QString &path) const {
-    int count = 0;
-    for (const devserver::RecordedRequest &r : m_backend->server.requestsTo(path))
-        count += r.method == method;
-    return count;
+    return int(test::requestsOf(m_backend->server, method, path).size());
 }
 
 QByteArray TestAccountAdminScreen::lastBody(const QByteArray &method, const QString &path) const {
-    QByteArray body;
-    for (const devserver::RecordedRequest &r : m_backend->server.requestsTo(path)) {
-        if (r.method == method)
-            body = r.body;
-    }
-    return body;
+    const QList<devserver::RecordedRequest> sent = test::requestsOf(m_backend->server, method, path);
+    return sent.isEmpty() ? QByteArray() : sent.last().body;
 }
 
 AccountEditDialog *TestAccountAdminScreen::openEditor(AccountAdminScreen *page,

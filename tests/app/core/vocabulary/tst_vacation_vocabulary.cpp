@@ -15,6 +15,9 @@ private slots:
     void workdays_data();
     void workdays();
     void workdaysReadsUtcInLocalTime();
+    void workdaysAgreeWithTheDayByDayRule();
+    void workdaysOfVeryLongPeriods_data();
+    void workdaysOfVeryLongPeriods();
     void typeLabel_data();
     void typeLabel();
     void statusLabel_data();
@@ -82,6 +85,69 @@ void TestVacationVocabulary::workdaysReadsUtcInLocalTime() {
     // Monday 00:30 in Berlin is Sunday 22:30 UTC: a weekday.
     const QDateTime mondayLocal(QDate(2024, 5, 19), QTime(22, 30), Qt::UTC);
     QCOMPARE(workdaysBetween(mondayLocal, mondayLocal), 1);
+}
+
+// The rule as written: one step per calendar day at start's local time of
+// day while that instant is not after end.
+static int workdaysDayByDay(const QDateTime &start, const QDateTime &end) {
+    const QDateTime localStart = start.toLocalTime();
+    int count = 0;
+    for (QDate day = localStart.date();; day = day.addDays(1)) {
+        if (QDateTime(day, localStart.time()) > end)
+            break;
+        if (day.dayOfWeek() < Qt::Saturday)
+            ++count;
+    }
+    return count;
+}
+
+void TestVacationVocabulary::workdaysAgreeWithTheDayByDayRule() {
+    // Pairs around both changes of daylight saving time and a year's end,
+    // with times of day on the quarter hour (the gap and the repeated hour
+    // included) and periods from a day before start up to ten weeks.
+    const QList<QDate> anchors{QDate(2024, 3, 31),  QDate(2024, 10, 27), QDate(2025, 3, 30),
+                               QDate(2025, 10, 26), QDate(2024, 12, 31), QDate(2024, 2, 29)};
+    quint64 state = 20240331;
+    const auto next = [&state](quint64 bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return qint64((state >> 33) % bound);
+    };
+    for (const QDate &anchor : anchors) {
+        for (int i = 0; i < 400; ++i) {
+            const QDate startDay = anchor.addDays(next(21) - 10);
+            // From midnight on, so a time in the spring gap becomes the
+            // instant an hour later, as instants read from the wire do.
+            const QDateTime start = QDateTime(startDay, QTime(0, 0)).addSecs(next(96) * 15 * 60);
+            const QDate endDay = startDay.addDays(next(72) - 1);
+            const QDateTime end = QDateTime(endDay, QTime(0, 0)).addSecs(next(96) * 15 * 60 + next(2) * 59);
+            const int expected = end < start ? 0 : workdaysDayByDay(start, end);
+            if (workdaysBetween(start, end) != expected)
+                QFAIL(qPrintable(u"%1 .. %2: %3, the day-by-day rule gives %4"_s
+                                     .arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate))
+                                     .arg(workdaysBetween(start, end))
+                                     .arg(expected)));
+        }
+    }
+}
+
+void TestVacationVocabulary::workdaysOfVeryLongPeriods_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<int>("expected");
+    // 2024-01-01 is a Monday: whole weeks count five days each, and the
+    // first day of the next week one more.
+    const QDateTime monday = local(2024, 1, 1, 8);
+    QTest::newRow("10,000 weeks") << monday << monday.addDays(7 * 10'000) << 50'001;
+    QTest::newRow("14 million weeks") << monday << monday.addDays(7 * 14'000'000LL) << 70'000'001;
+    QTest::newRow("14 million weeks, end before start's time")
+        << monday << monday.addDays(7 * 14'000'000LL).addSecs(-1) << 70'000'000;
+}
+
+void TestVacationVocabulary::workdaysOfVeryLongPeriods() {
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(int, expected);
+    QCOMPARE(workdaysBetween(start, end), expected);
 }
 
 void TestVacationVocabulary::typeLabel_data() {

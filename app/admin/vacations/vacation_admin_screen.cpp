@@ -1,0 +1,310 @@
+#include "app/admin/vacations/vacation_admin_screen.h"
+
+#include "app/admin/common/admin_filter_panel.h"
+#include "app/admin/common/admin_layout.h"
+#include "app/admin/common/admin_surface.h"
+#include "app/admin/common/admin_table.h"
+#include "app/admin/common/detail_row.h"
+#include "app/admin/common/stats_header.h"
+#include "app/admin/vacations/vacation_admin_state.h"
+#include "app/admin/vacations/vacation_edit_dialog.h"
+#include "app/admin/vacations/vacation_table_model.h"
+#include "app/core/vocabulary/vacation_vocabulary.h"
+#include "toolkit/core/breakpoints.h"
+#include "toolkit/core/clock.h"
+#include "toolkit/theme/icons.h"
+#include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/chip.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorvel::app::admin {
+
+namespace glyphs = toolkit::glyphs;
+
+namespace {
+
+constexpr int kButtonSlot = 48;
+constexpr int kDotWithGap = 10 + 8;
+
+TableSpacing themeSpacing() {
+    const toolkit::DataTableStyle &d = toolkit::currentTheme().dataTable;
+    return {qreal(d.horizontalMargin), qreal(d.columnSpacing)};
+}
+
+QList<StatsCardSpec> summaryCards(const VacationSummary &s) {
+    return {
+        {glyphs::event, QStringLiteral("Anträge"), QString::number(s.requests), QColor(0x19, 0x76, 0xD2),
+         QColor(0x64, 0xB5, 0xF6)},
+        {glyphs::beachAccess, QStringLiteral("Urlaubstage"), QString::number(s.workdays),
+         QColor(0x2E, 0x7D, 0x32), QColor(0x81, 0xC7, 0x84)},
+        {glyphs::today, QStringLiteral("Aktuell"), QString::number(s.current), QColor(0xF5, 0x7C, 0x00),
+         QColor(0xFF, 0xB7, 0x4D)},
+        {glyphs::pending, QStringLiteral("Offen"), QString::number(s.open), QColor(0x7B, 0x1F, 0xA2),
+         QColor(0xBA, 0x68, 0xC8)},
+    };
+}
+
+toolkit::Chip *choiceChip(const QString &label, const QString &name, const QString &value) {
+    auto *chip = new toolkit::Chip(label);
+    chip->setObjectName(name);
+    chip->setProperty("value", value);
+    chip->setSelectable(true);
+    return chip;
+}
+
+toolkit::Chip *toggleChip(const QString &label, const QString &name) {
+    auto *chip = new toolkit::Chip(label);
+    chip->setObjectName(name);
+    chip->setSelectable(true);
+    chip->setShowCheckmark(true);
+    return chip;
+}
+
+// Widths by rank: each distinct text measured once.
+QList<qreal> widthsByRank(const QList<VacationRow> &rows, int VacationRow::*rank,
+                          QString VacationRow::*text) {
+    QList<qreal> widths;
+    for (const VacationRow &row : rows) {
+        const int r = row.*rank;
+        if (r >= widths.size())
+            widths.resize(r + 1, -1);
+        if (widths.at(r) < 0)
+            widths[r] = measureTableText(row.*text, TableText::Body);
+    }
+    return widths;
+}
+
+} // namespace
+
+VacationAdminScreen::VacationAdminScreen(ApiService &api, QWidget *parent)
+    : VacationAdminScreen(apiVacationServices(api), parent) {}
+
+VacationAdminScreen::VacationAdminScreen(VacationServices services, QWidget *parent)
+    : AdminListPage(QStringLiteral("Urlaubsverwaltung"), parent)
+    , m_services(std::move(services)) {
+    setObjectName(QStringLiteral("vacationAdminScreen"));
+    m_state = new VacationAdminState(m_services, this);
+    m_model = new VacationTableModel(this);
+
+    // The scrolling arrangement: the whole body scrolls, the table card has
+    // a height of its own.
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("vacationAdminBody"));
+    m_scroll->setAccessibleName(QStringLiteral("Urlaubsverwaltung"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("vacationAdminContent"));
+    content->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(0);
+    m_column->setContentsMargins(16, 24, 16, 24);
+    m_stats = new StatsHeader(4, content);
+    m_column->addWidget(m_stats);
+    m_column->addSpacing(12);
+    m_filters = new AdminFilterPanel(QStringLiteral("Suche nach Name, Datum, Status oder Typ ..."), content);
+    m_column->addWidget(m_filters);
+    m_column->addSpacing(16);
+    m_card = new AdminCard(content);
+    m_card->setObjectName(QStringLiteral("vacationTableCard"));
+    auto *cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(1, 1, 1, 1);
+    m_table = new AdminTableView(m_card);
+    m_table->setObjectName(QStringLiteral("vacationTable"));
+    m_table->setModel(m_model);
+    m_table->setAccessibleName(QStringLiteral("Urlaubsanträge"));
+    cardLayout->addWidget(m_table);
+    m_column->addWidget(m_card);
+    m_column->addStretch(1);
+    m_scroll->setWidget(content);
+    setContent(m_scroll);
+    m_table->viewport()->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
+
+    m_currentChip = toggleChip(QStringLiteral("Aktuell"), QStringLiteral("currentChip"));
+    m_openChip = toggleChip(QStringLiteral("Offen"), QStringLiteral("openChip"));
+    connect(m_currentChip, &QAbstractButton::clicked, m_state, &VacationAdminState::toggleCurrentOnly);
+    connect(m_openChip, &QAbstractButton::clicked, m_state, &VacationAdminState::toggleOpenOnly);
+
+    connect(m_filters, &AdminFilterPanel::searchChanged, m_state, &VacationAdminState::setSearch);
+    connect(m_filters, &AdminFilterPanel::yearTapped, m_state, &VacationAdminState::tapYearChip);
+    connect(m_table->header(), &AdminHeaderView::sortTapped, m_state, &VacationAdminState::tapHeader);
+    connect(m_table, &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
+        if (row < 0 || row >= m_model->rowCount())
+            return;
+        const VacationRow picked = m_model->rowAt(row);
+        if (button == VacationTableModel::EditButton) {
+            QCoro::Task<> edit = editVacation(picked);
+        } else if (button == VacationTableModel::DetailsButton) {
+            QCoro::Task<> details = showVacationDetails(picked);
+        }
+    });
+    connect(m_state, &VacationAdminState::changed, this, [this]() { render(); });
+    connect(m_state, &VacationAdminState::loadFailed, this,
+            [this](const QString &message) { showLoadFailure(message); });
+    setOnRefresh([this]() { QCoro::Task<> load = loadVacationAdminData(); });
+
+    m_window = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {int(kWideWindowWidth)});
+    toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) {
+        m_measuredGeneration = ~quint64(0); // fonts changed: measure again
+        render();
+    });
+
+    render();
+    QCoro::Task<> load = loadVacationAdminData();
+}
+
+QWidget *VacationAdminScreen::tableCard() const {
+    return m_card;
+}
+
+QList<toolkit::Chip *> VacationAdminScreen::chips() const {
+    return m_filters->chips();
+}
+
+QCoro::Task<> VacationAdminScreen::loadVacationAdminData() {
+    return m_state->loadVacationAdminData();
+}
+
+void VacationAdminScreen::render() {
+    setLoading(m_state->isLoading());
+    // One now for the filters and the summary of this redraw.
+    const QDateTime now = toolkit::Clock::now();
+    const QList<qsizetype> positions = m_state->filtered(now);
+    m_stats->setCards(summaryCards(vacationSummary(m_state->rows(), positions, now)));
+    m_filters->setYears(m_state->yearChips(), m_state->filters().selectedYear);
+    renderChips();
+    m_table->header()->setSortState(m_state->sort());
+    if (m_measuredGeneration != m_state->generation())
+        measureRows();
+    m_natural = naturalWidths(positions);
+    m_model->setRows(m_state->rows(), positions);
+    fitColumns();
+}
+
+void VacationAdminScreen::renderChips() {
+    if (m_chipsGeneration != m_state->generation()) {
+        // Chip values come from all requests: they change only with a load.
+        m_chipsGeneration = m_state->generation();
+        if (m_state->statusChips() != m_statusChipValues || m_state->typeChips() != m_typeChipValues ||
+            m_filters->chips().isEmpty()) {
+            m_statusChipValues = m_state->statusChips();
+            m_typeChipValues = m_state->typeChips();
+            m_statusChips.clear();
+            m_typeChips.clear();
+            for (const QString &status : std::as_const(m_statusChipValues)) {
+                toolkit::Chip *chip =
+                    choiceChip(vacationStatusLabel(status), QStringLiteral("statusChip"), status);
+                connect(chip, &QAbstractButton::clicked, m_state,
+                        [this, status]() { m_state->tapStatusChip(status); });
+                m_statusChips.append(chip);
+            }
+            for (const QString &type : std::as_const(m_typeChipValues)) {
+                toolkit::Chip *chip = choiceChip(vacationTypeLabel(type), QStringLiteral("typeChip"), type);
+                connect(chip, &QAbstractButton::clicked, m_state,
+                        [this, type]() { m_state->tapTypeChip(type); });
+                m_typeChips.append(chip);
+            }
+            QList<toolkit::Chip *> all = m_statusChips;
+            all.append(m_typeChips);
+            all.append({m_currentChip, m_openChip});
+            m_filters->setChips(all);
+        }
+    }
+    const VacationFilters &f = m_state->filters();
+    for (qsizetype i = 0; i < m_statusChips.size(); ++i)
+        m_statusChips.at(i)->setSelected(f.statusFilter == m_statusChipValues.at(i));
+    for (qsizetype i = 0; i < m_typeChips.size(); ++i)
+        m_typeChips.at(i)->setSelected(f.typeFilter == m_typeChipValues.at(i));
+    m_currentChip->setSelected(f.currentOnly);
+    m_openChip->setSelected(f.openOnly);
+}
+
+void VacationAdminScreen::measureRows() {
+    const QList<VacationRow> &rows = m_state->rows();
+    m_headerWidths.clear();
+    for (int column = 0; column < kVacationColumnCount; ++column)
+        m_headerWidths.append(measureHeaderLabel(vacationColumnHeader(column)));
+    m_requesterWidths = widthsByRank(rows, &VacationRow::requesterRank, &VacationRow::requester);
+    m_typeWidths = widthsByRank(rows, &VacationRow::typeRank, &VacationRow::typeLabel);
+    m_statusWidths = widthsByRank(rows, &VacationRow::statusRank, &VacationRow::statusLabel);
+    // Every period has the same digits' shape: one sample stands for all.
+    m_periodWidth = measureTableText(QStringLiteral("00.00.00 - 00.00.00"), TableText::Body);
+    m_measuredGeneration = m_state->generation();
+}
+
+QList<qreal> VacationAdminScreen::naturalWidths(const QList<qsizetype> &positions) const {
+    const QList<VacationRow> &rows = m_state->rows();
+    QList<qreal> widest = m_headerWidths;
+    int widestDays = 0;
+    for (const qsizetype position : positions) {
+        const VacationRow &row = rows.at(position);
+        widest[kVacationRequesterColumn] =
+            std::max(widest[kVacationRequesterColumn], m_requesterWidths.at(row.requesterRank));
+        widest[kVacationTypeColumn] = std::max(widest[kVacationTypeColumn], m_typeWidths.at(row.typeRank));
+        widest[kVacationStatusColumn] =
+            std::max(widest[kVacationStatusColumn], kDotWithGap + m_statusWidths.at(row.statusRank));
+        widestDays = std::max(widestDays, row.workdays);
+    }
+    if (!positions.isEmpty()) {
+        widest[kVacationPeriodColumn] = std::max(widest[kVacationPeriodColumn], m_periodWidth);
+        widest[kVacationDaysColumn] = std::max(
+            widest[kVacationDaysColumn], measureTableText(QString::number(widestDays), TableText::Body));
+    }
+    widest[kVacationActionsColumn] = std::max<qreal>(widest[kVacationActionsColumn], 2 * kButtonSlot);
+    return widest;
+}
+
+void VacationAdminScreen::fitColumns() {
+    const TableSpacing spacing = themeSpacing();
+    const ColumnLayout layout = admin::fitColumns(m_natural, m_table->viewport()->width(), spacing);
+    m_table->setColumnLayout(layout.widths, spacing);
+}
+
+void VacationAdminScreen::fitCard() {
+    const int height = int(scrollingTableCardHeight(m_scroll->viewport()->height()));
+    if (m_card->height() != height)
+        m_card->setFixedHeight(height);
+}
+
+bool VacationAdminScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_table->viewport())
+            fitColumns();
+        else if (watched == m_scroll->viewport())
+            fitCard();
+    }
+    return AdminListPage::eventFilter(watched, event);
+}
+
+QCoro::Task<> VacationAdminScreen::showVacationDetails(VacationRow row) {
+    const VacationRequest &r = row.request;
+    QCoro::Task<> shown = showDetailsDialog(
+        this, QStringLiteral("Urlaub Details"),
+        {
+            {QStringLiteral("Techniker"), row.requester, std::nullopt},
+            {QStringLiteral("Zeitraum"), vacationPeriodDetailText(r), std::nullopt},
+            {QStringLiteral("Tage"), QString::number(row.workdays), std::nullopt},
+            {QStringLiteral("Typ"), row.typeLabel, std::nullopt},
+            {QStringLiteral("Status"), row.statusLabel, QColor::fromRgba(vacationStatusColor(r.status))},
+        });
+    co_await std::move(shown);
+}
+
+QCoro::Task<> VacationAdminScreen::editVacation(VacationRow row) {
+    const QPointer<VacationAdminScreen> self(this);
+    QCoro::Task<bool> dialog = VacationEditDialog::open(this, m_services, row.request, row.requester);
+    const bool saved = co_await std::move(dialog);
+    if (!self || !saved)
+        co_return;
+    QCoro::Task<> load = loadVacationAdminData();
+}
+
+} // namespace quorvel::app::admin

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/admin/common/admin_list_page.h"
+#include "app/admin/vacations/vacation_services.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quorvel::toolkit {
+class BreakpointWatcher;
+class Chip;
+} // namespace quorvel::toolkit
+
+namespace quorvel::app::admin {
+
+class AdminCard;
+class AdminFilterPanel;
+class AdminTableView;
+class StatsHeader;
+class VacationAdminState;
+class VacationTableModel;
+struct VacationRow;
+
+// "Urlaubsverwaltung": every vacation request the backend gives the
+// administrator, with the requester, under the summary cards, the filters
+// and the chips, in a sortable table inside a card; the body scrolls as a
+// whole. A row opens the request's details or the edit dialog, after whose
+// save the page loads again.
+class VacationAdminScreen : public AdminListPage {
+    Q_OBJECT
+public:
+    explicit VacationAdminScreen(ApiService &api, QWidget *parent = nullptr);
+    explicit VacationAdminScreen(VacationServices services, QWidget *parent = nullptr);
+
+    VacationAdminState *state() const { return m_state; }
+    VacationTableModel *model() const { return m_model; }
+    AdminTableView *table() const { return m_table; }
+    AdminFilterPanel *filterPanel() const { return m_filters; }
+    StatsHeader *statsHeader() const { return m_stats; }
+    QWidget *tableCard() const;
+    QScrollArea *body() const { return m_scroll; }
+    // The chip group: status chips, type chips, "Aktuell", "Offen".
+    QList<toolkit::Chip *> chips() const;
+
+    QCoro::Task<> loadVacationAdminData();
+    QCoro::Task<> showVacationDetails(VacationRow row);
+    // The edit dialog for the request; loads again after a save.
+    QCoro::Task<> editVacation(VacationRow row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void render();
+    void renderChips();
+    void fitCard();
+    void fitColumns();
+    // What the loaded rows need per column, measured once per load and theme.
+    void measureRows();
+    QList<qreal> naturalWidths(const QList<qsizetype> &positions) const;
+
+    VacationServices m_services;
+    VacationAdminState *m_state = nullptr;
+    VacationTableModel *m_model = nullptr;
+    AdminTableView *m_table = nullptr;
+    AdminFilterPanel *m_filters = nullptr;
+    StatsHeader *m_stats = nullptr;
+    AdminCard *m_card = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    toolkit::BreakpointWatcher *m_window = nullptr;
+
+    toolkit::Chip *m_currentChip = nullptr;
+    toolkit::Chip *m_openChip = nullptr;
+    QStringList m_statusChipValues;
+    QStringList m_typeChipValues;
+    QList<toolkit::Chip *> m_statusChips;
+    QList<toolkit::Chip *> m_typeChips;
+    quint64 m_chipsGeneration = ~quint64(0);
+
+    quint64 m_measuredGeneration = ~quint64(0);
+    QList<qreal> m_headerWidths;
+    QList<qreal> m_requesterWidths; // by requester rank
+    QList<qreal> m_typeWidths;      // by type rank
+    QList<qreal> m_statusWidths;    // by status rank
+    qreal m_periodWidth = 0;
+    QList<qreal> m_natural;
+};
+
+} // namespace quorvel::app::admin

@@ -1,0 +1,23 @@
+#include "app/admin/vacations/vacation_services.h"
+
+#include "app/core/api/api_service.h"
+
+namespace quorvel::app::admin {
+
+VacationServices apiVacationServices(ApiService &api) {
+    VacationServices services;
+    services.fetchVacations = [&api]() {
+        return api.fetchAdminVacations();
+    };
+    services.fetchAccounts = [&api]() {
+        return api.fetchAccounts();
+    };
+    services.updateVacation = [&api](QString id, QString status, QString type, QDateTime start,
+                                     QDateTime end) {
+        return api.updateAdminVacation(std::move(id), std::move(status), std::move(type), std::move(start),
+                                       std::move(end));
+    };
+    return services;
+}
+
+} // namespace quorvel::app::admin
