@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -105,6 +106,9 @@ struct Subject {
 
 Measured measure(const std::function<Subject(QWidget *window)> &build) {
     Measured m;
+    // Memory freed before (the parse that made the records, an earlier
+    // window) goes back to the system, so the list cannot hide in it.
+    malloc_trim(0);
     const double before = residentMiB();
     auto window = std::make_unique<QWidget>();
     window->resize(kWindow);

@@ -253,12 +253,7 @@ private:
             if (key.content == BodyKey::Content::SubKeys) {
                 od::object object;
                 check(value.get_object().get(object));
-                for (int i = key.sub; i < key.sub + key.subCount; ++i)
-                    m_fields[size_t(i)].reset();
-                const int hint = m_hint;
-                m_hint = -1;
-                readKeys(object, key.sub, key.subCount, depth + 1);
-                m_hint = hint;
+                readSubKeys(object, key, depth + 1);
             } else {
                 skip(value, depth);
             }
@@ -285,14 +280,19 @@ private:
                 giveUp();
             od::object object;
             check(item.get_object().get(object));
-            for (int i = key.sub; i < key.sub + key.subCount; ++i)
-                m_fields[size_t(i)].reset();
-            const int hint = m_hint;
-            m_hint = -1;
-            readKeys(object, key.sub, key.subCount, depth + 2);
-            m_hint = hint;
+            readSubKeys(object, key, depth + 2);
             m_sink.element(index, &m_fields[size_t(key.sub)]);
         }
+    }
+
+    // The fields of `key`'s sub-keys from `object`, whose values lie at `depth`.
+    void readSubKeys(od::object &object, const BodyKey &key, int depth) {
+        for (int i = key.sub; i < key.sub + key.subCount; ++i)
+            m_fields[size_t(i)].reset();
+        const int hint = m_hint;
+        m_hint = -1;
+        readKeys(object, key.sub, key.subCount, depth);
+        m_hint = hint;
     }
 
     // A list of scalars, kept as their tokens; anything else is left to the tree.

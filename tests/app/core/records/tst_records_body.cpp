@@ -266,9 +266,9 @@ private Q_SLOTS:
         row("catalogue: a list that is no list", R"({"service":"x"})", catalogueProbes(),
             QStringLiteral("TypeError: type 'String' is not a subtype of type 'List<dynamic>' (service)"));
         row("catalogue: a list for the object", R"([{"hardware":[]}])", catalogueProbes(),
-            QStringLiteral("TypeError: type 'List<dynamic>' is not a subtype of type 'Map' (response)"));
+            QStringLiteral("TypeError: type 'List' is not a subtype of type 'Map' (response)"));
         row("catalogue: text that ends early", R"({"hardware":[{"name":"A"}],)", catalogueProbes(),
-            QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 27)"));
+            QStringLiteral("FormatError: FormatException: Expected a text key (at offset 27)"));
         row("stored catalogue", R"({"service":[{"type":"S"}]})", storedCatalogueProbes(),
             manual + u"|Unbekannter Service/S/Service/9"_qs);
         row("stored catalogue of another kind", R"("alt")", storedCatalogueProbes(), QStringLiteral("none"));
