@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     expectStoredFormErrorsOnly([&] { cache_forms::readList(stored, key); });
     expectStoredFormErrorsOnly([&] { cache_forms::readObject(stored, key); });
     expectStoredFormErrorsOnly([&] { cache_forms::readObjectOrNull(stored, key); });
-    expectStoredFormErrorsOnly([&] { cache_forms::readAny(stored); });
+    expectStoredFormErrorsOnly([&] { cache_forms::readAnyText(stored); });
     if (cache_forms::readFlag(stored, false) != (*stored == QLatin1String("true")))
         std::abort();
 

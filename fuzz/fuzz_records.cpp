@@ -3,7 +3,8 @@
 // tree): both ways must give equal records or the same error, which is one
 // of the readers' (TypeError, RangeError) or the parser's (FormatError).
 // Anything else, any difference and any crash is a finding. A sick note that
-// reads also reads back from its cache form unchanged.
+// reads also reads back from its cache form unchanged. The service catalogue
+// is read both ways as a body and as its stored copy.
 
 #include "app/core/model/account.h"
 #include "app/core/model/errors.h"
@@ -12,6 +13,7 @@
 #include "app/core/records/calendar_entry.h"
 #include "app/core/records/company.h"
 #include "app/core/records/payslip.h"
+#include "app/core/records/service_catalog.h"
 #include "app/core/records/service_entry.h"
 #include "app/core/records/sick_note.h"
 #include "app/core/records/vacation_request.h"
@@ -66,6 +68,16 @@ template <typename Record>
 void compareList(const QByteArray &body, QList<Record> (*fromBody)(const QByteArray &),
                  QList<Record> (*fromTree)(const QCborArray &)) {
     if (outcomeOf([&] { return fromBody(body); }) != outcomeOf([&] { return fromTree(treeList(body)); }))
+        std::abort();
+}
+
+// The catalogue as the service reads its body and as its copy is read.
+void compareCatalogue(const QByteArray &body) {
+    if (outcomeOf([&] { return ServiceCatalogData::fromJsonBody(body).lists(); }) !=
+        outcomeOf([&] { return *readServiceCatalog(QCborValue(treeObject(body))); }))
+        std::abort();
+    if (outcomeOf([&] { return readServiceCatalog(body); }) !=
+        outcomeOf([&] { return readServiceCatalog(json::parse(body)); }))
         std::abort();
 }
 
@@ -140,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     compareObject(body, calendarEntryFromJsonBody, calendarEntryFromJson);
     compareObject(body, accountFromJsonBody, accountFromJson);
 
+    compareCatalogue(body);
     checkSickNoteRoundTrip(body);
     checkPayslipDates(body);
     return 0;

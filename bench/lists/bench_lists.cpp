@@ -4,7 +4,9 @@
 // the list to its first painted rows, the paint of one scroll step, the
 // memory the list adds, and a change of the rows (the payslips' year filter,
 // a reload of the services). Subject and bare list take turns; medians are
-// reported. Run it from a release build: bench_lists [rounds]
+// reported. Each list runs in a fresh process of its own, so that no list
+// reuses memory that an earlier one freed. Run it from a release build:
+// bench_lists [rounds]
 
 #include "app/core/model/json.h"
 #include "app/core/records/service_entry.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextStream>
@@ -31,7 +34,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <malloc.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace quorvel;
@@ -101,6 +106,9 @@ struct Subject {
 
 Measured measure(const std::function<Subject(QWidget *window)> &build) {
     Measured m;
+    // Memory freed before (the parse that made the records, an earlier
+    // window) goes back to the system, so the list cannot hide in it.
+    malloc_trim(0);
     const double before = residentMiB();
     auto window = std::make_unique<QWidget>();
     window->resize(kWindow);
@@ -247,6 +255,35 @@ struct Result {
     Measured bare;
 };
 
+// A child's result on one line: "result <first> <scroll> <change> <memory>" for
+// the subject, then the same for the bare list.
+constexpr double Measured::*kFields[] = {&Measured::firstPaintMs, &Measured::scrollMs, &Measured::changeMs,
+                                         &Measured::memoryMiB};
+
+QString resultLine(const Result &r) {
+    QStringList parts{u"result"_qs};
+    for (const Measured *m : {&r.subject, &r.bare})
+        for (auto field : kFields)
+            parts.append(QString::number(m->*field, 'g', 10));
+    return parts.join(u' ');
+}
+
+std::optional<Result> parseResult(const QString &name, const QByteArray &output) {
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() != 9 || parts.at(0) != "result")
+            continue;
+        Result r;
+        r.name = name;
+        int i = 1;
+        for (Measured *m : {&r.subject, &r.bare})
+            for (auto field : kFields)
+                m->*field = parts.at(i++).toDouble();
+        return r;
+    }
+    return std::nullopt;
+}
+
 Result compare(const QString &name, int count, int rounds, const std::function<Subject(QWidget *)> &subject) {
     const auto bare = [count](QWidget *w) {
         return bareList(w, count, std::make_shared<QStringListModel>());
@@ -278,32 +315,55 @@ Result compare(const QString &name, int count, int rounds, const std::function<S
     return r;
 }
 
+// The lists, by the name a child process is started with.
+const QStringList kLists{u"services 1000"_qs, u"services 10000"_qs, u"payslips 2000"_qs};
+
+// One list in this process: `list` is one of kLists.
+Result runList(const QString &list, int rounds) {
+    if (list.startsWith(u"services")) {
+        const int count = list.section(u' ', 1).toInt();
+        // The memory of the subject is measured on fresh data, so the records are made first.
+        const QList<app::ServiceEntry> entries = serviceEntries(count);
+        return compare(list, count, rounds, [&](QWidget *w) {
+            return servicesList(w, entries, std::make_shared<app::ServiceEntryListModel>());
+        });
+    }
+    const QList<app::EmployeePayslip> all = payslips(2000);
+    return compare(list, 2000, rounds, [&](QWidget *w) {
+        return payslipList(w, all, std::make_shared<app::PayslipListModel>());
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    toolkit::ThemeController::instance()->install(app::AppTheme::light(), app::AppTheme::dark(),
-                                                  toolkit::ThemeMode::Light);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTextStream out(stdout);
 
-    // The memory of the subjects is measured on fresh data, so the records are made first.
-    const QList<app::ServiceEntry> thousand = serviceEntries(1000);
-    const QList<app::ServiceEntry> tenThousand = serviceEntries(10000);
-    const QList<app::EmployeePayslip> twoThousand = payslips(2000);
+    // A child: one list, its result on one line.
+    if (argc > 3 && qstrcmp(argv[2], "--list") == 0) {
+        toolkit::ThemeController::instance()->install(app::AppTheme::light(), app::AppTheme::dark(),
+                                                      toolkit::ThemeMode::Light);
+        out << resultLine(runList(QString::fromLocal8Bit(argv[3]), rounds)) << "\n";
+        return 0;
+    }
 
     QList<Result> results;
-    results.append(compare(u"services 1000"_qs, 1000, rounds, [&](QWidget *w) {
-        return servicesList(w, thousand, std::make_shared<app::ServiceEntryListModel>());
-    }));
-    results.append(compare(u"services 10000"_qs, 10000, rounds, [&](QWidget *w) {
-        return servicesList(w, tenThousand, std::make_shared<app::ServiceEntryListModel>());
-    }));
-    results.append(compare(u"payslips 2000"_qs, 2000, rounds, [&](QWidget *w) {
-        return payslipList(w, twoThousand, std::make_shared<app::PayslipListModel>());
-    }));
+    for (const QString &list : kLists) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::number(rounds), u"--list"_qs, list});
+        child.waitForFinished(-1);
+        const std::optional<Result> result = parseResult(list, child.readAllStandardOutput());
+        if (!result) {
+            out << list << ": the child process gave no result\n";
+            return 1;
+        }
+        results.append(*result);
+    }
 
     for (const Result &r : results) {
         out << r.name << ": first paint " << r.subject.firstPaintMs << " ms (bare " << r.bare.firstPaintMs

@@ -108,9 +108,10 @@ QCoro::Task<> ApiService::createServiceEntry(bool express, std::optional<QString
 }
 
 QCoro::Task<ServiceCatalogData> ApiService::fetchServiceCatalog() {
-    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/services/types"));
-    const HttpResponse response = co_await std::move(call);
-    co_return ServiceCatalogData::fromJson(response.data);
+    QCoro::Task<ServiceCatalogData> loading = endpoint::getObject(
+        httpClient(), QStringLiteral("/services/types"), &ServiceCatalogData::fromJsonBody);
+    ServiceCatalogData catalog = co_await std::move(loading);
+    co_return catalog;
 }
 
 QCoro::Task<Company> ApiService::fetchMyCompany() {

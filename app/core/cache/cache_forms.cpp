@@ -1,6 +1,7 @@
 #include "app/core/cache/cache_forms.h"
 
 #include "app/core/model/json.h"
+#include "app/core/model/json_body.h"
 #include "app/core/model/json_read.h"
 
 namespace quorvel::app::cache_forms {
@@ -26,13 +27,13 @@ std::optional<QCborMap> readObjectOrNull(const std::optional<QString> &stored, c
     return json::requireMap(value, key);
 }
 
-std::optional<QCborValue> readAny(const std::optional<QString> &stored) {
+std::optional<QByteArray> readAnyText(const std::optional<QString> &stored) {
     if (!stored)
         return std::nullopt;
-    QCborValue value = json::parse(QStringView(*stored));
-    if (value.isNull())
+    QByteArray text = stored->toUtf8();
+    if (json::checkJsonText(text))
         return std::nullopt;
-    return value;
+    return text;
 }
 
 bool readFlag(const std::optional<QString> &stored, bool absent) {

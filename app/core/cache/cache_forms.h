@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -16,8 +17,9 @@ std::optional<QCborArray> readList(const std::optional<QString> &stored, const Q
 std::optional<QCborMap> readObject(const std::optional<QString> &stored, const QString &key);
 // As readObject, and a stored JSON null gives none as well.
 std::optional<QCborMap> readObjectOrNull(const std::optional<QString> &stored, const QString &key);
-// Any decoded value; a stored JSON null is none, as an absent key.
-std::optional<QCborValue> readAny(const std::optional<QString> &stored);
+// Any JSON text, checked but not decoded; a stored JSON null is none, as an
+// absent key.
+std::optional<QByteArray> readAnyText(const std::optional<QString> &stored);
 
 // True only for the exact text "true"; `absent` when nothing is stored.
 bool readFlag(const std::optional<QString> &stored, bool absent);

@@ -2,7 +2,18 @@
 
 #include "app/core/model/errors.h"
 
-namespace quorvel::app::cached_detail {
+namespace quorvel::app {
+
+CacheLog cacheLog(const QLoggingCategory &(*category)(), const QString &unreadablePrefix,
+                  const QString &failedPrefix) {
+    CacheLog log;
+    log.category = category;
+    log.unreadableCopy = {unreadablePrefix};
+    log.failedFetch = {failedPrefix};
+    return log;
+}
+
+namespace cached_detail {
 
 void writeLine(const CacheLog &log, const CacheLogLine &line, const QString &error) {
     if (!log.category || line.prefix.isEmpty())
@@ -38,4 +49,6 @@ QString textOf(std::exception_ptr error) {
     }
 }
 
-} // namespace quorvel::app::cached_detail
+} // namespace cached_detail
+
+} // namespace quorvel::app

@@ -41,6 +41,10 @@ struct CacheLog {
     CacheLogLine failedFetch;
 };
 
+// Debug lines in `category`; an empty prefix writes no line for that case.
+CacheLog cacheLog(const QLoggingCategory &(*category)(), const QString &unreadablePrefix,
+                  const QString &failedPrefix);
+
 // Where the value lives: the copy in the secure store and the backend.
 template <typename T> struct CachedSource {
     // The copy, decoded (none when nothing is stored). Throws when it

@@ -122,12 +122,12 @@ QCoro::Task<std::optional<QCborArray>> OfflineCache::loadVacationCache() const {
     return loadList(m_store, cache_keys::kVacation);
 }
 
-QCoro::Task<> OfflineCache::saveServiceCatalogCache(QCborValue catalog) const {
-    return saveJson(m_store, cache_keys::kServiceCatalog, catalog);
+QCoro::Task<> OfflineCache::saveServiceCatalogCache(QByteArray catalog) const {
+    return saveText(m_store, cache_keys::kServiceCatalog, QString::fromUtf8(catalog));
 }
 
-QCoro::Task<std::optional<QCborValue>> OfflineCache::loadServiceCatalogCache() const {
-    return loadDecoded(m_store, cache_keys::kServiceCatalog, cache_forms::readAny);
+QCoro::Task<std::optional<QByteArray>> OfflineCache::loadServiceCatalogCache() const {
+    return loadDecoded(m_store, cache_keys::kServiceCatalog, cache_forms::readAnyText);
 }
 
 } // namespace quorvel::app

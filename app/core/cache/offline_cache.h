@@ -2,6 +2,7 @@
 
 #include "app/core/platform/secure_storage.h"
 
+#include <QByteArray>
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -71,10 +72,10 @@ public:
     QCoro::Task<> saveVacationCache(QCborArray requests) const;
     QCoro::Task<std::optional<QCborArray>> loadVacationCache() const;
 
-    // The value of GET /services/types as received, of whatever kind; a
-    // stored null loads as none.
-    QCoro::Task<> saveServiceCatalogCache(QCborValue catalog) const;
-    QCoro::Task<std::optional<QCborValue>> loadServiceCatalogCache() const;
+    // The JSON text of GET /services/types as received, of whatever kind
+    // (checked on load, not parsed); a stored null loads as none.
+    QCoro::Task<> saveServiceCatalogCache(QByteArray catalog) const;
+    QCoro::Task<std::optional<QByteArray>> loadServiceCatalogCache() const;
 
 private:
     SecureStorage m_store;

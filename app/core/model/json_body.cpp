@@ -241,6 +241,9 @@ private:
         case od::json_type::array:
             if (key.content == BodyKey::Content::ElementTexts) {
                 readTokenList(value, field, depth);
+            } else if (key.content == BodyKey::Content::Records) {
+                readRecords(value, index, depth);
+                field.setContainer(Field::Kind::List);
             } else {
                 skip(value, depth);
                 field.setContainer(Field::Kind::List);
@@ -250,12 +253,7 @@ private:
             if (key.content == BodyKey::Content::SubKeys) {
                 od::object object;
                 check(value.get_object().get(object));
-                for (int i = key.sub; i < key.sub + key.subCount; ++i)
-                    m_fields[size_t(i)].reset();
-                const int hint = m_hint;
-                m_hint = -1;
-                readKeys(object, key.sub, key.subCount, depth + 1);
-                m_hint = hint;
+                readSubKeys(object, key, depth + 1);
             } else {
                 skip(value, depth);
             }
@@ -263,6 +261,38 @@ private:
             return;
         }
         giveUp();
+    }
+
+    // A list of objects, each handed to the sink; anything else is left to the tree.
+    void readRecords(od::value &value, int index, int depth) {
+        const BodyKey &key = m_table.keys[size_t(index)];
+        od::array list;
+        check(value.get_array().get(list));
+        m_sink.list(index);
+        for (auto element : list) {
+            od::value item;
+            check(std::move(element).get(item));
+            if (depth + 1 > kMaxDepth)
+                giveUp();
+            od::json_type type;
+            check(item.type().get(type));
+            if (type != od::json_type::object)
+                giveUp();
+            od::object object;
+            check(item.get_object().get(object));
+            readSubKeys(object, key, depth + 2);
+            m_sink.element(index, &m_fields[size_t(key.sub)]);
+        }
+    }
+
+    // The fields of `key`'s sub-keys from `object`, whose values lie at `depth`.
+    void readSubKeys(od::object &object, const BodyKey &key, int depth) {
+        for (int i = key.sub; i < key.sub + key.subCount; ++i)
+            m_fields[size_t(i)].reset();
+        const int hint = m_hint;
+        m_hint = -1;
+        readKeys(object, key.sub, key.subCount, depth);
+        m_hint = hint;
     }
 
     // A list of scalars, kept as their tokens; anything else is left to the tree.
@@ -383,8 +413,39 @@ void BodySink::text(const QString &text) {
     giveUp();
 }
 
+void BodySink::list(int key) {
+    Q_UNUSED(key);
+    giveUp();
+}
+
+void BodySink::element(int key, Field *fields) {
+    Q_UNUSED(key);
+    Q_UNUSED(fields);
+    giveUp();
+}
+
 void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink) {
     Reader(table, sink).run(body, shape);
+}
+
+bool checkJsonText(const QByteArray &body) {
+    // An object or a list of objects, read with no key, checks every byte;
+    // anything else is left to the parser.
+    struct Sink final : BodySink {
+        void object(Field *) override {}
+    } sink;
+    const KeyTable none{{}, 0};
+    qsizetype first = 0;
+    while (first < body.size() && lexis::isWhitespace(body.at(first)))
+        ++first;
+    const BodyShape shape =
+        first < body.size() && body.at(first) == '[' ? BodyShape::List : BodyShape::Object;
+    try {
+        readBody(body, none, shape, sink);
+        return false;
+    } catch (...) {
+    }
+    return parse(body).isNull();
 }
 
 } // namespace quorvel::app::json

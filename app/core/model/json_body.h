@@ -36,6 +36,12 @@ public:
     virtual void object(Field *fields) = 0;
     // A list element that is a text. Refused unless the sink takes texts.
     virtual void text(const QString &text);
+    // A list read with BodyKey::Content::Records, under the key of table
+    // index `key`: list() before its first element (again for a repeated
+    // key), then element() with the element's fields (those from the key's
+    // `sub`). Refused unless the sink takes them.
+    virtual void list(int key);
+    virtual void element(int key, Field *fields);
 };
 
 enum class BodyShape : quint8 { Object, List };
@@ -45,6 +51,10 @@ enum class BodyShape : quint8 { Object, List };
 // body with SIMDJSON_PADDING (64) bytes of spare capacity is read in place,
 // any other is copied first.
 void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink);
+
+// Checks that `body` is one JSON text, as parse() would, without its tree:
+// throws FormatError as parse() does. Whether the text is null.
+bool checkJsonText(const QByteArray &body);
 
 // The name of a whole body in type errors.
 inline QString bodyName() {

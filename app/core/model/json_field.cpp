@@ -22,7 +22,13 @@ public:
     const char *what() const noexcept override { return "value read from bytes without its content"; }
 };
 
-qint64 truncatedTowardZero(double value) {
+bool holdsBackslash(std::string_view bytes) {
+    return std::memchr(bytes.data(), '\\', bytes.size()) != nullptr;
+}
+
+} // namespace
+
+qint64 truncateTowardZero(double value) {
     // Casting a real outside the 64-bit range is undefined.
     constexpr double kTwoTo63 = 9223372036854775808.0;
     if (std::isnan(value))
@@ -33,12 +39,6 @@ qint64 truncatedTowardZero(double value) {
         return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(std::trunc(value));
 }
-
-bool holdsBackslash(std::string_view bytes) {
-    return std::memchr(bytes.data(), '\\', bytes.size()) != nullptr;
-}
-
-} // namespace
 
 QString Field::typeName() const {
     switch (m_kind) {
@@ -300,7 +300,7 @@ std::optional<qint64> optionalTruncated(const Field &field, QLatin1String key) {
     case Field::Kind::Integer:
         return field.integer();
     case Field::Kind::Double:
-        return truncatedTowardZero(field.real());
+        return truncateTowardZero(field.real());
     default:
         wrongKind("num?", field, key);
     }

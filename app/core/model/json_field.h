@@ -107,6 +107,7 @@ struct BodyKey {
         Kind,         // lists and maps: only their kind is kept
         SubKeys,      // a map: its keys `sub` .. `sub + subCount - 1` of the table are read too
         ElementTexts, // a list: its elements' text forms are kept
+        Records,      // a list of objects, each read with keys `sub` .. `sub + subCount - 1`
     };
     std::string_view name;
     Content content = Content::Kind;
@@ -135,6 +136,8 @@ std::optional<qint64> optionalInteger(const Field &field, QLatin1String key);
 qint64 requiredInteger(const Field &field, QLatin1String key);
 // Any number.
 std::optional<double> optionalNumber(const Field &field, QLatin1String key);
+// Toward zero, held at the ends of the 64-bit range (NaN gives 0).
+qint64 truncateTowardZero(double value);
 // Any number, truncated toward zero (held at the 64-bit limits).
 std::optional<qint64> optionalTruncated(const Field &field, QLatin1String key);
 // A list or nothing.

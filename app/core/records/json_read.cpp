@@ -1,8 +1,5 @@
 #include "app/core/records/json_read.h"
 
-#include <cmath>
-#include <limits>
-
 namespace quorvel::app::records {
 
 Instant instantFromMillis(qint64 milliseconds, const QString &name) {
@@ -90,7 +87,7 @@ std::optional<qint64> Fields::optionalTruncated(QLatin1String key) const {
         return found->value.toInteger();
     if (found->type != QCborValue::Double)
         wrongKind("num?", found->value, key);
-    return truncateTowardZero(found->value.toDouble());
+    return json::truncateTowardZero(found->value.toDouble());
 }
 
 std::optional<QCborArray> Fields::optionalList(QLatin1String key) const {
@@ -115,18 +112,6 @@ Instant Fields::requiredInstant(QLatin1String key) const {
     if (found->type != QCborValue::Integer)
         wrongKind("int", found->value, key);
     return instantFromMillis(found->value.toInteger(), QString(key));
-}
-
-qint64 truncateTowardZero(double value) {
-    // Casting a real outside the 64-bit range is undefined.
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (std::isnan(value))
-        return 0;
-    if (value >= kTwoTo63)
-        return std::numeric_limits<qint64>::max();
-    if (value < -kTwoTo63)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::trunc(value));
 }
 
 Instant requiredInstant(const json::Field &field, QLatin1String key) {

@@ -64,9 +64,6 @@ private:
 // Instants: integer milliseconds since the epoch within ±8,640,000,000,000,000.
 Instant instantFromMillis(qint64 milliseconds, const QString &name);
 
-// Toward zero, held at the ends of the 64-bit range (NaN gives 0).
-qint64 truncateTowardZero(double value);
-
 // The instants of the record rules (app/core/model/json_field.h).
 Instant requiredInstant(const json::Field &field, QLatin1String key);
 std::optional<Instant> optionalInstant(const json::Field &field, QLatin1String key);

@@ -44,7 +44,7 @@ QDateTime dateOf(const json::Field &value) {
     case json::Field::Kind::Integer:
         return localFromMillis(value.integer());
     case json::Field::Kind::Double:
-        return localFromMillis(records::truncateTowardZero(value.real()));
+        return localFromMillis(json::truncateTowardZero(value.real()));
     case json::Field::Kind::String:
         return fromIsoText(value.text());
     default:

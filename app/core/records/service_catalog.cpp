@@ -2,6 +2,7 @@
 
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
+#include "app/core/model/json_body.h"
 #include "app/core/model/json_read.h"
 
 #include <QCborArray>
@@ -49,6 +50,83 @@ QList<CatalogItem> readItems(const QCborMap &catalog, const QString &key, const 
     return items;
 }
 
+const ItemDefaults &hardwareDefaults() {
+    static const ItemDefaults defaults{QStringLiteral("Unbekannt"), QStringLiteral("UNKNOWN"),
+                                       QStringLiteral("Hardware"), std::nullopt};
+    return defaults;
+}
+
+const ItemDefaults &serviceDefaults() {
+    static const ItemDefaults defaults{QStringLiteral("Unbekannter Service"),
+                                       QStringLiteral("SERVICE_UNKNOWN"), QStringLiteral("Service"),
+                                       QStringLiteral("service")};
+    return defaults;
+}
+
+// Both lists' elements share the keys of an item.
+enum Key { Hardware, Service, Name, Type, Category, Icon, kKeyCount };
+constexpr json::BodyKey kKeys[kKeyCount] = {
+    {"hardware", json::BodyKey::Content::Records, Name, 4},
+    {"service", json::BodyKey::Content::Records, Name, 4},
+    {"name"},
+    {"type"},
+    {"category"},
+    {"icon"},
+};
+constexpr json::KeyTable kTable{kKeys, Name};
+
+QString textOr(const json::Field &field, const QString &fallback) {
+    return field.present() ? json::textFormOrEmpty(field) : fallback;
+}
+
+struct LeftToTree {};
+
+// Reads the catalogue's lists from the bytes; throws where the tree must
+// decide (a list or element of another kind, a text form of a container).
+struct CatalogSink final : json::BodySink {
+    ServiceCatalog catalog;
+    QList<CatalogItem> &items(int key) { return key == Hardware ? catalog.hardware : catalog.service; }
+    void list(int key) override { items(key).clear(); }
+    void element(int key, json::Field *f) override {
+        const ItemDefaults &defaults = key == Hardware ? hardwareDefaults() : serviceDefaults();
+        // The fields start at the item's first key.
+        const auto at = [f](Key k) -> const json::Field & {
+            return f[k - Name];
+        };
+        CatalogItem item;
+        item.name = textOr(at(Name), defaults.name);
+        item.type = textOr(at(Type), defaults.type);
+        item.category = textOr(at(Category), defaults.category);
+        item.icon = catalogIconFor(at(Icon).present() ? std::optional(json::textFormOrEmpty(at(Icon)))
+                                                      : defaults.icon);
+        items(key).append(item);
+    }
+    void object(json::Field *f) override {
+        for (const Key key : {Hardware, Service}) {
+            // The last value of a repeated key counts: null empties its list.
+            if (!f[key].present())
+                items(key).clear();
+            else if (f[key].kind() != json::Field::Kind::List)
+                throw LeftToTree();
+        }
+        catalog.hardware.append(manualDeviceItem());
+    }
+};
+
+std::optional<ServiceCatalog> catalogFromBytes(const QByteArray &text) {
+    try {
+        CatalogSink sink;
+        json::readBody(text, kTable, json::BodyShape::Object, sink);
+        return std::move(sink.catalog);
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+QByteArray withoutByteOrderMark(const QByteArray &text) {
+    return text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+}
+
 } // namespace
 
 CatalogIcon catalogIconFor(const std::optional<QString> &keyword) {
@@ -80,22 +158,35 @@ std::optional<ServiceCatalog> readServiceCatalog(const QCborValue &value) {
         return std::nullopt;
     const QCborMap catalog = value.toMap();
     ServiceCatalog result;
-    result.hardware = readItems(
-        catalog, QStringLiteral("hardware"),
-        {QStringLiteral("Unbekannt"), QStringLiteral("UNKNOWN"), QStringLiteral("Hardware"), std::nullopt});
+    result.hardware = readItems(catalog, QStringLiteral("hardware"), hardwareDefaults());
     result.hardware.append(manualDeviceItem());
-    result.service = readItems(catalog, QStringLiteral("service"),
-                               {QStringLiteral("Unbekannter Service"), QStringLiteral("SERVICE_UNKNOWN"),
-                                QStringLiteral("Service"), QStringLiteral("service")});
+    result.service = readItems(catalog, QStringLiteral("service"), serviceDefaults());
     return result;
 }
 
+std::optional<ServiceCatalog> readServiceCatalog(const QByteArray &text) {
+    if (std::optional<ServiceCatalog> read = catalogFromBytes(text))
+        return read;
+    return readServiceCatalog(json::parse(text));
+}
+
+ServiceCatalogData ServiceCatalogData::fromJsonBody(const QByteArray &body) {
+    std::optional<ServiceCatalog> read = catalogFromBytes(body);
+    if (!read)
+        json::requireMap(json::parse(body), json::bodyName());
+    return ServiceCatalogData(withoutByteOrderMark(body), std::move(read));
+}
+
 ServiceCatalogData ServiceCatalogData::fromJson(const QCborValue &value) {
-    return ServiceCatalogData(json::requireMap(value, QStringLiteral("response")));
+    QByteArray text = json::write(json::requireMap(value, QStringLiteral("response")));
+    std::optional<ServiceCatalog> read = catalogFromBytes(text);
+    return ServiceCatalogData(std::move(text), std::move(read));
 }
 
 ServiceCatalog ServiceCatalogData::lists() const {
-    return *readServiceCatalog(copy());
+    if (m_lists)
+        return *m_lists;
+    return *readServiceCatalog(json::parse(m_text));
 }
 
 } // namespace quorvel::app

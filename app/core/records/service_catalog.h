@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QCborMap>
+#include <QByteArray>
 #include <QCborValue>
 #include <QList>
 #include <QString>
@@ -49,6 +49,8 @@ struct CatalogItem {
 struct ServiceCatalog {
     QList<CatalogItem> hardware; // the manual device last
     QList<CatalogItem> service;
+
+    friend bool operator==(const ServiceCatalog &, const ServiceCatalog &) = default;
 };
 
 // The manual device entry that ends every hardware list.
@@ -60,26 +62,34 @@ CatalogItem manualDeviceItem();
 // key takes the text form of its value; a missing one (or null) its list's
 // default.
 std::optional<ServiceCatalog> readServiceCatalog(const QCborValue &value);
+// The same, read straight from a JSON text (a body or a stored copy), with
+// the same results and errors; FormatError when it is no JSON.
+std::optional<ServiceCatalog> readServiceCatalog(const QByteArray &text);
 
-// The catalogue object as it came, kept whole: its copy is stored as
-// received, and the service entry form and the own services list read it
-// each by their own rule.
+// The catalogue object as it came, kept whole as its bytes: its copy is
+// stored as received, and the service entry form and the own services list
+// read it each by their own rule.
 class ServiceCatalogData {
 public:
+    // The body of GET /services/types: FormatError when it is no JSON,
+    // TypeError when it is no object.
+    static ServiceCatalogData fromJsonBody(const QByteArray &body);
     // TypeError when the value is no JSON object.
     static ServiceCatalogData fromJson(const QCborValue &value);
 
-    // The object as received: what service_catalog_cache stores.
-    QCborValue copy() const { return QCborValue(m_object); }
+    // The object's JSON text as received: what service_catalog_cache stores.
+    QByteArray copy() const { return m_text; }
     // Both lists by readServiceCatalog (TypeError for a list or an element
     // of the wrong kind).
     ServiceCatalog lists() const;
 
 private:
-    explicit ServiceCatalogData(QCborMap object)
-        : m_object(std::move(object)) {}
+    ServiceCatalogData(QByteArray text, std::optional<ServiceCatalog> lists)
+        : m_text(std::move(text))
+        , m_lists(std::move(lists)) {}
 
-    QCborMap m_object;
+    QByteArray m_text;
+    std::optional<ServiceCatalog> m_lists; // read with the bytes; none when the tree decides
 };
 
 } // namespace quorvel::app

@@ -1,6 +1,7 @@
 // The own services list for the gallery: entries of every status, and the
 // empty state. A fixed source stands in for the backend.
 
+#include "app/core/model/json.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/my_services/my_services_state.h"
 #include "toolkit/core/clock.h"
@@ -63,13 +64,13 @@ app::MyServicesSource fixedSource(QList<app::ServiceEntry> entries) {
     source.fetchEntries = [entries]() -> QCoro::Task<QList<app::ServiceEntry>> {
         co_return entries;
     };
-    source.loadCatalog = []() -> QCoro::Task<std::optional<QCborValue>> {
-        co_return sampleCatalogue();
+    source.loadCatalog = []() -> QCoro::Task<std::optional<QByteArray>> {
+        co_return app::json::write(sampleCatalogue());
     };
-    source.fetchCatalog = []() -> QCoro::Task<QCborValue> {
-        co_return sampleCatalogue();
+    source.fetchCatalog = []() -> QCoro::Task<QByteArray> {
+        co_return app::json::write(sampleCatalogue());
     };
-    source.saveCatalog = [](QCborValue) -> QCoro::Task<> {
+    source.saveCatalog = [](QByteArray) -> QCoro::Task<> {
         co_return;
     };
     return source;

@@ -3,6 +3,7 @@
 #include "app/core/api/api_service.h"
 #include "app/core/cache/offline_cache.h"
 #include "app/core/model/errors.h"
+#include "app/core/model/json.h"
 #include "app/core/platform/push_messaging.h"
 #include "app/employee/my_services/my_services_log.h"
 
@@ -13,7 +14,7 @@ namespace quorvel::app {
 namespace {
 
 // The list reads the catalogue in the form it caches.
-QCoro::Task<QCborValue> catalogCopy(QCoro::Task<ServiceCatalogData> fetching) {
+QCoro::Task<QByteArray> catalogCopy(QCoro::Task<ServiceCatalogData> fetching) {
     const ServiceCatalogData catalog = co_await std::move(fetching);
     co_return catalog.copy();
 }
@@ -31,7 +32,7 @@ MyServicesSource MyServicesSource::backend(ApiService &api) {
     source.fetchCatalog = [&api]() {
         return catalogCopy(api.fetchServiceCatalog());
     };
-    source.saveCatalog = [](QCborValue catalog) {
+    source.saveCatalog = [](QByteArray catalog) {
         return OfflineCache().saveServiceCatalogCache(std::move(catalog));
     };
     return source;
@@ -39,26 +40,27 @@ MyServicesSource MyServicesSource::backend(ApiService &api) {
 
 namespace {
 
-MyServicesCatalog readCatalog(const QCborValue &value) {
-    return MyServicesCatalog{value, serviceTypeNamesFromCatalog(value)};
+// The names follow a rule of their own, over the parsed (small) catalogue.
+MyServicesCatalog readCatalog(const QByteArray &text) {
+    return MyServicesCatalog{text, serviceTypeNamesFromCatalog(json::parse(text))};
 }
 
 QCoro::Task<std::optional<MyServicesCatalog>>
-loadCopy(std::function<QCoro::Task<std::optional<QCborValue>>()> load) {
-    QCoro::Task<std::optional<QCborValue>> reading = load();
-    const std::optional<QCborValue> stored = co_await std::move(reading);
+loadCopy(std::function<QCoro::Task<std::optional<QByteArray>>()> load) {
+    QCoro::Task<std::optional<QByteArray>> reading = load();
+    const std::optional<QByteArray> stored = co_await std::move(reading);
     if (!stored)
         co_return std::nullopt;
     co_return readCatalog(*stored);
 }
 
-QCoro::Task<MyServicesCatalog> fetchCatalog(std::function<QCoro::Task<QCborValue>()> fetch) {
-    QCoro::Task<QCborValue> fetching = fetch();
-    const QCborValue fetched = co_await std::move(fetching);
+QCoro::Task<MyServicesCatalog> fetchCatalog(std::function<QCoro::Task<QByteArray>()> fetch) {
+    QCoro::Task<QByteArray> fetching = fetch();
+    const QByteArray fetched = co_await std::move(fetching);
     co_return readCatalog(fetched);
 }
 
-QCoro::Task<> saveCopy(std::function<QCoro::Task<>(QCborValue)> save, MyServicesCatalog catalog) {
+QCoro::Task<> saveCopy(std::function<QCoro::Task<>(QByteArray)> save, MyServicesCatalog catalog) {
     QCoro::Task<> saving = save(catalog.received);
     co_await std::move(saving);
 }
@@ -77,12 +79,9 @@ CachedSource<MyServicesCatalog> catalogSource(const MyServicesSource &source) {
 }
 
 CacheLog catalogLog() {
-    CacheLog log;
-    log.category = &lcMyServices;
     // A failed read of the store fails the whole step (logged); a missing
     // catalogue that cannot be fetched or stored leaves the codes, silently.
-    log.unreadableCopy = {QStringLiteral("Fehler beim Laden der Servicearten: ")};
-    return log;
+    return cacheLog(&lcMyServices, QStringLiteral("Fehler beim Laden der Servicearten: "), QString());
 }
 
 } // namespace

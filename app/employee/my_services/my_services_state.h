@@ -4,7 +4,7 @@
 #include "app/core/records/service_entry.h"
 #include "app/employee/my_services/my_services_rules.h"
 
-#include <QCborValue>
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -23,7 +23,7 @@ class PushMessaging;
 
 // The catalogue as stored and the names of its type codes.
 struct MyServicesCatalog {
-    QCborValue received;
+    QByteArray received;
     ServiceTypeNames names;
 };
 
@@ -31,9 +31,9 @@ struct MyServicesCatalog {
 struct MyServicesSource {
     std::function<QCoro::Task<QList<ServiceEntry>>()> fetchEntries;
     // The cached catalogue (none when nothing is stored).
-    std::function<QCoro::Task<std::optional<QCborValue>>()> loadCatalog;
-    std::function<QCoro::Task<QCborValue>()> fetchCatalog;
-    std::function<QCoro::Task<>(QCborValue)> saveCatalog;
+    std::function<QCoro::Task<std::optional<QByteArray>>()> loadCatalog;
+    std::function<QCoro::Task<QByteArray>()> fetchCatalog;
+    std::function<QCoro::Task<>(QByteArray)> saveCatalog;
 
     // The backend through `api` and the copy in the secure store.
     static MyServicesSource backend(ApiService &api);

@@ -37,11 +37,8 @@ CachedSource<QList<EmployeePayslip>> backendSource(ApiService &api) {
 }
 
 CacheLog payslipLog() {
-    CacheLog log;
-    log.category = &lcPayslips;
-    log.unreadableCopy = {QStringLiteral("Fehler Payslip-Cache: ")};
-    log.failedFetch = {QStringLiteral("Fehler Payslip-Load: ")};
-    return log;
+    return cacheLog(&lcPayslips, QStringLiteral("Fehler Payslip-Cache: "),
+                    QStringLiteral("Fehler Payslip-Load: "));
 }
 
 } // namespace

@@ -7,8 +7,8 @@ namespace quorvel::app {
 
 namespace {
 
-ServiceCatalogValue readValue(const QCborValue &value) {
-    return ServiceCatalogValue{value, readServiceCatalog(value)};
+ServiceCatalogValue readValue(const QByteArray &text) {
+    return ServiceCatalogValue{text, readServiceCatalog(text)};
 }
 
 QCoro::Task<ServiceCatalogValue> fetchCatalog(ApiService &api) {
@@ -21,20 +21,17 @@ QCoro::Task<ServiceCatalogValue> fetchCatalog(ApiService &api) {
 CachedSource<ServiceCatalogValue> backendSource(ApiService &api) {
     CachedSource<ServiceCatalogValue> source;
     source.readCopy =
-        copyReader<ServiceCatalogValue, QCborValue>(&OfflineCache::loadServiceCatalogCache, &readValue);
+        copyReader<ServiceCatalogValue, QByteArray>(&OfflineCache::loadServiceCatalogCache, &readValue);
     source.fetch = alwaysShown<ServiceCatalogValue>([&api]() { return fetchCatalog(api); });
-    source.writeCopy = copyWriter<ServiceCatalogValue, QCborValue>(
+    source.writeCopy = copyWriter<ServiceCatalogValue, QByteArray>(
         &OfflineCache::saveServiceCatalogCache,
         [](const ServiceCatalogValue &value) { return value.received; });
     return source;
 }
 
 CacheLog catalogLog() {
-    CacheLog log;
-    log.category = &lcServiceEntry;
-    log.unreadableCopy = {QStringLiteral("Service Cache Error: ")};
-    log.failedFetch = {QStringLiteral("Service Load Error: ")};
-    return log;
+    return cacheLog(&lcServiceEntry, QStringLiteral("Service Cache Error: "),
+                    QStringLiteral("Service Load Error: "));
 }
 
 } // namespace

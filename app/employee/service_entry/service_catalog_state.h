@@ -3,6 +3,7 @@
 #include "app/core/cache/cached_resource.h"
 #include "app/employee/service_entry/service_catalog.h"
 
+#include <QByteArray>
 #include <QCborValue>
 #include <QObject>
 
@@ -15,7 +16,7 @@ class ApiService;
 // A catalogue value as stored and as read: the copy keeps the value as
 // received; the lists are what the form offers (none when it is no object).
 struct ServiceCatalogValue {
-    QCborValue received;
+    QByteArray received;
     std::optional<ServiceCatalog> catalog;
 };
 

@@ -25,11 +25,7 @@ CachedSource<QList<SickNote>> backendSource(ApiService &api) {
 CacheLog sickNotesLog() {
     // One line for an unreadable copy and for a failed load alike.
     const QString line = QStringLiteral("Fehler beim Laden der Abwesenheiten: ");
-    CacheLog log;
-    log.category = &lcSickNotes;
-    log.unreadableCopy = {line};
-    log.failedFetch = {line};
-    return log;
+    return cacheLog(&lcSickNotes, line, line);
 }
 
 } // namespace

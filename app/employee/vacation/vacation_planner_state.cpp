@@ -44,11 +44,8 @@ CachedSource<VacationPlannerValue> backendSource(ApiService &api, std::function<
 }
 
 CacheLog vacationLog() {
-    CacheLog log;
-    log.category = &lcVacation;
-    log.unreadableCopy = {QStringLiteral("Fehler Urlaub-Cache: ")};
-    log.failedFetch = {QStringLiteral("Fehler Urlaub-Load: ")};
-    return log;
+    return cacheLog(&lcVacation, QStringLiteral("Fehler Urlaub-Cache: "),
+                    QStringLiteral("Fehler Urlaub-Load: "));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/core/api/dashboard_reads.h"
 #include "app/core/model/errors.h"
+#include "app/core/model/json.h"
 
 #include <QTest>
 
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(lists.hardware.size(), sample::kHardwareItems + 1); // and the manual device
         QCOMPARE(lists.service.size(), sample::kServiceItems);
         // The copy is the object as sent.
-        QCOMPARE(catalogue.copy().toMap().value(QStringLiteral("hardware")).toArray().size(),
+        QCOMPARE(json::parse(catalogue.copy()).toMap().value(QStringLiteral("hardware")).toArray().size(),
                  sample::kHardwareItems);
     }
 

@@ -64,6 +64,9 @@ struct Rig {
     std::optional<QString> stored; // the copy's text, none when absent
     bool copyBroken = false;
     bool writeFails = false;
+    // When set, each write waits for it; a failure given to it fails the write.
+    std::shared_ptr<Answer> heldWrite;
+    int writesStarted = 0;
     std::deque<std::shared_ptr<Answer>> answers; // one per fetch, oldest first
     int fetches = 0;
     QStringList events; // "copy 3", "backend 5", "write 5"
@@ -92,7 +95,12 @@ struct Rig {
             return waitFor(answer);
         };
         s.writeCopy = [this](int value) -> QCoro::Task<> {
+            ++writesStarted;
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (heldWrite) {
+                QCoro::Task<std::optional<int>> holding = waitFor(heldWrite);
+                co_await std::move(holding);
+            }
             if (writeFails)
                 throw app::PlainError(QStringLiteral("store locked"));
             stored = QString::number(value);
@@ -329,6 +337,50 @@ private slots:
             QCOMPARE(await(resource->restore()), CacheOutcome::Closed);
             QVERIFY(rig.events.isEmpty());
         }
+    }
+
+    // Closed, or destroyed, while the backend's value is being written: the
+    // write ends as it would, but the load ends as closed and shows nothing
+    // more, so that the owner does not go on (a message, a refresh).
+    void closedWhileTheCopyIsWritten_data() {
+        QTest::addColumn<bool>("destroy");
+        QTest::addColumn<bool>("storeBeforeShow");
+        QTest::addColumn<bool>("writeFails");
+        QTest::addColumn<QStringList>("events");
+        const QStringList shownFirst{u"backend 5"_qs, u"write 5"_qs};
+        const QStringList storedFirst{u"write 5"_qs};
+        QTest::newRow("closed, shown first") << false << false << false << shownFirst;
+        QTest::newRow("closed, stored first") << false << true << false << storedFirst;
+        QTest::newRow("destroyed, shown first") << true << false << false << shownFirst;
+        QTest::newRow("destroyed, stored first") << true << true << false << storedFirst;
+        QTest::newRow("closed, write fails") << false << false << true << QStringList{u"backend 5"_qs};
+    }
+    void closedWhileTheCopyIsWritten() {
+        QFETCH(bool, destroy);
+        QFETCH(bool, storeBeforeShow);
+        QFETCH(bool, writeFails);
+        QFETCH(QStringList, events);
+        Rig rig;
+        test::LogCapture log;
+        rig.heldWrite = std::make_shared<Answer>();
+        auto resource = rig.make({storeBeforeShow});
+        rig.next()->give(5);
+        std::unique_ptr<Running> refreshing = start(resource->refresh());
+        QTRY_COMPARE(rig.writesStarted, 1);
+        QVERIFY(!refreshing->outcome);
+        if (destroy)
+            resource.reset();
+        else
+            resource->close();
+        if (writeFails)
+            rig.heldWrite->fail(u"store locked"_qs);
+        else
+            rig.heldWrite->give(0);
+        QTRY_VERIFY(refreshing->outcome);
+        QCOMPARE(*refreshing->outcome, CacheOutcome::Closed);
+        QCOMPARE(rig.events, events);
+        QCOMPARE(rig.stored, writeFails ? std::nullopt : std::optional<QString>(u"5"_qs));
+        QCOMPARE(log.messages(u"quorvel.test.cache"_qs).size(), writeFails ? 1 : 0);
     }
 };
 

@@ -32,8 +32,8 @@ QString describe(const std::optional<QCborMap> &value) {
     return value ? QString::fromUtf8(json::write(*value)) : QStringLiteral("none");
 }
 
-QString describe(const std::optional<QCborValue> &value) {
-    return value ? QString::fromUtf8(json::write(*value)) : QStringLiteral("none");
+QString describe(const std::optional<QByteArray> &text) {
+    return text ? QString::fromUtf8(*text) : QStringLiteral("none");
 }
 
 QString describe(bool value) {
@@ -150,6 +150,15 @@ private Q_SLOTS:
             << "service_catalog_cache" << catalog << text("'alt'") << jsonText("'alt'");
         QTest::newRow("catalog: no JSON")
             << "service_catalog_cache" << catalog << text("{'hardware':") << "format";
+        QTest::newRow("catalog: kept as stored")
+            << "service_catalog_cache" << catalog << text(" { 'hardware' : [ 1 , 'x' ] , 'a':2 }")
+            << jsonText(" { 'hardware' : [ 1 , 'x' ] , 'a':2 }");
+        QTest::newRow("catalog: list of any kind")
+            << "service_catalog_cache" << catalog << text("[1,{'a':null}]") << jsonText("[1,{'a':null}]");
+        QTest::newRow("catalog: list that ends early")
+            << "service_catalog_cache" << catalog << text("[{'a':1},") << "format";
+        QTest::newRow("catalog: text after the object")
+            << "service_catalog_cache" << catalog << text("{} x") << "format";
     }
 
     void loadReadsAbsentValueAndKind() {
@@ -229,8 +238,8 @@ private Q_SLOTS:
             << "payslip_cache"
             << jsonText(
                    "[{'id':'p1','date':'2024-03-01T00:00:00.000','netAmount':1234.5,'fileName':'m.pdf'}]");
-        const QCborValue catalog =
-            json::parse(jsonText("{'service':[],'hardware':[{'name':'Fritz!Box','type':'FB'}]}"));
+        const QByteArray catalog =
+            jsonText("{'service':[],'hardware':[{'name':'Fritz!Box','type':'FB'}]}").toUtf8();
         QTest::newRow("catalog") << Save([catalog](const OfflineCache &c) {
             return c.saveServiceCatalogCache(catalog);
         }) << "service_catalog_cache"
@@ -270,7 +279,7 @@ private Q_SLOTS:
         await(f.cache.saveAbsenceCache(QCborArray{sickNoteToJson(SickNote{QStringLiteral("s")})}));
         await(f.cache.saveEarningsVisible(false));
         await(f.cache.setSkipPayslipConfidential());
-        await(f.cache.saveServiceCatalogCache(QCborMap{{QStringLiteral("hardware"), QCborArray()}}));
+        await(f.cache.saveServiceCatalogCache(QByteArray(R"({"hardware":[]})")));
         QCOMPARE(await(f.cache.loadEarningsVisible()), false);
 
         await(SecureStorage(f.hub.appSide()).deleteAll());

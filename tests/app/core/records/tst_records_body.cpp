@@ -10,6 +10,7 @@
 #include "app/core/model/json_read.h"
 #include "app/core/records/company.h"
 #include "app/core/records/payslip.h"
+#include "app/core/records/service_catalog.h"
 #include "app/core/records/service_entry.h"
 
 #include <QTest>
@@ -122,6 +123,38 @@ QString companyId(const Company &c) {
     return c.id;
 }
 
+QString catalogue(const ServiceCatalog &c) {
+    const auto items = [](const QList<CatalogItem> &list) {
+        QStringList parts;
+        for (const CatalogItem &item : list)
+            parts.append(units(item.name) + u'/' + item.type + u'/' + item.category + u'/' +
+                         QString::number(int(item.icon)));
+        return parts.join(u',');
+    };
+    return items(c.hardware) + u'|' + items(c.service);
+}
+
+// The catalogue as the service reads its body, against the tree rule.
+std::pair<Probe, Probe> catalogueProbes() {
+    return {[](const QByteArray &body) {
+                return failure([&] { return catalogue(ServiceCatalogData::fromJsonBody(body).lists()); });
+            },
+            [](const QByteArray &body) {
+                return failure([&] { return catalogue(*readServiceCatalog(QCborValue(treeObject(body)))); });
+            }};
+}
+
+// The catalogue as its stored copy is read: none when it is no object.
+std::pair<Probe, Probe> storedCatalogueProbes() {
+    const auto shown = [](const std::optional<ServiceCatalog> &c) {
+        return c ? catalogue(*c) : QStringLiteral("none");
+    };
+    return {[=](const QByteArray &text) { return failure([&] { return shown(readServiceCatalog(text)); }); },
+            [=](const QByteArray &text) {
+                return failure([&] { return shown(readServiceCatalog(json::parse(text))); });
+            }};
+}
+
 QByteArray account(const char *extra) {
     return QByteArray(R"({"id":"a1","firstname":"A","lastname":"B",)") + extra + '}';
 }
@@ -202,6 +235,45 @@ private Q_SLOTS:
         row("a company as JSON text", "[{\"id\":\"c1\"},\"{\\\"id\\\":\\\"c2\\\"}\"]",
             listProbes(companiesOrTextsFromJsonBody, companiesOrTextsFromJson, companyId),
             QStringLiteral("c1;c2"));
+        // The catalogue: icons by number (4 phone, 1 router, 9 build, 0 devices, 10 manual).
+        const QString manual = QStringLiteral("Anderes Ger\\u00e4t (Manuell)/MANUAL/Andere/10");
+        row("catalogue",
+            R"({"hardware":[{"name":"R","type":"T","icon":"Router","x":[{}]}],"v":1,)"
+            R"("service":[{"name":"S","type":"ST","category":"C"}]})",
+            catalogueProbes(), u"R/T/Hardware/1,"_qs + manual + u"|S/ST/C/9"_qs);
+        row("catalogue: defaults for absent and null",
+            R"({"hardware":[{}],"service":[{"name":null,"icon":null}]})", catalogueProbes(),
+            u"Unbekannt/UNKNOWN/Hardware/0,"_qs + manual +
+                u"|Unbekannter Service/SERVICE_UNKNOWN/Service/9"_qs);
+        row("catalogue: text forms of numbers and flags",
+            R"({"service":[{"name":25,"type":25.0,"category":1.7e12,"icon":true}]})", catalogueProbes(),
+            manual + u"|25/25.0/1700000000000.0/0"_qs);
+        row("catalogue: a list's text form", R"({"service":[{"name":[1,"a"],"icon":{"a":1}}]})",
+            catalogueProbes(), manual + u"|[1, a]/SERVICE_UNKNOWN/Service/0"_qs);
+        row("catalogue: repeated list, null last", R"({"hardware":[{"name":"A"}],"hardware":null})",
+            catalogueProbes(), manual + u"|"_qs);
+        row("catalogue: repeated list, list last", R"({"hardware":"x","hardware":[{"name":"A"}]})",
+            catalogueProbes(), u"A/UNKNOWN/Hardware/0,"_qs + manual + u"|"_qs);
+        row("catalogue: repeated key in an item", R"({"service":[{"name":"A","icon":"phone","name":"B"}]})",
+            catalogueProbes(), manual + u"|B/SERVICE_UNKNOWN/Service/4"_qs);
+        row("catalogue: escaped keys", R"({"h\u0061rdware":[{"n\u0061me":"A"}]})", catalogueProbes(),
+            u"A/UNKNOWN/Hardware/0,"_qs + manual + u"|"_qs);
+        row("catalogue: invalid UTF-8 and a lone surrogate", "{\"service\":[{\"name\":\"a\xff\\udc00\"}]}",
+            catalogueProbes(), manual + u"|a\\ufffd\\udc00/SERVICE_UNKNOWN/Service/9"_qs);
+        row("catalogue: an element that is no object", R"({"hardware":[{"name":"A"},5]})", catalogueProbes(),
+            QStringLiteral(
+                "TypeError: type 'int' is not a subtype of type 'Map<String, dynamic>' (hardware)"));
+        row("catalogue: a list that is no list", R"({"service":"x"})", catalogueProbes(),
+            QStringLiteral("TypeError: type 'String' is not a subtype of type 'List<dynamic>' (service)"));
+        row("catalogue: a list for the object", R"([{"hardware":[]}])", catalogueProbes(),
+            QStringLiteral("TypeError: type 'List' is not a subtype of type 'Map' (response)"));
+        row("catalogue: text that ends early", R"({"hardware":[{"name":"A"}],)", catalogueProbes(),
+            QStringLiteral("FormatError: FormatException: Expected a text key (at offset 27)"));
+        row("stored catalogue", R"({"service":[{"type":"S"}]})", storedCatalogueProbes(),
+            manual + u"|Unbekannter Service/S/Service/9"_qs);
+        row("stored catalogue of another kind", R"("alt")", storedCatalogueProbes(), QStringLiteral("none"));
+        row("stored catalogue that is no JSON", R"({"service":[)", storedCatalogueProbes(),
+            QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 12)"));
         row("a company as text that is no JSON", "[{\"id\":\"c1\"},\"{\\\"id\\\":\"]",
             listProbes(companiesOrTextsFromJsonBody, companiesOrTextsFromJson, companyId),
             QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 6)"));

@@ -66,7 +66,7 @@ private Q_SLOTS:
                            "'name':'Router','icon':'router','extra':1}],'version':3}";
         const ServiceCatalogData catalogue = ServiceCatalogData::fromJson(parsed(text));
         // Stored as received: every key, in its order.
-        QCOMPARE(json::write(catalogue.copy()), json::write(parsed(text)));
+        QCOMPARE(json::write(json::parse(catalogue.copy())), json::write(parsed(text)));
         const ServiceCatalog lists = catalogue.lists();
         QCOMPARE(lists.hardware.size(), 2);
         QCOMPARE(lists.hardware.first(), (CatalogItem{QStringLiteral("Router"), QStringLiteral("HW_1"),
@@ -84,7 +84,7 @@ private Q_SLOTS:
         const ServiceCatalogData catalogue =
             ServiceCatalogData::fromJson(parsed("{'hardware':[{'name':'A','type':'T'},5],'service':[]}"));
         QVERIFY_THROWS_EXCEPTION(TypeError, catalogue.lists());
-        QCOMPARE(catalogue.copy().toMap().value(QStringLiteral("hardware")).toArray().size(), 2);
+        QCOMPARE(json::parse(catalogue.copy()).toMap().value(QStringLiteral("hardware")).toArray().size(), 2);
     }
 
     void ownPayslipsWithTheirCacheForm() {

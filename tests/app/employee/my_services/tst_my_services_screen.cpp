@@ -3,6 +3,7 @@
 // state, refreshing and its failures, and the reload a push message asks for.
 
 #include "app/core/cache/offline_cache.h"
+#include "app/core/model/json.h"
 #include "app/core/platform/platform.h"
 #include "app/employee/my_services/my_services_screen.h"
 #include "app/employee/my_services/my_services_state.h"
@@ -303,9 +304,7 @@ private Q_SLOTS:
     void cachedCatalogue() {
         Fixture f;
         await(OfflineCache().saveServiceCatalogCache(
-            QCborMap{{QStringLiteral("hardware"),
-                      QCborArray{QCborMap{{QStringLiteral("type"), QStringLiteral("RT1")},
-                                          {QStringLiteral("name"), QStringLiteral("Aus dem Speicher")}}}}}));
+            QByteArray(R"({"hardware":[{"type":"RT1","name":"Aus dem Speicher"}]})")));
         MyServicesScreen *screen = f.openLoaded();
         QCOMPARE(lineOf(cards(screen).at(0), ServiceEntryListModel::TypeNameRole),
                  QStringLiteral("Aus dem Speicher"));
@@ -316,7 +315,9 @@ private Q_SLOTS:
     void fetchedCatalogueIsStored() {
         Fixture f;
         f.openLoaded();
-        const std::optional<QCborValue> stored = await(OfflineCache().loadServiceCatalogCache());
+        const std::optional<QByteArray> text = await(OfflineCache().loadServiceCatalogCache());
+        QVERIFY(text);
+        const std::optional<QCborValue> stored = json::parse(*text);
         QVERIFY(stored && stored->isMap());
         QCOMPARE(stored->toMap().value(QStringLiteral("service")).toArray().size(), 1);
     }
