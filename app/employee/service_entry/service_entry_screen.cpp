@@ -445,8 +445,13 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     render();
 
     const QPointer<ServiceEntryScreen> self(this);
-    ApiService &api = m_api; // outlives the screen
-    const auto signedInAccount = [&api]() {
+    ApiService &api = m_api;
+    // A page closed during the send still queues its entry, so this task may
+    // outlive the page; it asks the service only while the service is there.
+    const std::weak_ptr<const void> service = api.lifetime();
+    const auto signedInAccount = [&api, service]() {
+        if (service.expired())
+            return QString(); // nobody is signed in any more
         const std::optional<Account> &account = api.currentAccount().value();
         return account ? account->id : QString();
     };
@@ -464,7 +469,7 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
         sent = true;
     } catch (const std::exception &error) {
         failure = errorText(error);
-        signedOut = api.signsOut(error);
+        signedOut = !service.expired() && api.signsOut(error);
         failureKind = writeFailureOf(error);
         refusal = backendMessage(error);
     }
