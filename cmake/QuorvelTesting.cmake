@@ -3,9 +3,11 @@
 # offscreen platform, the test mode of QStandardPaths and Berlin time.
 # ASAN adds AddressSanitizer options (a:b=1 form) for this test alone.
 
-# Off until every test is free of leaks; -DQUORVEL_DETECT_LEAKS=ON runs the
-# suite with LeakSanitizer (no rebuild needed, only a configure).
-option(QUORVEL_DETECT_LEAKS "Run the tests with LeakSanitizer" OFF)
+# Every test runs with LeakSanitizer (in the sanitizer builds); a leak fails
+# its test. tests/lsan.supp names what lives as long as the process on
+# purpose. -DQUORVEL_DETECT_LEAKS=OFF turns it off (a configure, no rebuild).
+option(QUORVEL_DETECT_LEAKS "Run the tests with LeakSanitizer" ON)
+set(QUORVEL_LSAN_SUPPRESSIONS "${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 
 function(quorvel_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT;ASAN" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
@@ -24,8 +26,10 @@ function(quorvel_add_test)
     if(T_ASAN)
         string(APPEND asan ":${T_ASAN}")
     endif()
+    set(lsan "suppressions=${QUORVEL_LSAN_SUPPRESSIONS}:print_suppressions=0")
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LANG=C.UTF-8;ASAN_OPTIONS=${asan};${T_ENV}")
+        ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LANG=C.UTF-8;ASAN_OPTIONS=${asan};LSAN_OPTIONS=${lsan};${T_ENV}")
 endfunction()

@@ -681,7 +681,7 @@ QCoro::Task<> SettingsScreen::requestSubCompany() {
     options.accessibleName = QStringLiteral("Sub-Company anfragen");
     QCoro::Task<QVariant> showing = navigator->showDialog(dialog, options);
     const QVariant result = co_await std::move(showing);
-    if (!result.toBool())
+    if (!self || !result.toBool())
         co_return;
     try {
         QCoro::Task<> requesting = api.requestSubCompanyLink(entry->trimmed());

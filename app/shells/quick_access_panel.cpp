@@ -16,7 +16,6 @@
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -261,15 +260,6 @@ void QuickAccessEntry::paintEvent(QPaintEvent *) {
                QFontMetrics(font).elidedText(text(), Qt::ElideRight, labelRect.width()));
     if (toolkit::showsKeyboardFocus(this))
         toolkit::drawFocusRing(&p, shape.adjusted(1, 1, -1, -1), kEntryRadius);
-}
-
-void QuickAccessEntry::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 // --- QuickAccessPanel --------------------------------------------------------

@@ -86,7 +86,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     // A tap chooses the entry; it never toggles the selection mark.
     void nextCheckState() override {}
 

@@ -294,12 +294,16 @@ QCoro::Task<> LoginCodeScreen::verifyLoginCode() {
     try {
         QCoro::Task<TokenPair> completing = api.completeLoginPin(token, pin);
         const TokenPair tokens = co_await std::move(completing);
+        if (!self)
+            co_return; // the sign-in was left: nothing to store it for
         // Without the store no session survives: a failure here is said as
         // such, not as a general error the user cannot act on.
         savingTokens = true;
         QCoro::Task<> saving = api.saveTokens(tokens.accessToken, tokens.refreshToken);
         co_await std::move(saving);
         savingTokens = false;
+        if (!self)
+            co_return; // the stored session opens the shell at the next start
         QCoro::Task<Account> fetching = api.fetchMe();
         const Account account = co_await std::move(fetching);
         if (self) {

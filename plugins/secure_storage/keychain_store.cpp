@@ -4,6 +4,7 @@
 #include "plugins/common/channel_codes.h"
 #include "plugins/secure_storage/secure_storage_channel.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -37,35 +38,53 @@ struct JobOutcome {
     QString text;
 };
 
+// The store went away while its job ran: thrown into the waiting coroutines,
+// so they unwind without touching the store (left suspended, their frames
+// would never be freed).
+struct StoreGone {};
+
 // Runs one keychain job and resumes the coroutine, queued, when it ends.
 // A job is never deleted while it runs (the backend calls back into it), so
 // it has no parent; should the store go away first, the job still ends and
-// deletes itself, and the coroutine is not resumed.
+// deletes itself, and the coroutine resumes with StoreGone.
 struct JobAwaiter {
     QKeychain::Job *job;
     QPointer<QObject> owner;
     std::shared_ptr<JobOutcome> outcome = std::make_shared<JobOutcome>();
+    std::shared_ptr<bool> storeGone = std::make_shared<bool>(false);
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) const {
         QKeychain::Job *running = job;
         std::shared_ptr<JobOutcome> out = outcome;
+        std::shared_ptr<bool> gone = storeGone;
         QPointer<QObject> store = owner;
         QObject::connect(
             running, &QKeychain::Job::finished, running,
-            [running, out, store, handle](QKeychain::Job *) {
+            [running, out, gone, store, handle](QKeychain::Job *) {
                 out->error = running->error();
                 out->errorString = running->errorString();
                 if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(running))
                     out->text = read->textData();
                 running->deleteLater();
-                if (store)
-                    QTimer::singleShot(0, store.data(), [handle]() { handle.resume(); });
+                // Whether the store is still there is asked as the coroutine
+                // resumes: it may go between now and then.
+                const auto resume = [gone, store, handle]() {
+                    *gone = !store;
+                    handle.resume();
+                };
+                if (QCoreApplication *app = QCoreApplication::instance())
+                    QTimer::singleShot(0, app, resume);
+                else
+                    resume();
             },
             Qt::SingleShotConnection);
         running->start();
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+        if (*storeGone)
+            throw StoreGone{};
+    }
 };
 
 template <typename JobType> JobType *newJob(const QString &service, const QString &key) {
@@ -110,6 +129,11 @@ QCoro::Task<> KeychainStore::drain() {
         try {
             const QCborValue value = co_await perform(next.call);
             next.result.success(value);
+        } catch (const StoreGone &) {
+            // The store and the calls it had queued are gone: only this one
+            // is answered, and nothing of the store is touched.
+            next.result.error(QString::fromLatin1(ss::kStoreError), QStringLiteral("The store was closed."));
+            co_return;
         } catch (const StoreError &e) {
             qCWarning(lcSecureStorage) << "The store failed on" << next.call.method << ":" << e.message;
             next.result.error(QString::fromLatin1(ss::kStoreError), e.message);

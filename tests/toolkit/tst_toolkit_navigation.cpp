@@ -473,11 +473,16 @@ void TestNavigation::snackBarsQueue() {
     SnackBarOptions o;
     o.durationMs = 40;
     QPointer<SnackBar> first = showSnackBar(QStringLiteral("one"), o);
-    QPointer<SnackBar> second = showSnackBar(QStringLiteral("two"), o);
+    // The second stays until it is hidden: on a busy machine a short one may
+    // already be gone when the check comes.
+    SnackBarOptions lasting = o;
+    lasting.durationMs = 60000;
+    QPointer<SnackBar> second = showSnackBar(QStringLiteral("two"), lasting);
     QCOMPARE(m_navigator->snackBars()->current(), first.data());
     QCOMPARE(m_navigator->snackBars()->queuedCount(), 1);
     QVERIFY(!second->isVisible());
     QTRY_COMPARE(m_navigator->snackBars()->current(), second.data());
+    QVERIFY(second);
     QVERIFY(second->isVisible());
     m_navigator->snackBars()->hideCurrent();
     QVERIFY(!m_navigator->snackBars()->current());

@@ -96,6 +96,11 @@ int main(int argc, char *argv[]) {
             }
         }
     }
+    // The last picture's overlays and pages close while the loop still runs:
+    // whoever waits for them (a menu sheet's task) ends instead of leaking.
+    navigator->overlays()->closeAll();
+    navigator->replaceAll(new QWidget);
+    settle();
     QTextStream(stdout) << written << " images written to " << out.absolutePath() << Qt::endl;
     return 0;
 }

@@ -127,6 +127,10 @@ ApiService::ApiService(engine::BinaryMessenger *messenger, ApiSettings settings)
 
 ApiService::~ApiService() = default;
 
+std::weak_ptr<const void> ApiService::lifetime() const {
+    return m_d;
+}
+
 const ApiSettings &ApiService::settings() const {
     return m_d->settings;
 }

@@ -70,6 +70,10 @@ public:
     ApiService(const ApiService &) = delete;
     ApiService &operator=(const ApiService &) = delete;
 
+    // Expired once the service is gone: a task that may outlive both its page
+    // and the service asks it after an await before it touches the service.
+    std::weak_ptr<const void> lifetime() const;
+
     const ApiSettings &settings() const;
     // Calls started later use them.
     void setConnectTimeout(std::chrono::milliseconds timeout);

@@ -244,6 +244,10 @@ QCoro::Task<> PayslipScreen::openMyPayslipPdf(EmployeePayslip payslip) {
         const QString name = payslipDownloadName(payslip.fileName, defaultPayslipFileName(payslip.date));
         QCoro::Task<QString> asking = api.fetchPayslipFileUrl(payslip.id);
         const QString url = co_await std::move(asking);
+        if (!self) {
+            closeProgress(); // nothing left to open it for
+            co_return;
+        }
         QCoro::Task<QString> downloading = downloadIntoDirectory(api, directory, name, url);
         const QString path = co_await std::move(downloading);
         if (!self) {

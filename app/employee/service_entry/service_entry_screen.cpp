@@ -12,7 +12,6 @@
 #include "app/employee/service_entry/service_entry_log.h"
 #include "app/ui/screen_table.h"
 #include "app/ui/server_url_tap_title.h"
-#include "toolkit/core/async.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/color_scheme.h"
@@ -36,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -263,7 +263,7 @@ ServiceEntryScreen::ServiceEntryScreen(ApiService &api, Options options, QWidget
     if (options.loadCatalogOnOpen)
         QCoro::Task<> loading = loadServiceCatalog();
     if (options.pasteOnOpen)
-        QCoro::Task<> pasting = autoPasteOrderNumber();
+        autoPasteOrderNumber();
 }
 
 ServiceEntryScreen::~ServiceEntryScreen() {
@@ -318,14 +318,13 @@ void ServiceEntryScreen::pasteOrderNumber(bool silent) {
         showSnack(QStringLiteral("Kein gültiges Format gefunden"), QColor(), kSnackBarMs);
 }
 
-QCoro::Task<> ServiceEntryScreen::autoPasteOrderNumber() {
-    const QPointer<ServiceEntryScreen> self(this);
-    QCoro::Task<> waiting = toolkit::delay(std::chrono::milliseconds(kAutoPasteDelayMs));
-    co_await std::move(waiting);
-    if (!self)
-        co_return;
-    if (m_orderField->text().isEmpty())
-        pasteOrderNumber(true);
+void ServiceEntryScreen::autoPasteOrderNumber() {
+    // A timer of the page's own: it goes with the page, and no task waits
+    // for a delay that may never end.
+    QTimer::singleShot(kAutoPasteDelayMs, this, [this]() {
+        if (m_orderField->text().isEmpty())
+            pasteOrderNumber(true);
+    });
 }
 
 void ServiceEntryScreen::switchEntryType(EntryType type) {
@@ -445,8 +444,13 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     render();
 
     const QPointer<ServiceEntryScreen> self(this);
-    ApiService &api = m_api; // outlives the screen
-    const auto signedInAccount = [&api]() {
+    ApiService &api = m_api;
+    // A page closed during the send still queues its entry, so this task may
+    // outlive the page; it asks the service only while the service is there.
+    const std::weak_ptr<const void> service = api.lifetime();
+    const auto signedInAccount = [&api, service]() {
+        if (service.expired())
+            return QString(); // nobody is signed in any more
         const std::optional<Account> &account = api.currentAccount().value();
         return account ? account->id : QString();
     };
@@ -464,7 +468,7 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
         sent = true;
     } catch (const std::exception &error) {
         failure = errorText(error);
-        signedOut = api.signsOut(error);
+        signedOut = !service.expired() && api.signsOut(error);
         failureKind = writeFailureOf(error);
         refusal = backendMessage(error);
     }

@@ -61,7 +61,7 @@ public:
     void applyServiceCatalog(const QCborValue &value);
     // Takes a trimmed order number from the clipboard; silent: no message.
     void pasteOrderNumber(bool silent = false);
-    QCoro::Task<> autoPasteOrderNumber();
+    void autoPasteOrderNumber();
     void switchEntryType(EntryType type);
     // Opens the picker of the current type, or says that the list is empty.
     void openCatalogPicker();

@@ -6,8 +6,10 @@
 #include "app/ui/screen_table.h"
 #include "tests/support/await.h"
 #include "toolkit/navigation/navigator.h"
+#include "toolkit/navigation/overlay.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -27,7 +29,16 @@ SignInHarness::SignInHarness(QSize size, bool installAuthInterceptor)
     });
 }
 
-SignInHarness::~SignInHarness() = default;
+SignInHarness::~SignInHarness() {
+    // Overlays and pages close while the loop still runs, so whoever waits
+    // for their results learns of it (left waiting, its coroutine would never end).
+    navigator()->overlays()->closeAll();
+    navigator()->replaceAll(new QWidget);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 bool SignInHarness::ready() {
     window.show();

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/method_channel.h"
 #include "plugins/common/channel_codes.h"
+#include "plugins/secure_storage/keychain_store.h"
 #include "plugins/secure_storage/secure_storage_channel.h"
 #include "plugins/secure_storage/secure_storage_plugin.h"
 
@@ -13,6 +14,7 @@
 #include "tests/support/await.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace quorvel;
@@ -177,6 +179,31 @@ private Q_SLOTS:
         } catch (const engine::PlatformException &e) {
             QCOMPARE(e.code(), QString::fromLatin1(plugins::kBadArguments));
         }
+    }
+
+    // The store goes away while its keychain job runs: once the job ends, the
+    // call is answered with the store's error (the coroutines waiting for the
+    // job unwind instead of staying suspended), and a new store works on.
+    void storeGoneWhileItsJobRunsAnswersTheCall() {
+        namespace ss = plugins::secure_storage;
+        std::optional<engine::MethodReply> answer;
+        auto *store = new plugins::KeychainStore(kServiceA, nullptr);
+        const QCborMap arguments{{QString::fromLatin1(ss::kArgKey), QStringLiteral("left_behind")},
+                                 {QString::fromLatin1(ss::kArgValue), QStringLiteral("x")}};
+        store->enqueue(engine::MethodCall{QString::fromLatin1(ss::kWrite), arguments},
+                       engine::MethodResult(
+                           [&answer](const QByteArray &reply) { answer = engine::decodeReply(reply); }));
+        delete store; // its first job (the read of the key record) runs on
+        QVERIFY(!answer);
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!answer->ok);
+        QCOMPARE(answer->errorCode, QString::fromLatin1(ss::kStoreError));
+        // The store went before it wrote anything.
+        const Store fresh(kServiceA);
+        QCOMPARE(await(fresh.storage().read(QStringLiteral("left_behind"))), std::optional<QString>());
+        await(fresh.storage().write(QStringLiteral("left_behind"), QStringLiteral("y")));
+        QCOMPARE(await(fresh.storage().read(QStringLiteral("left_behind"))),
+                 std::optional<QString>(QStringLiteral("y")));
     }
 
     void defaultMessengerIsTheInstalledOne() {

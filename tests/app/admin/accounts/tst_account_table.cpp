@@ -126,27 +126,25 @@ private Q_SLOTS:
         AccountFilters goneYear;
         goneYear.selectedYear = QStringLiteral("2019");
         QTest::newRow("a year no account has") << goneYear << QStringList{};
-        AccountFilters blanks;
-        blanks.search = QStringLiteral("   ");
-        QTest::newRow("search of blanks") << blanks << QStringList{u"ada"_s, u"ben"_s, u"cem"_s, u"dora"_s};
-        AccountFilters name;
-        name.search = QStringLiteral("LOVE");
-        QTest::newRow("search name") << name << QStringList{u"ada"_s};
-        AccountFilters leadingBlank;
-        leadingBlank.search = QStringLiteral(" love");
-        QTest::newRow("search keeps its blanks") << leadingBlank << QStringList{u"ada"_s};
-        AccountFilters scopeText;
-        scopeText.search = QStringLiteral("techn");
-        QTest::newRow("search scope label") << scopeText << QStringList{u"ben"_s};
-        AccountFilters bae;
-        bae.search = QStringLiteral("17");
-        QTest::newRow("search bae") << bae << QStringList{u"cem"_s};
-        AccountFilters days;
-        days.search = QStringLiteral("sa-so");
-        QTest::newRow("search working days") << days << QStringList{u"dora"_s};
-        AccountFilters acrossTexts;
-        acrossTexts.search = QStringLiteral("lovelace\nada");
-        QTest::newRow("a line break never joins two texts") << acrossTexts << QStringList{};
+        // The search field alone: its text against each account's texts.
+        const struct {
+            const char *row;
+            QString search;
+            QStringList kept;
+        } searches[] = {
+            {"search of blanks", u"   "_s, {u"ada"_s, u"ben"_s, u"cem"_s, u"dora"_s}},
+            {"search name", u"LOVE"_s, {u"ada"_s}},
+            {"search keeps its blanks", u" love"_s, {u"ada"_s}},
+            {"search scope label", u"techn"_s, {u"ben"_s}},
+            {"search bae", u"17"_s, {u"cem"_s}},
+            {"search working days", u"sa-so"_s, {u"dora"_s}},
+            {"a line break never joins two texts", u"lovelace\nada"_s, {}},
+        };
+        for (const auto &search : searches) {
+            AccountFilters filters;
+            filters.search = search.search;
+            QTest::newRow(search.row) << filters << search.kept;
+        }
         AccountFilters combined;
         combined.unverifiedOnly = true;
         combined.selectedYear = QStringLiteral("2023");

@@ -1,11 +1,18 @@
 #include "app/core/api/api_service.h"
+#include "app/core/platform/platform.h"
 #include "app/core/platform/preferences.h"
+#include "app/core/platform/private_downloads.h"
 #include "app/core/startup/app_start.h"
 #include "devserver/dev_data.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
 
 #include <QCborValue>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorvel;
@@ -16,6 +23,9 @@ using quorvel::test::await;
 class TestAppStart : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The start clears a folder under the cache location: the test's own.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void storedBaseUrl_data() {
         QTest::addColumn<QCborValue>("stored");
         QTest::addColumn<bool>("applied");
@@ -69,6 +79,49 @@ private Q_SLOTS:
         const auto preferences = await(app::Preferences::open(backend.hub.appSide()));
         app::loadPreferDesktopMode(backend.api, *preferences);
         QCOMPARE(backend.api.preferDesktopMode().value(), expected);
+    }
+
+    // What an earlier session left in the private download folder (one that
+    // ended without a sign-out) is gone once the start has run; a link found
+    // in the folder's place goes, never what it points to.
+    void startRemovesEarlierDownloads_data() {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("payslips, a hidden file among them") << QStringLiteral("files");
+        QTest::newRow("a folder inside") << QStringLiteral("nested");
+        QTest::newRow("a link in the folder's place") << QStringLiteral("link");
+    }
+    void startRemovesEarlierDownloads() {
+        QFETCH(QString, left);
+        const auto write = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4") > 0;
+        };
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        QVERIFY(write(elsewhere.filePath(QStringLiteral("fremd.pdf"))));
+        const QString folder = app::PrivateDownloads::folder();
+        if (left == u"link") {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QFile::link(elsewhere.path(), folder));
+        } else if (left == u"nested") {
+            QVERIFY(QDir(folder).mkpath(QStringLiteral("2024")));
+            QVERIFY(write(folder + QStringLiteral("/2024/Lohnabrechnung-01.pdf")));
+        } else {
+            QVERIFY(write(folder + QStringLiteral("/Lohnabrechnung-01.pdf")));
+            QVERIFY(write(folder + QStringLiteral("/.Lohnabrechnung-02.pdf")));
+        }
+
+        test::ApiBackend backend;
+        app::Platform::install(backend.hub.appSide());
+        await(app::prepareStart(backend.api));
+        app::Platform::install(nullptr);
+
+        const QFileInfo gone(folder);
+        QVERIFY2(!gone.exists() && !gone.isSymLink(), qPrintable(folder));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("fremd.pdf")});
+        // The next download finds a fresh private folder.
+        QCOMPARE(app::PrivateDownloads::folder(), folder);
+        QVERIFY(QDir(folder).isEmpty());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "tests/support/shell_fixture.h"
 
 #include <QCborMap>
+#include <QPointer>
 #include <QVariant>
 
 #include <optional>
@@ -44,7 +45,7 @@ public:
 
     ApiBackend backend;
     ShellWindow window;
-    app::ServiceEntryScreen *screen = nullptr;
+    QPointer<app::ServiceEntryScreen> screen; // cleared when the form goes
     std::optional<QVariant> result;
 
 private:

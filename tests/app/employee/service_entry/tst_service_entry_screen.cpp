@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -645,6 +646,28 @@ private slots:
         QVERIFY(rig->storedQueue().isEmpty());
         QCOMPARE(rig->snackBarText(), QString());
         QVERIFY(!rig->result.has_value());
+    }
+
+    // The user goes back while the send waits: the same account is still
+    // signed in, so the entry is kept for later, though nobody sees a word.
+    void sendEndingAfterThePageClosedStillQueues() {
+        ServiceEntryScreen *screen = rig->openLoaded();
+        QVERIFY(screen);
+        fillHardware(screen);
+        rig->backend.server.holdRequests(kServicesPath);
+        click("serviceEntrySubmitButton");
+        QTRY_COMPARE(rig->backend.server.heldRequestCount(), 1);
+        const QPointer<ServiceEntryScreen> page(screen);
+        rig->window.navigator()->pop();
+        QTRY_VERIFY(!page);
+        rig->backend.server.answerWith(kServicesPath, 503);
+        rig->backend.server.releaseHeldRequests();
+        QTRY_COMPARE(rig->storedQueue().size(), 1);
+        const QCborMap queued = rig->storedQueue().first();
+        QCOMPARE(queued.value(QStringLiteral("taskId")).toString(), QStringLiteral("123456789012"));
+        QCOMPARE(queued.value(QStringLiteral("accountId")).toString(),
+                 QString::fromLatin1(devserver::seed::kTechnicianId));
+        QCOMPARE(rig->snackBarText(), QString());
     }
 
     void unreadableQueueIsKeptAsideAndTheEntryQueued() {
