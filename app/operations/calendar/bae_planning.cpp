@@ -43,6 +43,15 @@ QStringList trimmedParts(const QString &title) {
 
 using NamesByDay = QHash<QDate, QSet<QString>>;
 
+// The name under every day of the entry inside [from, to]; none when the
+// entry ends before it starts.
+void addNameOnDays(NamesByDay &days, const QString &name, const CalendarEntry &entry, QDate from, QDate to) {
+    const QDate first = std::max(entry.start.localDate(), from);
+    const QDate last = std::min(entry.end.localDate(), to);
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        days[day].insert(name);
+}
+
 } // namespace
 
 qint64 rampUpWeeks(QDate onboard, QDate day) {
@@ -106,19 +115,16 @@ QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<
     NamesByDay overridden;
     NamesByDay absent;
     for (const CalendarEntry &entry : entries) {
+        // An override stands in for the planned value on every day of its
+        // period, as an absence does; otherwise its later days would count
+        // both the planned and the overridden value.
         if (isOverride(entry)) {
-            const std::optional<BaeAssignment> assignment = parseBaeTitle(entry.title);
-            const QDate day = entry.start.localDate();
-            if (assignment && day >= from && day <= to)
-                overridden[day].insert(assignment->name);
+            if (const std::optional<BaeAssignment> assignment = parseBaeTitle(entry.title))
+                addNameOnDays(overridden, assignment->name, entry, from, to);
         } else if (isAbsence(entry)) {
             const QStringList parts = trimmedParts(entry.title);
-            if (parts.size() < 2)
-                continue;
-            const QDate first = std::max(entry.start.localDate(), from);
-            const QDate last = std::min(entry.end.localDate(), to);
-            for (QDate day = first; day <= last; day = day.addDays(1))
-                absent[day].insert(parts.at(1));
+            if (parts.size() >= 2)
+                addNameOnDays(absent, parts.at(1), entry, from, to);
         }
     }
 

@@ -271,6 +271,10 @@ void CalendarState::showMonth(QDate focused) {
     persistCalendarState();
 }
 
+bool CalendarState::isSaving() const {
+    return m_saver->writing || m_saver->pending.has_value();
+}
+
 void CalendarState::persistCalendarState() {
     CalendarViewState snapshot;
     snapshot.selectedDay = m_selectedDay;

@@ -65,6 +65,8 @@ public:
     const QString &searchQuery() const { return m_searchQuery; }
     bool isSearchPending() const { return m_searchDebounce.isActive(); }
     bool calendarFiltersActive() const { return !m_typeFilter.isEmpty() || !m_searchQuery.isEmpty(); }
+    // A save of the view state is still being written.
+    bool isSaving() const;
     // What this page saved last, for a store that cannot be reached.
     const CalendarViewState &stateMirror() const { return m_mirror; }
 
