@@ -8,6 +8,7 @@
 #include "app/employee/service_entry/service_entry_screen.h"
 #include "app/employee/sick_notes/my_sick_notes_screen.h"
 #include "app/employee/vacation/vacation_planner_screen.h"
+#include "app/operations/calendar/calendar_screen.h"
 #include "app/settings/settings_screen.h"
 #include "app/shells/admin_shell.h"
 #include "app/shells/main_shell.h"
@@ -51,7 +52,7 @@ void registerAppScreens(ApiService &api) {
 
     addPlaceholder(Screen::TeamOverview, QStringLiteral("Dashboard"), glyphs::insights);
     addPlaceholder(Screen::VacationAdmin, QStringLiteral("Urlaub"), glyphs::beachAccess);
-    addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
+    add<CalendarScreen>(api, Screen::Calendar);
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
     addPlaceholder(Screen::SickAdmin, QStringLiteral("Krankheitstage"), glyphs::medicalServices);
     addPlaceholder(Screen::ServiceAdmin, QStringLiteral("Services"), glyphs::miscellaneousServices);

@@ -147,6 +147,7 @@ Run measure(bool withoutCreated) {
         source, []() { return kNow; }, []() { return noStore(); });
     state.setSearchDebounceInterval(0);
     Run run;
+    { QCoro::Task<> warmUp = state.loadCalendar(); } // the first allocations of the heap
     run.applyMs = medianMs([&]() { QCoro::Task<> load = state.loadCalendar(); });
     run.entries = state.entries().size();
     run.days = state.dayIndex().size();

@@ -52,6 +52,11 @@ std::optional<QDate> earliestTechnicianStart(const QList<Account> &accounts);
 QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<CalendarEntry> &entries,
                                     QDate from, QDate to);
 
+// The same entries appended to `planned` (the calendar's list, after the
+// backend's entries), so a load writes each planned entry once.
+void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account> &accounts,
+                             const QList<CalendarEntry> &entries, QDate from, QDate to);
+
 // Reads "<name> – BAE <value> ..." or "<...BAE...> | <name> [| <value>]".
 std::optional<BaeAssignment> parseBaeTitle(const QString &title);
 

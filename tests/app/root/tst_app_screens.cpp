@@ -66,7 +66,8 @@ private Q_SLOTS:
         const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
         QTest::newRow("TeamOverview") << Screen::TeamOverview << placeholder << QStringLiteral("Dashboard");
         QTest::newRow("VacationAdmin") << Screen::VacationAdmin << placeholder << QStringLiteral("Urlaub");
-        QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");
+        QTest::newRow("Calendar") << Screen::Calendar << QStringLiteral("quorvel::app::CalendarScreen")
+                                  << none;
         QTest::newRow("SickAdmin") << Screen::SickAdmin << placeholder << QStringLiteral("Krankheitstage");
         QTest::newRow("ServiceAdmin") << Screen::ServiceAdmin << placeholder << QStringLiteral("Services");
         QTest::newRow("PayslipAdmin")
