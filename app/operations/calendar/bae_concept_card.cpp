@@ -24,12 +24,6 @@ namespace {
 constexpr int kWideContent = 980;
 constexpr int kGap = 12;
 
-toolkit::ThemeColor primaryAt(qreal opacity) {
-    return [opacity](const toolkit::ThemeData &t) {
-        return toolkit::withOpacity(t.colors.resolved().primary, opacity);
-    };
-}
-
 QLabel *iconLabel(char32_t glyph, int size, QWidget *parent) {
     auto *label = new QLabel(parent);
     label->setFixedSize(size, size);

@@ -179,13 +179,7 @@ void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account>
                 start = Instant::fromDateTime(QDateTime(day, QTime(8, 0)));
                 end = Instant::fromDateTime(QDateTime(day, QTime(17, 0)));
             }
-            // Built in place: a planned entry is written once.
-            CalendarEntry &entry = planned.emplaceBack();
-            entry.start = *start;
-            entry.end = *end;
-            entry.type = type;
-            entry.title = technician.title;
-            entry.bae = capacity;
+            planned.emplaceBack(CalendarEntry{*start, *end, type, technician.title, capacity});
         }
     }
 }

@@ -250,8 +250,8 @@ void CalendarDayGrid::keyPressEvent(QKeyEvent *event) {
     case Qt::Key_Up:
     case Qt::Key_Down:
         Q_EMIT keyPressed(event->key(), event->isAutoRepeat());
-        // Not handled here: the event travels on.
-        event->ignore();
+        // Taken here: passed on, the arrows would also scroll the page around the grid.
+        event->accept();
         return;
     default:
         QTableView::keyPressEvent(event);

@@ -17,27 +17,26 @@ QDate calendarLastDay() {
 QList<CalendarEntry> CalendarDayIndex::value(QDate day) const {
     QList<CalendarEntry> list;
     const qint64 offset = calendarFirstDay().daysTo(day);
-    if (!day.isValid() || offset < 0 || offset >= m_days.size())
+    if (!day.isValid() || offset < 0 || offset + 1 >= m_starts.size())
         return list;
-    const QList<qint32> &positions = m_days.at(offset);
-    list.reserve(positions.size());
-    for (const qint32 position : positions)
-        list.append(m_entries.at(position));
+    list.reserve(m_starts.at(offset + 1) - m_starts.at(offset));
+    for (qint32 i = m_starts.at(offset); i < m_starts.at(offset + 1); ++i)
+        list.append(m_entries.at(m_positions.at(i)));
     return list;
 }
 
 qsizetype CalendarDayIndex::count(QDate day) const {
     const qint64 offset = calendarFirstDay().daysTo(day);
-    if (!day.isValid() || offset < 0 || offset >= m_days.size())
+    if (!day.isValid() || offset < 0 || offset + 1 >= m_starts.size())
         return 0;
-    return m_days.at(offset).size();
+    return m_starts.at(offset + 1) - m_starts.at(offset);
 }
 
 QList<QDate> CalendarDayIndex::days() const {
     QList<QDate> days;
-    for (qsizetype i = 0; i < m_days.size(); ++i) {
-        if (!m_days.at(i).isEmpty())
-            days.append(calendarFirstDay().addDays(i));
+    for (qsizetype d = 0; d + 1 < m_starts.size(); ++d) {
+        if (m_starts.at(d + 1) > m_starts.at(d))
+            days.append(calendarFirstDay().addDays(d));
     }
     return days;
 }
@@ -146,22 +145,42 @@ CalendarDayIndex buildCalendarDayIndex(const QList<CalendarEntry> &entries,
                                        const QString &query) {
     CalendarDayIndex index;
     index.m_entries = entries;
-    index.m_days.resize(calendarFirstDay().daysTo(calendarLastDay()) + 1);
+    const QDate firstDay = calendarFirstDay();
+    const qsizetype dayCount = firstDay.daysTo(calendarLastDay()) + 1;
     FilterPass filter(types, query);
     const bool filtered = !types.isEmpty() || !query.isEmpty();
-    const QDate firstDay = calendarFirstDay();
+    // Counted first, then filed: one array for all days, no list per day.
+    QList<qint32> counts(dayCount, 0);
+    QList<qint32> firstOf(entries.size(), -1); // the first day of a passing entry, from the range's start
+    qsizetype total = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const CalendarDaySpan &span = spans.at(i);
         if (!span.first.isValid() || (filtered && !filter.passes(entries.at(i))))
             continue;
-        const qint64 first = firstDay.daysTo(span.first);
-        const qint64 last = firstDay.daysTo(span.last);
-        for (qint64 day = first; day <= last; ++day) {
-            QList<qint32> &list = index.m_days[day];
-            if (list.isEmpty())
-                ++index.m_filled;
-            list.append(qint32(i));
-        }
+        const qint32 from = qint32(firstDay.daysTo(span.first));
+        const qint32 to = qint32(firstDay.daysTo(span.last));
+        firstOf[i] = from;
+        for (qint32 day = from; day <= to; ++day)
+            ++counts[day];
+        total += to - from + 1;
+    }
+    index.m_starts.resize(dayCount + 1);
+    qint32 sum = 0;
+    for (qsizetype d = 0; d < dayCount; ++d) {
+        index.m_starts[d] = sum;
+        index.m_filled += counts.at(d) > 0 ? 1 : 0;
+        sum += counts.at(d);
+    }
+    index.m_starts[dayCount] = sum;
+    index.m_positions.resize(total);
+    QList<qint32> cursor = index.m_starts;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const qint32 from = firstOf.at(i);
+        if (from < 0)
+            continue;
+        const qint32 to = qint32(firstDay.daysTo(spans.at(i).last));
+        for (qint32 day = from; day <= to; ++day)
+            index.m_positions[cursor[day]++] = qint32(i);
     }
     return index;
 }

@@ -44,7 +44,11 @@ private:
                                                   const QList<CalendarDaySpan> &, const QStringList &,
                                                   const QString &);
     QList<CalendarEntry> m_entries;
-    QList<QList<qint32>> m_days; // one list per day of the calendar's range
+    // The positions of all days in one array, day after day; the entries of
+    // day d (counted from the range's first day) are those from m_starts[d]
+    // to m_starts[d + 1].
+    QList<qint32> m_starts;
+    QList<qint32> m_positions;
     qsizetype m_filled = 0;
 };
 
