@@ -12,20 +12,17 @@
 #include "app/employee/service_entry/service_entry_screen.h"
 #include "app/employee/sick_notes/my_sick_notes_screen.h"
 #include "app/employee/vacation/vacation_planner_screen.h"
+#include "app/operations/calendar/calendar_screen.h"
 #include "app/operations/services/service_admin_screen.h"
 #include "app/operations/team_overview/team_overview_screen.h"
 #include "app/settings/settings_screen.h"
 #include "app/shells/admin_shell.h"
 #include "app/shells/main_shell.h"
-#include "app/shells/placeholder_screen.h"
 #include "app/signin/login_landing_screen.h"
 #include "app/signin/server_url_switch.h"
 #include "app/ui/screen_table.h"
-#include "toolkit/theme/icons.h"
 
 namespace quorvel::app {
-
-namespace glyphs = toolkit::glyphs;
 
 namespace {
 
@@ -39,13 +36,6 @@ template <typename Page> void add(Screen screen) {
     setScreenFactory(screen, []() -> QWidget * { return new Page; });
 }
 
-// An administration page that is not built yet: its title and icon in the
-// page frame. A new page replaces its entry with add<Page>().
-void addPlaceholder(Screen screen, const QString &label, char32_t glyph) {
-    setScreenFactory(screen,
-                     [label, glyph]() -> QWidget * { return new AdminPlaceholderPage(label, glyph); });
-}
-
 } // namespace
 
 void registerAppScreens(ApiService &api) {
@@ -57,7 +47,7 @@ void registerAppScreens(ApiService &api) {
 
     add<overview::TeamOverviewScreen>(api, Screen::TeamOverview);
     add<admin::VacationAdminScreen>(api, Screen::VacationAdmin);
-    addPlaceholder(Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarMonth);
+    add<CalendarScreen>(api, Screen::Calendar);
     add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
     add<admin::SickAdminScreen>(api, Screen::SickAdmin);
     add<services::ServiceAdminScreen>(api, Screen::ServiceAdmin);

@@ -2,6 +2,7 @@
 
 #include "app/core/model/user_scope.h"
 #include "app/core/vocabulary/account_text.h"
+#include "app/operations/calendar/calendar_rules.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -43,6 +44,16 @@ QStringList trimmedParts(const QString &title) {
 
 using NamesByDay = QHash<QDate, QSet<QString>>;
 
+// The name under every day of the entry inside [from, to]; none when the
+// entry ends before it starts.
+void addNameOnDays(NamesByDay &days, LocalDates &dates, const QString &name, const CalendarEntry &entry,
+                   QDate from, QDate to) {
+    const QDate first = std::max(dates.dateOf(entry.start), from);
+    const QDate last = std::min(dates.dateOf(entry.end), to);
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        days[day].insert(name);
+}
+
 } // namespace
 
 qint64 rampUpWeeks(QDate onboard, QDate day) {
@@ -57,16 +68,20 @@ bool worksOnWeekday(qint64 workingDays, QDate day) {
     return (workingDays >> index) & 1;
 }
 
-qint64 baeCapacityForDay(const Account &account, QDate day) {
+namespace {
+// The rule with the onboard date already taken (invalid: none).
+qint64 capacityForDay(const Account &account, QDate onboard, QDate day) {
     const qint64 bae = account.bae;
     if (bae <= 0 || !worksOnWeekday(account.workingDays, day))
         return 0;
-    if (!account.onboard)
-        return bae;
-    const QDate onboard = account.onboard->localDate();
-    if (day < onboard)
+    if (!onboard.isValid() || day < onboard)
         return bae;
     return std::clamp<qint64>(kRampUpStart + rampUpWeeks(onboard, day), 0, bae);
+}
+} // namespace
+
+qint64 baeCapacityForDay(const Account &account, QDate day) {
+    return capacityForDay(account, account.onboard ? account.onboard->localDate() : QDate(), day);
 }
 
 QString dayKey(QDate day) {
@@ -98,32 +113,37 @@ QString plannedBaeTitle(const QString &fullName) {
 QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<CalendarEntry> &entries,
                                     QDate from, QDate to) {
     QList<CalendarEntry> planned;
+    appendPlannedBaeEntries(planned, accounts, entries, from, to);
+    return planned;
+}
+
+void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account> &accounts,
+                             const QList<CalendarEntry> &entries, QDate from, QDate to) {
     if (!from.isValid() || !to.isValid() || to < from)
-        return planned;
+        return;
 
     // Only days inside the window are ever asked for, so a long or broken
     // entry costs no more than the window itself.
     NamesByDay overridden;
     NamesByDay absent;
+    LocalDates dates;
     for (const CalendarEntry &entry : entries) {
+        // An override stands in for the planned value on every day of its
+        // period, as an absence does; otherwise its later days would count
+        // both the planned and the overridden value.
         if (isOverride(entry)) {
-            const std::optional<BaeAssignment> assignment = parseBaeTitle(entry.title);
-            const QDate day = entry.start.localDate();
-            if (assignment && day >= from && day <= to)
-                overridden[day].insert(assignment->name);
+            if (const std::optional<BaeAssignment> assignment = parseBaeTitle(entry.title))
+                addNameOnDays(overridden, dates, assignment->name, entry, from, to);
         } else if (isAbsence(entry)) {
             const QStringList parts = trimmedParts(entry.title);
-            if (parts.size() < 2)
-                continue;
-            const QDate first = std::max(entry.start.localDate(), from);
-            const QDate last = std::min(entry.end.localDate(), to);
-            for (QDate day = first; day <= last; day = day.addDays(1))
-                absent[day].insert(parts.at(1));
+            if (parts.size() >= 2)
+                addNameOnDays(absent, dates, parts.at(1), entry, from, to);
         }
     }
 
     struct Technician {
         const Account *account;
+        QDate onboard;
         QString name;
         QString title; // shared by all of the technician's entries
     };
@@ -132,11 +152,14 @@ QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<
         if (!isTechnicianAccount(account) || account.bae <= 0)
             continue;
         const QString name = accountFullName(account);
-        technicians.append({&account, name, plannedBaeTitle(name)});
+        technicians.append({&account, account.onboard ? account.onboard->localDate() : QDate(), name,
+                            plannedBaeTitle(name)});
     }
     if (technicians.isEmpty())
-        return planned;
+        return;
 
+    // About five working days a week per technician.
+    planned.reserve(planned.size() + qsizetype((from.daysTo(to) + 1) * 5 / 7 + 1) * technicians.size());
     const QString type = QStringLiteral("BAE");
     const QSet<QString> none;
     for (QDate day = from; day <= to; day = day.addDays(1)) {
@@ -149,23 +172,16 @@ QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<
         for (const Technician &technician : std::as_const(technicians)) {
             if (absentToday.contains(technician.name) || overriddenToday.contains(technician.name))
                 continue;
-            const qint64 capacity = baeCapacityForDay(*technician.account, day);
+            const qint64 capacity = capacityForDay(*technician.account, technician.onboard, day);
             if (capacity < 1)
                 continue;
             if (!start) {
                 start = Instant::fromDateTime(QDateTime(day, QTime(8, 0)));
                 end = Instant::fromDateTime(QDateTime(day, QTime(17, 0)));
             }
-            CalendarEntry entry;
-            entry.start = *start;
-            entry.end = *end;
-            entry.type = type;
-            entry.title = technician.title;
-            entry.bae = capacity;
-            planned.append(std::move(entry));
+            planned.emplaceBack(CalendarEntry{*start, *end, type, technician.title, capacity});
         }
     }
-    return planned;
 }
 
 std::optional<BaeAssignment> parseBaeTitle(const QString &title) {

@@ -47,10 +47,15 @@ std::optional<QDate> earliestTechnicianStart(const QList<Account> &accounts);
 
 // One planned entry per technician and day from `from` through `to`, by day
 // and then in account order, leaving out a technician on the days of an
-// absence (SICK, HOLIDAY) and on the start day of an override (OVERRIDE,
-// BAE_OVERRIDE) that names them.
+// absence (SICK, HOLIDAY) or of an override (OVERRIDE, BAE_OVERRIDE) that
+// names them.
 QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<CalendarEntry> &entries,
                                     QDate from, QDate to);
+
+// The same entries appended to `planned` (the calendar's list, after the
+// backend's entries), so a load writes each planned entry once.
+void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account> &accounts,
+                             const QList<CalendarEntry> &entries, QDate from, QDate to);
 
 // Reads "<name> – BAE <value> ..." or "<...BAE...> | <name> [| <value>]".
 std::optional<BaeAssignment> parseBaeTitle(const QString &title);

@@ -9,16 +9,48 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 namespace quorvel::app {
 
-// The entries of each calendar day that pass the filters.
-using CalendarDayIndex = QHash<QDate, QList<CalendarEntry>>;
-
 // The days the month calendar offers.
 QDate calendarFirstDay(); // 2024-01-01
 QDate calendarLastDay();  // 2030-12-31
+
+// The days an entry is filed under: its start date through its end date,
+// cut to the month calendar's range; none (invalid) when it ends before it
+// starts or lies wholly outside the range.
+struct CalendarDaySpan {
+    QDate first;
+    QDate last;
+};
+// The entries of each calendar day that pass the filters. It files
+// positions in the (shared, never copied) list of entries, so a rebuild
+// writes one number per entry and day instead of a copy of the entry.
+class CalendarDayIndex {
+public:
+    // The day's entries in the order of the list; empty for any other day.
+    QList<CalendarEntry> value(QDate day) const;
+    qsizetype count(QDate day) const;
+    // The days with at least one entry, ascending.
+    QList<QDate> days() const;
+    qsizetype size() const { return m_filled; }
+
+    friend bool operator==(const CalendarDayIndex &, const CalendarDayIndex &) = default;
+
+private:
+    friend CalendarDayIndex buildCalendarDayIndex(const QList<CalendarEntry> &,
+                                                  const QList<CalendarDaySpan> &, const QStringList &,
+                                                  const QString &);
+    QList<CalendarEntry> m_entries;
+    // The positions of all days in one array, day after day; the entries of
+    // day d (counted from the range's first day) are those from m_starts[d]
+    // to m_starts[d + 1].
+    QList<qint32> m_starts;
+    QList<qint32> m_positions;
+    qsizetype m_filled = 0;
+};
 
 // "2025-03-07"; the year zero-padded to four digits.
 QString calendarDayKey(QDate day);
@@ -36,13 +68,33 @@ struct PlanningWindow {
 };
 PlanningWindow calendarPlanningWindow(const QList<Account> &accounts, QDate focusedDay);
 
+// The local dates of instants, remembered per quarter hour of UTC: every
+// offset from UTC in use is a whole number of quarter hours and changes on a
+// quarter hour, so all instants of one quarter hour share their local date.
+// A load converts each distinct quarter hour once instead of every instant.
+class LocalDates {
+public:
+    QDate dateOf(Instant instant);
+
+private:
+    qint64 m_lastQuarter = std::numeric_limits<qint64>::min();
+    QDate m_lastDate;
+    QHash<qint64, QDate> m_dates;
+};
+
+QList<CalendarDaySpan> calendarDaySpans(const QList<CalendarEntry> &entries);
+
 // An empty type list passes every type; `query` is the applied search text,
 // matched in lower case against the title.
 bool passesCalendarFilters(const CalendarEntry &entry, const QStringList &types, const QString &query);
 
 // Each passing entry under every day from its start date through its end date,
 // in the order of `entries`; an entry that ends before it starts is under no
-// day. Days outside the month calendar's range are left out.
+// day. Days outside the month calendar's range are left out. `spans` are the
+// entries' calendarDaySpans, kept between rebuilds of one load.
+CalendarDayIndex buildCalendarDayIndex(const QList<CalendarEntry> &entries,
+                                       const QList<CalendarDaySpan> &spans, const QStringList &types,
+                                       const QString &query);
 CalendarDayIndex buildCalendarDayIndex(const QList<CalendarEntry> &entries, const QStringList &types,
                                        const QString &query);
 

@@ -113,8 +113,9 @@ QCoro::Task<> CalendarState::loadCalendar() {
         m_accounts = std::move(accounts);
         // The window follows the month shown now, a restored one included.
         const PlanningWindow window = calendarPlanningWindow(m_accounts, m_focusedDay);
-        QList<CalendarEntry> planned = planBaeEntries(m_accounts, fetched, window.from, window.to);
-        applyLoadedCalendar(std::move(fetched), std::move(planned));
+        QList<CalendarEntry> all = fetched;
+        appendPlannedBaeEntries(all, m_accounts, fetched, window.from, window.to);
+        applyLoadedCalendar(std::move(all));
     } catch (const std::exception &error) {
         if (!self || serial != m_loadSerial)
             co_return;
@@ -128,9 +129,9 @@ QCoro::Task<> CalendarState::loadCalendar() {
     Q_EMIT changed();
 }
 
-void CalendarState::applyLoadedCalendar(QList<CalendarEntry> fetched, QList<CalendarEntry> planned) {
-    fetched.append(std::move(planned));
-    m_entries = std::move(fetched);
+void CalendarState::applyLoadedCalendar(QList<CalendarEntry> entries) {
+    m_entries = std::move(entries);
+    m_spans = calendarDaySpans(m_entries);
     rebuildDayIndex();
     m_errorText.reset();
     if (!m_selectedDay)
@@ -173,7 +174,7 @@ void CalendarState::applyViewState(const CalendarViewState &state) {
 }
 
 void CalendarState::rebuildDayIndex() {
-    m_dayIndex = buildCalendarDayIndex(m_entries, m_typeFilter, m_searchQuery);
+    m_dayIndex = buildCalendarDayIndex(m_entries, m_spans, m_typeFilter, m_searchQuery);
     Q_EMIT dayIndexChanged();
 }
 
@@ -269,6 +270,10 @@ void CalendarState::showMonth(QDate focused) {
     // The month view has drawn the month itself; nothing to redraw.
     m_focusedDay = focused;
     persistCalendarState();
+}
+
+bool CalendarState::isSaving() const {
+    return m_saver->writing || m_saver->pending.has_value();
 }
 
 void CalendarState::persistCalendarState() {

@@ -65,6 +65,8 @@ public:
     const QString &searchQuery() const { return m_searchQuery; }
     bool isSearchPending() const { return m_searchDebounce.isActive(); }
     bool calendarFiltersActive() const { return !m_typeFilter.isEmpty() || !m_searchQuery.isEmpty(); }
+    // A save of the view state is still being written.
+    bool isSaving() const;
     // What this page saved last, for a store that cannot be reached.
     const CalendarViewState &stateMirror() const { return m_mirror; }
 
@@ -101,7 +103,8 @@ Q_SIGNALS:
 private:
     struct Saver;
 
-    void applyLoadedCalendar(QList<CalendarEntry> fetched, QList<CalendarEntry> planned);
+    // `entries`: the backend's followed by the planned ones.
+    void applyLoadedCalendar(QList<CalendarEntry> entries);
     void applyViewState(const CalendarViewState &state);
     void rebuildDayIndex();
     void applySearch();
@@ -117,6 +120,7 @@ private:
     QDate m_focusedDay;
     std::optional<QDate> m_selectedDay;
     QList<CalendarEntry> m_entries;
+    QList<CalendarDaySpan> m_spans; // of m_entries, kept until the next load
     CalendarDayIndex m_dayIndex;
     QList<Account> m_accounts;
     bool m_loading = true;

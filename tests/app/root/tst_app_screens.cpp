@@ -71,8 +71,8 @@ private Q_SLOTS:
                                     << none;
         QTest::newRow("TeamOverview")
             << Screen::TeamOverview << QStringLiteral("quorvel::app::overview::TeamOverviewScreen") << none;
-        const QString placeholder = QStringLiteral("quorvel::app::AdminPlaceholderPage");
-        QTest::newRow("Calendar") << Screen::Calendar << placeholder << QStringLiteral("Kalender");
+        QTest::newRow("Calendar") << Screen::Calendar << QStringLiteral("quorvel::app::CalendarScreen")
+                                  << none;
         QTest::newRow("PayslipAdmin")
             << Screen::PayslipAdmin << QStringLiteral("quorvel::app::admin::PayslipAdminScreen") << none;
         QTest::newRow("CompanyAdmin")

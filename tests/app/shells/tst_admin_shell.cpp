@@ -56,7 +56,7 @@ QString pageLabel(const QWidget *page) {
         return title->text();
     if (const auto *list = qobject_cast<const app::admin::AdminListPage *>(page))
         return list->title();
-    return {};
+    return page->accessibleName(); // a page with a frame of its own (the calendar)
 }
 
 // What the page of an entry shows as its label.

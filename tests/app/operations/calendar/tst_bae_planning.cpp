@@ -180,6 +180,31 @@ private Q_SLOTS:
         QVERIFY(planBaeEntries(accounts, {}, QDate(2025, 3, 10), QDate(2025, 3, 9)).isEmpty());
     }
 
+    // Two technicians and a desk account over Monday 3 to Thursday 6 March
+    // 2025: the exact entries, by day and then in account order.
+    void plannedAroundAbsencesAndOverrides() {
+        Account desk = technician(QStringLiteral("Dirk"), QStringLiteral("Desk"), 9);
+        desk.scopes = {UserScope::DESKTOP};
+        Account ben = technician(QStringLiteral("Ben"), QStringLiteral("Roth"), 12);
+        ben.created = Instant(); // no creation date reads as the epoch; the plan is the same
+        const QList<Account> accounts{technician(QStringLiteral("Anna"), QStringLiteral("Berg"), 10), desk,
+                                      ben};
+        const QDate mon(2025, 3, 3), wed(2025, 3, 5), thu(2025, 3, 6);
+        const Entries entries{
+            dayEntry(QStringLiteral("SICK"), QStringLiteral("Krankmeldung | Anna Berg"), mon, wed),
+            dayEntry(QStringLiteral("override"), QStringLiteral("BAE Override | Ben Roth | 8"), mon, wed),
+            dayEntry(QStringLiteral("HOLIDAY"), QStringLiteral("Urlaub Ben Roth"), thu, thu),
+            dayEntry(QStringLiteral("SICK"), QStringLiteral("Krankmeldung | Dirk Desk"), thu, thu)};
+        const Entries planned = planBaeEntries(accounts, entries, mon, thu);
+        QStringList got;
+        for (const CalendarEntry &entry : planned)
+            got.append(entry.start.toLocalDateTime().toString(QStringLiteral("ddd HH:mm")) + u'-' +
+                       entry.end.toLocalDateTime().toString(QStringLiteral("HH:mm")) + u' ' + entry.type +
+                       u' ' + entry.title + u' ' + QString::number(entry.bae.value_or(-1)));
+        QCOMPARE(got, (QStringList{QStringLiteral("Thu 08:00-17:00 BAE BAE Planung | Anna Berg 10"),
+                                   QStringLiteral("Thu 08:00-17:00 BAE BAE Planung | Ben Roth 12")}));
+    }
+
     void daylightSavingWindows_data() {
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
@@ -223,9 +248,9 @@ private Q_SLOTS:
             all, QStringLiteral("10111"));
         row("names compare case-sensitively",
             {dayEntry(QStringLiteral("SICK"), QStringLiteral("Krank | anna berg"), mon, wed)}, all, all);
-        row("override Monday to Wednesday: Monday only",
+        row("override Monday to Wednesday: every day of it",
             {dayEntry(QStringLiteral("OVERRIDE"), QStringLiteral("Anna Berg \u2013 BAE 8"), mon, wed)},
-            QStringLiteral("01111"), all);
+            QStringLiteral("00011"), all);
         row("bar-form override",
             {dayEntry(QStringLiteral("BAE_OVERRIDE"), QStringLiteral("BAE Override | Ben Roth | 4"), wed,
                       wed)},
@@ -247,10 +272,13 @@ private Q_SLOTS:
             {dayEntry(QStringLiteral("SICK"), QStringLiteral("Krank | Anna Berg"), QDate(2020, 1, 1),
                       QDate(2040, 1, 1))},
             QStringLiteral("00000"), all);
-        row("override before the window",
+        row("override starting before the window",
             {dayEntry(QStringLiteral("OVERRIDE"), QStringLiteral("Anna Berg \u2013 BAE 8"), QDate(2025, 3, 2),
                       wed)},
-            all, all);
+            QStringLiteral("00011"), all);
+        row("override ending before it starts",
+            {dayEntry(QStringLiteral("OVERRIDE"), QStringLiteral("Anna Berg \u2013 BAE 8"), wed, mon)}, all,
+            all);
     }
     void absencesAndOverrides() {
         QFETCH(Entries, entries);

@@ -37,8 +37,8 @@ QStringList titles(const Entries &entries) {
 // The days an index files entries under, as day keys, each with its count.
 QStringList indexedDays(const CalendarDayIndex &index) {
     QStringList days;
-    for (auto it = index.constBegin(); it != index.constEnd(); ++it)
-        days.append(calendarDayKey(it.key()) + u'x' + QString::number(it.value().size()));
+    for (const QDate day : index.days())
+        days.append(calendarDayKey(day) + u'x' + QString::number(index.count(day)));
     days.sort();
     return days;
 }

@@ -1,0 +1,26 @@
+#include "app/operations/calendar/calendar_services.h"
+
+#include "app/core/api/api_service.h"
+
+namespace quorvel::app {
+
+CalendarServices apiCalendarServices(ApiService &api) {
+    CalendarServices services;
+    services.source.fetchCalendar = [&api]() {
+        return api.fetchCalendar();
+    };
+    services.source.fetchAccounts = [&api]() {
+        return api.fetchAccounts();
+    };
+    services.saveBaeOverride = [&api](QString accountId, qint64 bae, QString reason, QDateTime start,
+                                      QDateTime end) {
+        return api.saveBaeOverride(std::move(accountId), bae, std::move(reason), std::move(start),
+                                   std::move(end));
+    };
+    services.signedInAccount = [&api]() {
+        return api.currentAccount().value();
+    };
+    return services;
+}
+
+} // namespace quorvel::app
