@@ -259,6 +259,10 @@ void TestDashboardState::unreadableQueueIsNamedOnce() {
     await(next.initDashboard());
     QVERIFY(next.data().queueNotices.isEmpty());
     QTRY_COMPARE(backend.postedServices(), 1);
+    // The run ends (entry removed from the store, pause over) before the
+    // backend and its store go away.
+    QTRY_VERIFY(!next.data().sync.syncing);
+    QCOMPARE(next.data().sync.queuedCount, 0);
 }
 
 void TestDashboardState::serviceEntryResult_data() {

@@ -56,10 +56,15 @@ void ServiceEntryRig::setCameraPermission(std::optional<QString> status) {
         });
 }
 
-app::ServiceEntryScreen *ServiceEntryRig::open() {
+app::ServiceEntryScreen *ServiceEntryRig::openUnsettled() {
     screen = new app::ServiceEntryScreen(backend.api);
     result.reset();
     window.navigator()->push(screen, [this](const QVariant &value) { result = value; });
+    return screen;
+}
+
+app::ServiceEntryScreen *ServiceEntryRig::open() {
+    openUnsettled();
     settle();
     return screen;
 }

@@ -28,6 +28,9 @@ public:
 
     // Pushes a new form; `result` receives what it closes with.
     app::ServiceEntryScreen *open();
+    // Pushes the form without letting the event loop run, so what a test does
+    // next happens before any of the form's timers.
+    app::ServiceEntryScreen *openUnsettled();
     // open(), then waits until the first catalogue load has ended.
     app::ServiceEntryScreen *openLoaded();
 

@@ -128,7 +128,8 @@ private slots:
         QFETCH(QString, typedFirst);
         QFETCH(QString, field);
         QApplication::clipboard()->setText(clipboard);
-        ServiceEntryScreen *screen = rig->open();
+        // Typing happens before the form's wait can end, however slow the machine.
+        ServiceEntryScreen *screen = typedFirst.isEmpty() ? rig->open() : rig->openUnsettled();
         if (!typedFirst.isEmpty())
             QTest::keyClicks(orderField(), typedFirst);
         // The look happens once, after the form's own wait; give it ample time.
