@@ -67,6 +67,7 @@ QString expectedPageLabel(int index) {
         {QStringLiteral("Urlaub"), QStringLiteral("Urlaubsverwaltung")},
         {QStringLiteral("Accounts"), QStringLiteral("Account Verwaltung")},
         {QStringLiteral("Krankheitstage"), QStringLiteral("Krankheitstage Übersicht")},
+        {QStringLiteral("Services"), QStringLiteral("Service Management")},
         {QStringLiteral("Abrechnungen"), QStringLiteral("Lohnabrechnungen")},
         {QStringLiteral("Firmen"), QStringLiteral("Firmenverwaltung")},
     };
