@@ -1,6 +1,7 @@
 #include "app/admin/payslips/payslip_admin_state.h"
 
 #include "app/admin/common/admin_log.h"
+#include "app/core/api/joined_calls.h"
 #include "app/core/model/errors.h"
 
 #include <QPointer>
@@ -25,20 +26,11 @@ QCoro::Task<PayslipAdminState::Loaded> PayslipAdminState::fetchBoth(PayslipServi
     QCoro::Task<QList<Account>> accounts = services.fetchAccounts();
     Loaded loaded;
     std::exception_ptr failure;
-    try {
-        QList<Payslip> received = co_await std::move(payslips);
-        loaded.payslips = std::move(received);
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // The second is awaited even when the first failed, so it never runs on unowned.
-    try {
-        QList<Account> received = co_await std::move(accounts);
-        loaded.accounts = std::move(received);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    QCoro::Task<> first = awaitJoined(std::move(payslips), loaded.payslips, failure);
+    co_await std::move(first);
+    QCoro::Task<> second = awaitJoined(std::move(accounts), loaded.accounts, failure);
+    co_await std::move(second);
     if (failure)
         std::rethrow_exception(failure);
     co_return loaded;

@@ -1,6 +1,7 @@
 #include "app/admin/sick_notes/sick_admin_services.h"
 
 #include "app/core/api/api_service.h"
+#include "app/core/api/joined_calls.h"
 
 #include <exception>
 
@@ -14,19 +15,10 @@ QCoro::Task<SickAdminData> fetchSickAdminData(ApiService &api) {
     QCoro::Task<QList<Account>> accountsCall = api.fetchAccounts();
     SickAdminData data;
     std::exception_ptr failure;
-    try {
-        QList<SickNote> notes = co_await std::move(notesCall);
-        data.notes = std::move(notes);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        QList<Account> accounts = co_await std::move(accountsCall);
-        data.accounts = std::move(accounts);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    QCoro::Task<> notes = awaitJoined(std::move(notesCall), data.notes, failure);
+    co_await std::move(notes);
+    QCoro::Task<> accounts = awaitJoined(std::move(accountsCall), data.accounts, failure);
+    co_await std::move(accounts);
     if (failure)
         std::rethrow_exception(failure);
     co_return data;

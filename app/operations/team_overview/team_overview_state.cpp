@@ -1,5 +1,7 @@
 #include "app/operations/team_overview/team_overview_state.h"
 
+#include "app/core/api/joined_calls.h"
+
 #include <exception>
 
 namespace quorvel::app::overview {
@@ -12,33 +14,14 @@ QCoro::Task<TeamOverviewData> fetchTeamOverviewData(TeamOverviewServices service
     QCoro::Task<QList<ServiceEntry>> entries = services.fetchServices();
     TeamOverviewData data;
     std::exception_ptr failure;
-    try {
-        QList<Account> list = co_await std::move(accounts);
-        data.accounts = std::move(list);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        QList<VacationRequest> list = co_await std::move(vacations);
-        data.vacations = std::move(list);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    try {
-        QList<SickNote> list = co_await std::move(sickNotes);
-        data.sickNotes = std::move(list);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    try {
-        QList<ServiceEntry> list = co_await std::move(entries);
-        data.services = std::move(list);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    QCoro::Task<> joinAccounts = awaitJoined(std::move(accounts), data.accounts, failure);
+    co_await std::move(joinAccounts);
+    QCoro::Task<> joinVacations = awaitJoined(std::move(vacations), data.vacations, failure);
+    co_await std::move(joinVacations);
+    QCoro::Task<> joinSickNotes = awaitJoined(std::move(sickNotes), data.sickNotes, failure);
+    co_await std::move(joinSickNotes);
+    QCoro::Task<> joinEntries = awaitJoined(std::move(entries), data.services, failure);
+    co_await std::move(joinEntries);
     if (failure)
         std::rethrow_exception(failure);
     co_return data;
