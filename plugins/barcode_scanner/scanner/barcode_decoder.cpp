@@ -181,4 +181,9 @@ QList<DetectedBarcode> BarcodeDecoder::decode(const QImage &image, const QRect &
     return found;
 }
 
+QList<DetectedBarcode> decodeBarcodes(const QImage &image, const QRect &window,
+                                      const QList<Symbology> &formats) {
+    return BarcodeDecoder(formats).decode(image, window);
+}
+
 } // namespace quorvel::plugins::barcode_scanner

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "plugins/barcode_scanner/scanner/detected_barcode.h"
 #include "plugins/barcode_scanner/scanner/symbology.h"
 
 #include <QImage>
 #include <QList>
 #include <QRect>
-#include <QString>
-
-#include <optional>
 
 namespace quorvel::plugins::barcode_scanner {
-
-// One barcode found in a frame.
-struct DetectedBarcode {
-    std::optional<QString> rawValue; // absent when the symbol carries no text
-    Symbology format = Symbology::Code128;
-
-    bool operator==(const DetectedBarcode &) const = default;
-};
 
 // Reads the barcodes of one image, looking only at the pixels inside a window
 // and only for the configured symbologies.
@@ -35,5 +25,9 @@ public:
 private:
     QList<Symbology> m_formats;
 };
+
+// One decode with a decoder of `formats`: what the camera module offers.
+QList<DetectedBarcode> decodeBarcodes(const QImage &image, const QRect &window,
+                                      const QList<Symbology> &formats);
 
 } // namespace quorvel::plugins::barcode_scanner

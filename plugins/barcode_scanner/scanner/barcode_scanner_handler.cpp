@@ -1,7 +1,7 @@
 #include "plugins/barcode_scanner/scanner/barcode_scanner_handler.h"
 
 #include "plugins/barcode_scanner/barcode_scanner_channel.h"
-#include "plugins/barcode_scanner/scanner/qt_camera_source.h"
+#include "plugins/barcode_scanner/scanner/camera_module_loader.h"
 #include "plugins/barcode_scanner/scanner/scanner_messages.h"
 
 #include "engine/binary_messenger.h"
@@ -10,6 +10,7 @@
 #include "engine/plugin_registry.h"
 
 #include <QCborValue>
+#include <QCoreApplication>
 
 namespace quorvel::plugins::barcode_scanner {
 
@@ -42,14 +43,14 @@ void answerWithFacing(QCoro::Task<SessionInfo> task, const engine::MethodResult 
 } // namespace
 
 BarcodeScannerHandler::BarcodeScannerHandler(engine::BinaryMessenger *messenger,
-                                             engine::TextureRegistry *textures,
-                                             std::unique_ptr<FrameSource> source, QObject *parent)
-    : BarcodeScannerHandler(messenger, new CameraSession(std::move(source), textures), parent) {}
+                                             engine::TextureRegistry *textures, CameraMachinery machinery,
+                                             QObject *parent)
+    : BarcodeScannerHandler(messenger, new CameraSession(std::move(machinery), textures), parent) {}
 
 BarcodeScannerHandler::BarcodeScannerHandler(engine::BinaryMessenger *messenger,
                                              engine::TextureRegistry *textures,
-                                             CameraSession::SourceFactory makeSource, QObject *parent)
-    : BarcodeScannerHandler(messenger, new CameraSession(std::move(makeSource), textures), parent) {}
+                                             CameraSession::MachineryFactory makeMachinery, QObject *parent)
+    : BarcodeScannerHandler(messenger, new CameraSession(std::move(makeMachinery), textures), parent) {}
 
 BarcodeScannerHandler::BarcodeScannerHandler(engine::BinaryMessenger *messenger, CameraSession *session,
                                              QObject *parent)
@@ -123,7 +124,10 @@ void attachBarcodeScanner(engine::PluginRegistrar *registrar) {
     // before the texture registry that it publishes to.
     new BarcodeScannerHandler(
         registrar->messenger(), registrar->textures(),
-        []() -> std::unique_ptr<FrameSource> { return std::make_unique<QtCameraSource>(); },
+        []() {
+            return loadCameraMachinery(
+                CameraModuleLoader::candidatePaths(QCoreApplication::applicationDirPath()));
+        },
         registrar->messenger());
 }
 

@@ -26,10 +26,10 @@ class BarcodeScannerHandler : public QObject {
     Q_OBJECT
 public:
     BarcodeScannerHandler(engine::BinaryMessenger *messenger, engine::TextureRegistry *textures,
-                          std::unique_ptr<FrameSource> source, QObject *parent = nullptr);
-    // The source is made on the first start (see CameraSession).
+                          CameraMachinery machinery, QObject *parent = nullptr);
+    // The machinery is made on the first start (see CameraSession).
     BarcodeScannerHandler(engine::BinaryMessenger *messenger, engine::TextureRegistry *textures,
-                          CameraSession::SourceFactory makeSource, QObject *parent = nullptr);
+                          CameraSession::MachineryFactory makeMachinery, QObject *parent = nullptr);
     ~BarcodeScannerHandler() override;
 
     CameraSession *session() const { return m_session; }
@@ -44,7 +44,8 @@ private:
 
 // Sets up the scanner with the system's cameras on the registrar's channels;
 // the handler lives as long as the registrar's messenger. Nothing of the
-// system's camera machinery is made before the first start.
+// system's camera machinery is loaded before the first start, which opens
+// the camera module beside the executable (or where it is installed).
 void attachBarcodeScanner(engine::PluginRegistrar *registrar);
 
 } // namespace quorvel::plugins::barcode_scanner

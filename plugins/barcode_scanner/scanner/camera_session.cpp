@@ -64,15 +64,15 @@ struct CameraSession::StartGate {
     };
 };
 
-CameraSession::CameraSession(std::unique_ptr<FrameSource> source, engine::TextureRegistry *textures,
-                             QObject *parent)
-    : CameraSession(SourceFactory(), textures, parent) {
-    adoptSource(std::move(source));
+CameraSession::CameraSession(CameraMachinery machinery, engine::TextureRegistry *textures, QObject *parent)
+    : CameraSession(MachineryFactory(), textures, parent) {
+    adopt(std::move(machinery));
 }
 
-CameraSession::CameraSession(SourceFactory makeSource, engine::TextureRegistry *textures, QObject *parent)
+CameraSession::CameraSession(MachineryFactory makeMachinery, engine::TextureRegistry *textures,
+                             QObject *parent)
     : QObject(parent)
-    , m_makeSource(std::move(makeSource))
+    , m_makeMachinery(std::move(makeMachinery))
     , m_textures(textures) {
     m_decodeTimer.setSingleShot(true);
     connect(&m_decodeTimer, &QTimer::timeout, this, &CameraSession::decodeNext);
@@ -91,13 +91,14 @@ CameraSession::~CameraSession() {
 }
 
 FrameSource *CameraSession::ensureSource() {
-    if (!m_source && m_makeSource)
-        adoptSource(m_makeSource());
+    if (!m_source && m_makeMachinery)
+        adopt(m_makeMachinery());
     return m_source.get();
 }
 
-void CameraSession::adoptSource(std::unique_ptr<FrameSource> source) {
-    m_source = std::move(source);
+void CameraSession::adopt(CameraMachinery machinery) {
+    m_read = std::move(machinery.read);
+    m_source = std::move(machinery.source);
     if (!m_source)
         return;
     connect(m_source.get(), &FrameSource::activeChanged, this, &CameraSession::onSourceActive);
@@ -122,7 +123,7 @@ SessionInfo CameraSession::info() const {
 
 QCoro::Task<SessionInfo> CameraSession::start(StartOptions options) {
     m_window = options.scanWindow;
-    m_decoder.setFormats(options.formats);
+    m_formats = options.formats;
 
     if (m_state == State::Stopped) {
         FrameSource *source = ensureSource();
@@ -281,8 +282,11 @@ void CameraSession::decodeNext() {
     QElapsedTimer clock;
     clock.start();
     m_decoding = true;
-    const QList<DetectedBarcode> found =
-        m_decodeHook ? m_decodeHook(frame, window) : m_decoder.decode(frame, window);
+    QList<DetectedBarcode> found;
+    if (m_decodeHook)
+        found = m_decodeHook(frame, window);
+    else if (m_read)
+        found = m_read(frame, window, m_formats);
     m_decoding = false;
     m_decodePauseMs = int(std::min(clock.elapsed(), kMaxDecodePauseMs));
 

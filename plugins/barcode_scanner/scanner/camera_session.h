@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/barcode_scanner/scanner/barcode_decoder.h"
+#include "plugins/barcode_scanner/scanner/detected_barcode.h"
 #include "plugins/barcode_scanner/scanner/frame_source.h"
 #include "plugins/barcode_scanner/scanner/scan_window.h"
 #include "plugins/barcode_scanner/scanner/symbology.h"
@@ -32,6 +32,17 @@ struct StartOptions {
     std::optional<double> zoomScale; // 0 to 1
 };
 
+// Reads the barcodes of `formats` inside `window` (in the frame's pixels).
+using BarcodeReader = std::function<QList<DetectedBarcode>(const QImage &frame, const QRect &window,
+                                                           const QList<Symbology> &formats)>;
+
+// The camera and the decoder of a session, which come from one place: the
+// camera module in the product.
+struct CameraMachinery {
+    std::unique_ptr<FrameSource> source;
+    BarcodeReader read;
+};
+
 // What the application learns about the running camera.
 struct SessionInfo {
     qint64 textureId = 0;
@@ -52,16 +63,19 @@ class CameraSession : public QObject {
     Q_OBJECT
 public:
     using DecodeHook = std::function<QList<DetectedBarcode>(const QImage &frame, const QRect &window)>;
-    using SourceFactory = std::function<std::unique_ptr<FrameSource>()>;
+    // Throws engine::PlatformException when the machinery cannot be had;
+    // the start fails with it, and the next start asks again.
+    using MachineryFactory = std::function<CameraMachinery()>;
 
-    CameraSession(std::unique_ptr<FrameSource> source, engine::TextureRegistry *textures,
+    CameraSession(CameraMachinery machinery, engine::TextureRegistry *textures, QObject *parent = nullptr);
+    // The machinery is made on the first start: the system's camera
+    // machinery loads only once a camera is wanted, not when the plug-in
+    // registers.
+    CameraSession(MachineryFactory makeMachinery, engine::TextureRegistry *textures,
                   QObject *parent = nullptr);
-    // The source is made on the first start: the system's camera machinery
-    // loads only once a camera is wanted, not when the plug-in registers.
-    CameraSession(SourceFactory makeSource, engine::TextureRegistry *textures, QObject *parent = nullptr);
     ~CameraSession() override;
 
-    // Null until the first start when the session makes its source.
+    // Null until the first start when the session makes its machinery.
     FrameSource *source() const { return m_source.get(); }
     bool isRunning() const { return m_state == State::Running; }
     // 0 while no camera is started.
@@ -101,7 +115,7 @@ private:
     std::shared_ptr<StartGate> beginStart(const CameraDescription &camera, bool replacesRunning);
     QCoro::Task<SessionInfo> awaitRunning(std::shared_ptr<StartGate> gate);
     FrameSource *ensureSource();
-    void adoptSource(std::unique_ptr<FrameSource> source);
+    void adopt(CameraMachinery machinery);
     void onSourceActive(bool active);
     void onSourceFailed(const QString &message);
     void failCamera(const QString &code, const QString &message);
@@ -113,8 +127,9 @@ private:
     bool zoomSupported() const;
     int currentCameraIndex(const QList<CameraDescription> &cameras) const;
 
-    SourceFactory m_makeSource;
+    MachineryFactory m_makeMachinery;
     std::unique_ptr<FrameSource> m_source;
+    BarcodeReader m_read;
     QPointer<engine::TextureRegistry> m_textures;
     State m_state = State::Stopped;
     std::shared_ptr<StartGate> m_gate;
@@ -129,7 +144,7 @@ private:
     double m_zoomScale = 0;
 
     std::optional<ScanWindow> m_window;
-    BarcodeDecoder m_decoder;
+    QList<Symbology> m_formats = allSymbologies();
     DecodeHook m_decodeHook;
     QImage m_pendingFrame;
     bool m_decoding = false;

@@ -1,46 +1,17 @@
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
-#include <QList>
+#include "plugins/barcode_scanner/scanner/camera_driver.h"
+
 #include <QObject>
-#include <QString>
 
 namespace quorvel::plugins::barcode_scanner {
 
-enum class CameraFacing { Unknown, Back, Front };
-
-struct CameraDescription {
-    QByteArray id;
-    QString name;
-    CameraFacing facing = CameraFacing::Unknown;
-    bool isDefault = false;
-};
-
-// Where the pictures come from: the system's cameras in the product, a fake
-// that feeds images in tests. Everything is reported on the event loop.
-class FrameSource : public QObject {
+// Where the pictures come from: the camera module's driver in the product, a
+// fake that feeds images in tests. Everything is reported on the event loop.
+class FrameSource : public QObject, public CameraDriver {
     Q_OBJECT
 public:
     using QObject::QObject;
-
-    virtual QList<CameraDescription> cameras() const = 0;
-
-    // Asks the camera to run. The answer is `activeChanged(true)` or `failed`,
-    // either of which may already be emitted before this returns.
-    virtual void start(const QByteArray &cameraId) = 0;
-    // Releases the camera; emits nothing.
-    virtual void stop() = 0;
-    virtual bool isActive() const = 0;
-
-    // Valid while the camera runs.
-    virtual bool isTorchSupported() const = 0;
-    virtual bool isTorchOn() const = 0;
-    virtual void setTorchOn(bool on) = 0;
-    virtual float minimumZoomFactor() const = 0;
-    virtual float maximumZoomFactor() const = 0;
-    virtual float zoomFactor() const = 0;
-    virtual void setZoomFactor(float factor) = 0;
 
 Q_SIGNALS:
     void activeChanged(bool active);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plugins/barcode_scanner/scanner/barcode_decoder.h"
 #include "plugins/barcode_scanner/scanner/camera_session.h"
+#include "plugins/barcode_scanner/scanner/detected_barcode.h"
 
 #include <QCborArray>
 #include <QCborMap>

@@ -1,5 +1,7 @@
 #include "tests/plugins/barcode_scanner/fake_frame_source.h"
 
+#include "plugins/barcode_scanner/scanner/barcode_decoder.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -34,6 +36,11 @@ void FakeFrameSource::breakDown(const QString &message, bool unplug) {
     if (unplug)
         cameraList.clear();
     Q_EMIT failed(message);
+}
+
+plugins::barcode_scanner::CameraMachinery fakeMachinery(FakeFrameSource *source) {
+    using namespace plugins::barcode_scanner;
+    return {std::unique_ptr<FrameSource>(source), &decodeBarcodes};
 }
 
 plugins::barcode_scanner::CameraDescription

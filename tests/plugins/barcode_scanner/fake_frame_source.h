@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/barcode_scanner/scanner/camera_session.h"
 #include "plugins/barcode_scanner/scanner/frame_source.h"
 
 #include <QByteArrayList>
@@ -57,6 +58,10 @@ public:
 private:
     bool m_active = false;
 };
+
+// A session's machinery of `source` (taken over) and the real decoder,
+// linked in rather than loaded with the camera module.
+plugins::barcode_scanner::CameraMachinery fakeMachinery(FakeFrameSource *source);
 
 // Cameras for the tables: ids "back", "front", "usb" and so on.
 plugins::barcode_scanner::CameraDescription

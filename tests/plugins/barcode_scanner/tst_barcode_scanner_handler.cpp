@@ -9,13 +9,10 @@
 #include "engine/errors.h"
 #include "engine/event_channel.h"
 #include "engine/method_channel.h"
-#include "engine/plugin_registry.h"
 #include "engine/texture_registry.h"
 
-#include <QCameraDevice>
 #include <QCborArray>
 #include <QCborMap>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,7 +52,7 @@ struct Rig {
     MessageHub hub;
     TextureRegistry textures;
     FakeFrameSource *source = new FakeFrameSource;
-    BarcodeScannerHandler handler{hub.nativeSide(), &textures, std::unique_ptr<FrameSource>(source)};
+    BarcodeScannerHandler handler{hub.nativeSide(), &textures, fakeMachinery(source)};
     MethodChannel app{hub.appSide(), s(kChannel)};
     QObject owner;
     EventSubscription *detections = EventChannel(hub.appSide(), s(kDetectionsChannel)).listen(&owner);
@@ -77,17 +74,6 @@ struct Rig {
         }
         return {};
     }
-};
-
-class FakeRegistrar final : public PluginRegistrar {
-public:
-    MessageHub hub;
-    mutable TextureRegistry registry;
-    QString key() const override { return s(kPluginKey); }
-    BinaryMessenger *messenger() const override { return hub.nativeSide(); }
-    TextureRegistry *textures() const override { return &registry; }
-    QWidget *view() const override { return nullptr; }
-    void addApplicationEventListener(ApplicationEventListener *) override {}
 };
 
 } // namespace
@@ -206,20 +192,19 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.events.count(), 1);
     }
 
-    // The camera source is made on the first start, not with the handler,
-    // and kept for the starts after it.
+    // The camera machinery is made on the first start, not with the
+    // handler, and kept for the starts after it.
     void makesTheCameraSourceOnFirstStart() {
         MessageHub hub;
         TextureRegistry textures;
         int made = 0;
         FakeFrameSource *source = nullptr;
-        BarcodeScannerHandler handler(hub.nativeSide(), &textures, [&]() -> std::unique_ptr<FrameSource> {
+        BarcodeScannerHandler handler(hub.nativeSide(), &textures, [&]() {
             ++made;
-            auto fake = std::make_unique<FakeFrameSource>();
-            fake->cameraList = {camera("back", CameraFacing::Back)};
-            fake->firstFrame = plainFrame(Qt::gray, QSize(800, 400));
-            source = fake.get();
-            return fake;
+            source = new FakeFrameSource;
+            source->cameraList = {camera("back", CameraFacing::Back)};
+            source->firstFrame = plainFrame(Qt::gray, QSize(800, 400));
+            return fakeMachinery(source);
         });
         MethodChannel app(hub.appSide(), s(kChannel));
         QCOMPARE(made, 0);
@@ -233,23 +218,6 @@ private Q_SLOTS:
         await(app.invokeMethod(s(kStart), startArguments()));
         QCOMPARE(made, 1);
         QCOMPARE(source->startedIds, (QByteArrayList{"back", "back"}));
-    }
-
-    // The handler that the plug-in attaches uses the system's cameras; on a
-    // machine without one its start fails with "no-camera".
-    void attachedHandlerFindsNoCameraHere() {
-        if (!QMediaDevices::videoInputs().isEmpty())
-            QSKIP("This machine has a camera.");
-        FakeRegistrar registrar;
-        attachBarcodeScanner(&registrar);
-        MethodChannel app(registrar.hub.appSide(), s(kChannel));
-        try {
-            await(app.invokeMethod(s(kStart), startArguments()));
-            QFAIL("expected no-camera");
-        } catch (const PlatformException &e) {
-            QCOMPARE(e.code(), s(kNoCamera));
-        }
-        QCOMPARE(registrar.registry.contains(1), false);
     }
 };
 

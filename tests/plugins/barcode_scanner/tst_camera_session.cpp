@@ -29,7 +29,7 @@ const CameraDescription kFront = camera("front", CameraFacing::Front);
 struct Rig {
     TextureRegistry textures;
     FakeFrameSource *source = new FakeFrameSource;
-    CameraSession session{std::unique_ptr<FrameSource>(source), &textures};
+    CameraSession session{fakeMachinery(source), &textures};
 
     explicit Rig(QList<CameraDescription> cameras = {kBack}) {
         source->cameraList = std::move(cameras);

@@ -1,4 +1,4 @@
-#include "plugins/barcode_scanner/scanner/qt_camera_source.h"
+#include "plugins/barcode_scanner/camera_module/qt_camera_source.h"
 
 #include <QCameraDevice>
 #include <QMediaDevices>
@@ -20,8 +20,8 @@ CameraFacing facingOf(QCameraDevice::Position position) {
 
 } // namespace
 
-QtCameraSource::QtCameraSource(QObject *parent)
-    : FrameSource(parent) {
+QtCameraSource::QtCameraSource(CameraListener *listener)
+    : m_listener(listener) {
     m_capture.setVideoSink(&m_sink);
     // The sink may report from a backend thread; the context makes it a
     // queued call on the event loop.
@@ -46,15 +46,16 @@ void QtCameraSource::start(const QByteArray &cameraId) {
         if (device.id() == cameraId)
             chosen = device;
     if (chosen.isNull()) {
-        Q_EMIT failed(QStringLiteral("Die Kamera ist nicht mehr verfügbar."));
+        m_listener->cameraFailed(QStringLiteral("Die Kamera ist nicht mehr verfügbar."));
         return;
     }
     m_camera = std::make_unique<QCamera>(chosen);
-    connect(m_camera.get(), &QCamera::activeChanged, this, &FrameSource::activeChanged);
+    connect(m_camera.get(), &QCamera::activeChanged, this,
+            [this](bool active) { m_listener->cameraActiveChanged(active); });
     connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString &text) {
         if (error == QCamera::NoError)
             return;
-        Q_EMIT failed(text.isEmpty() ? QStringLiteral("Die Kamera meldet einen Fehler.") : text);
+        m_listener->cameraFailed(text.isEmpty() ? QStringLiteral("Die Kamera meldet einen Fehler.") : text);
     });
     m_capture.setCamera(m_camera.get());
     m_camera->start();
@@ -123,7 +124,7 @@ void QtCameraSource::convertLatest() {
         return;
     const QImage image = frame.toImage();
     if (!image.isNull())
-        Q_EMIT frameArrived(image);
+        m_listener->cameraFrameArrived(image);
 }
 
 } // namespace quorvel::plugins::barcode_scanner

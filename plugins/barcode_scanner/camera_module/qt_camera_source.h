@@ -1,9 +1,10 @@
 #pragma once
 
-#include "plugins/barcode_scanner/scanner/frame_source.h"
+#include "plugins/barcode_scanner/scanner/camera_driver.h"
 
 #include <QCamera>
 #include <QMediaCaptureSession>
+#include <QObject>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -11,11 +12,11 @@
 
 namespace quorvel::plugins::barcode_scanner {
 
-// The system's cameras through Qt Multimedia.
-class QtCameraSource final : public FrameSource {
-    Q_OBJECT
+// The system's cameras through Qt Multimedia. A QObject only to queue the
+// sink's frames onto the event loop.
+class QtCameraSource final : public QObject, public CameraDriver {
 public:
-    explicit QtCameraSource(QObject *parent = nullptr);
+    explicit QtCameraSource(CameraListener *listener);
     ~QtCameraSource() override;
 
     QList<CameraDescription> cameras() const override;
@@ -35,6 +36,7 @@ private:
     void takeFrame(const QVideoFrame &frame);
     void convertLatest();
 
+    CameraListener *m_listener;
     QMediaCaptureSession m_capture;
     QVideoSink m_sink;
     std::unique_ptr<QCamera> m_camera;
