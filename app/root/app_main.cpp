@@ -16,6 +16,8 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
+#include <optional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
@@ -41,6 +43,11 @@ QCoro::Task<> runApp(engine::AppHost *host) {
     // released: requests may still be finishing while the process ends.
     static ApiService *const service = new ApiService(host->appMessenger());
     ApiService &api = *service;
+    // The stored token is asked for first: the keyring may take a while to
+    // answer, and the rest of the start-up runs meanwhile. The auth wrapper
+    // takes the read over.
+    auto tokenRead =
+        std::make_shared<std::optional<QCoro::Task<std::optional<QString>>>>(api.readAccessToken());
     // Every area's screens on it, before anything can ask for one.
     registerAppScreens(api);
     installSignOutNavigation(api);
@@ -56,7 +63,13 @@ QCoro::Task<> runApp(engine::AppHost *host) {
 
     // (System bars have no counterpart on the desktop.) The root with the
     // auth wrapper as its home.
-    new AppRoot(container, [&api]() -> QWidget * { return new AuthWrapper(api); });
+    new AppRoot(container, [&api, tokenRead]() -> QWidget * {
+        if (!tokenRead->has_value())
+            return new AuthWrapper(api);
+        auto *wrapper = new AuthWrapper(api, std::move(**tokenRead));
+        tokenRead->reset();
+        return wrapper;
+    });
 }
 
 } // namespace

@@ -37,6 +37,13 @@ QWidget *createProgressPage(QWidget *parent) {
 }
 
 AuthWrapper::AuthWrapper(ApiService &api, QWidget *parent)
+    : AuthWrapper(api, std::nullopt, parent) {}
+
+AuthWrapper::AuthWrapper(ApiService &api, QCoro::Task<std::optional<QString>> tokenRead, QWidget *parent)
+    : AuthWrapper(api, std::optional(std::move(tokenRead)), parent) {}
+
+AuthWrapper::AuthWrapper(ApiService &api, std::optional<QCoro::Task<std::optional<QString>>> tokenRead,
+                         QWidget *parent)
     : QWidget(parent)
     , m_api(api)
     , m_layout(new QVBoxLayout(this)) {
@@ -49,7 +56,8 @@ AuthWrapper::AuthWrapper(ApiService &api, QWidget *parent)
     // From here on every request carries the bearer token, and a 401 signs out.
     m_api.installAuthInterceptor();
     render();
-    QCoro::Task<> reading = readToken(); // runs on; it renders when done
+    // Runs on; it renders when done.
+    QCoro::Task<> reading = readToken(tokenRead ? std::move(*tokenRead) : m_api.readAccessToken());
 }
 
 void AuthWrapper::resizeEvent(QResizeEvent *event) {
@@ -57,11 +65,10 @@ void AuthWrapper::resizeEvent(QResizeEvent *event) {
     render();
 }
 
-QCoro::Task<> AuthWrapper::readToken() {
+QCoro::Task<> AuthWrapper::readToken(QCoro::Task<std::optional<QString>> reading) {
     QPointer<AuthWrapper> self(this);
     std::optional<QString> token;
     try {
-        QCoro::Task<std::optional<QString>> reading = m_api.readAccessToken();
         token = co_await std::move(reading);
     } catch (const std::exception &error) {
         // A store that cannot be read holds no usable token.

@@ -28,6 +28,9 @@ public:
     enum class Stage { Progress, SignIn, AdminShell, MainShell };
 
     explicit AuthWrapper(ApiService &api, QWidget *parent = nullptr);
+    // Takes over a read of the stored access token that is already under
+    // way (the start-up begins it before the window and theme are set up).
+    AuthWrapper(ApiService &api, QCoro::Task<std::optional<QString>> tokenRead, QWidget *parent = nullptr);
 
     Stage stage() const { return m_stage; }
     QWidget *content() const { return m_content; }
@@ -39,13 +42,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    AuthWrapper(ApiService &api, std::optional<QCoro::Task<std::optional<QString>>> tokenRead,
+                QWidget *parent);
+
     // The token stage: progress until the read is done, the sign-in start
     // page without a token, else the account stage (starting the load once).
     Stage gateOnStoredToken();
     // The account stage: progress until the load is done, then the shell.
     Stage chooseHomeShell();
 
-    QCoro::Task<> readToken();
+    QCoro::Task<> readToken(QCoro::Task<std::optional<QString>> reading);
     QCoro::Task<> loadAccount();
     void showStage(Stage stage);
 

@@ -7,6 +7,7 @@
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/icon_label.h"
+#include "toolkit/widgets/text_label.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -29,7 +30,8 @@ QString &logoOverride() {
 // The logo at 110 high, its width following from the image; the primary
 // coloured icon of the same size when the image cannot be loaded.
 QWidget *makeLogo(QWidget *parent) {
-    const QPixmap image(LoginLandingScreen::logoPath());
+    // The format is named, so that no image plug-in is loaded to find it out.
+    const QPixmap image(LoginLandingScreen::logoPath(), "PNG");
     if (image.isNull()) {
         auto *icon =
             new toolkit::IconLabel(glyphs::verifiedUser, kLogoHeight, toolkit::colors::primary(), parent);
@@ -39,7 +41,11 @@ QWidget *makeLogo(QWidget *parent) {
     auto *logo = new QLabel(parent);
     logo->setObjectName(QStringLiteral("loginLogo"));
     const qreal ratio = parent->devicePixelRatioF();
-    QPixmap scaled = image.scaledToHeight(qRound(kLogoHeight * ratio), Qt::SmoothTransformation);
+    // The asset is drawn for twice the logo's height, so a screen of ratio 2
+    // takes it as it is.
+    const int height = qRound(kLogoHeight * ratio);
+    QPixmap scaled =
+        image.height() == height ? image : image.scaledToHeight(height, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     logo->setPixmap(scaled);
     logo->setFixedSize(scaled.deviceIndependentSize().toSize());
@@ -104,11 +110,10 @@ LoginLandingScreen::LoginLandingScreen(ApiService &api, QWidget *parent)
     connect(start, &QPushButton::clicked, this, &LoginLandingScreen::openEmailStep);
     column->addWidget(start);
     column->addSpacing(20);
-    auto *help =
-        new QLabel(QStringLiteral("Probleme beim Login? Wende dich an deinen Innendienst."), content);
+    auto *help = new toolkit::WrappedLabel(
+        QStringLiteral("Probleme beim Login? Wende dich an deinen Innendienst."), content);
     help->setObjectName(QStringLiteral("loginHelpText"));
     help->setAlignment(Qt::AlignHCenter);
-    help->setWordWrap(true);
     applySignInText(help, TextRole::BodySmall, onSurfaceAt(0.60));
     column->addWidget(help);
 

@@ -37,7 +37,9 @@ SignInFrame::SignInFrame(QWidget *content, PanelFactory panel, NarrowBackground 
     m_scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
     // The column sits in the middle of the pane while it is shorter than the
-    // pane, and scrolls when it is taller.
+    // pane, and scrolls when it is taller. It joins the frame, in its scroll
+    // view, once the frame knows its width (see resizeEvent): until then it
+    // has no parent, so nothing of it is polished or laid out before.
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("signInContentBody"));
     auto *column = new QVBoxLayout(m_body);
@@ -45,14 +47,36 @@ SignInFrame::SignInFrame(QWidget *content, PanelFactory panel, NarrowBackground 
     column->addStretch(1);
     column->addWidget(content);
     column->addStretch(1);
-    m_scroll->setWidget(m_body);
-    m_layout->addWidget(m_scroll);
 
     toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) { update(); });
     m_watcher = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Widget, {kWideFrom});
-    connect(m_watcher, &toolkit::BreakpointWatcher::bandChanged, this,
-            [this](int band) { applyLayout(band >= 1); });
+    connect(m_watcher, &toolkit::BreakpointWatcher::bandChanged, this, [this](int band) {
+        if (m_placed)
+            applyLayout(band >= 1);
+    });
     applyInsets();
+}
+
+void SignInFrame::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_placed)
+        return;
+    // The first size that the frame is shown with: the content is laid out
+    // once, in the layout of that width, rather than narrow first and again
+    // in the card when the frame turns out to be wide.
+    m_placed = true;
+    if (width() >= kWideFrom) {
+        applyLayout(true);
+    } else {
+        m_layout->addWidget(m_scroll);
+        m_layout->activate();
+    }
+    m_scroll->setWidget(m_body);
+}
+
+SignInFrame::~SignInFrame() {
+    if (!m_placed)
+        delete m_body;
 }
 
 void SignInFrame::applyLayout(bool wide) {
@@ -97,6 +121,9 @@ void SignInFrame::applyLayout(bool wide) {
         m_scroll->show();
     }
     applyInsets();
+    // The new parts get their sizes before they are shown, so that nothing
+    // in them is laid out at a size it never has.
+    m_layout->activate();
     update();
     emit layoutChanged(wide);
 }

@@ -34,6 +34,7 @@ public:
     // Takes over `content` (one column) and builds the side panel with
     // `panel` whenever the layout becomes wide.
     SignInFrame(QWidget *content, PanelFactory panel, NarrowBackground background, QWidget *parent = nullptr);
+    ~SignInFrame() override;
 
     bool isWide() const { return m_wide; }
     QWidget *content() const { return m_content; }
@@ -49,6 +50,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyLayout(bool wide);
@@ -64,6 +66,7 @@ private:
     QPointer<QWidget> m_panel;
     toolkit::BreakpointWatcher *m_watcher = nullptr;
     bool m_wide = false;
+    bool m_placed = false; // the content is in its scroll view
     bool m_backButtonShown = false;
 };
 

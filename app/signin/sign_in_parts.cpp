@@ -9,6 +9,7 @@
 #include "toolkit/widgets/flow_layout.h"
 #include "toolkit/widgets/icon_label.h"
 #include "toolkit/widgets/spinner.h"
+#include "toolkit/widgets/text_label.h"
 #include "toolkit/widgets/underlay.h"
 
 #include <QEvent>
@@ -27,8 +28,17 @@ void applySignInText(QWidget *widget, toolkit::TextRole role, toolkit::ThemeColo
         if (weight > 0)
             style.weight = weight;
         widget->setFont(style.font(t.fontFamily));
+        // The colour goes through the palette: a style sheet of the text's
+        // own would make it a style object of its own, polished anew
+        // whenever the text moves to another parent.
         const QColor c = color ? color(t) : style.color;
-        widget->setStyleSheet(c.isValid() ? QString(u"color: " % toolkit::cssColor(c) % u";") : QString());
+        if (c.isValid()) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::WindowText, c);
+            widget->setPalette(palette);
+        } else {
+            widget->setPalette(QPalette());
+        }
     });
 }
 
@@ -44,9 +54,16 @@ LoginFeatureChip::LoginFeatureChip(const QString &text, QWidget *parent)
 }
 
 QSize LoginFeatureChip::sizeHint() const {
-    const QSize text = fontMetrics().size(Qt::TextSingleLine, QLabel::text());
+    // Measured once per text and font: the chips' wrapping row asks for it
+    // at every pass.
+    if (m_hintText != QLabel::text() || m_hintFont != font()) {
+        m_hintText = QLabel::text();
+        m_hintFont = font();
+        m_textSize = fontMetrics().size(Qt::TextSingleLine, m_hintText);
+    }
     const QMargins m = contentsMargins();
-    return QSize(text.width() + m.left() + m.right() + 2, text.height() + m.top() + m.bottom() + 2);
+    return QSize(m_textSize.width() + m.left() + m.right() + 2,
+                 m_textSize.height() + m.top() + m.bottom() + 2);
 }
 
 void LoginFeatureChip::paintEvent(QPaintEvent *event) {
@@ -107,10 +124,8 @@ SignInHeader::SignInHeader(char32_t glyph, const QString &title, const QString &
     m_title = new ServerUrlTapTitle(title, toolkit::TextRole::HeadlineSmall, this);
     m_title->setObjectName(QStringLiteral("signInTitle"));
     m_title->setAccessibleName(title);
-    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle = new toolkit::WrappedLabel(subtitle, this);
     m_subtitle->setObjectName(QStringLiteral("signInSubtitle"));
-    m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setWordWrap(true);
     applySignInText(m_subtitle, toolkit::TextRole::BodyMedium, onSurfaceAt(0.60));
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);

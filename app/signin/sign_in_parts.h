@@ -33,6 +33,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    mutable QString m_hintText;
+    mutable QFont m_hintFont;
+    mutable QSize m_textSize;
 };
 
 // The chips of a page in a wrapping row, 12 apart in both directions.

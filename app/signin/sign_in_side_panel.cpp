@@ -4,6 +4,7 @@
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/icon_label.h"
+#include "toolkit/widgets/text_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,9 +53,7 @@ QColor SignInSidePanel::textColor() {
 }
 
 QLabel *SignInSidePanel::addText(const QString &text, toolkit::TextRole role, qreal opacity, int weight) {
-    auto *label = new QLabel(text, m_inner);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto *label = new toolkit::WrappedLabel(text, m_inner);
     applySignInText(
         label, role, [opacity](const ThemeData &t) { return withOpacity(panelTextColor(t), opacity); },
         weight);
@@ -68,6 +67,15 @@ void SignInSidePanel::addInfoRow(char32_t glyph, const QString &text) {
 
 void SignInSidePanel::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    // Sizes that a hidden panel passes through while its card is laid out
+    // are not the height it is shown with: deciding on them would build the
+    // scroll view only to take it down again.
+    if (isVisible())
+        placeContent();
+}
+
+void SignInSidePanel::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
     placeContent();
 }
 
@@ -136,9 +144,7 @@ SignInInfoRow::SignInInfoRow(char32_t glyph, const QString &text, toolkit::Theme
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(new toolkit::IconLabel(glyph, 22, color, this), 0, Qt::AlignTop);
-    m_label = new QLabel(text, this);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
+    m_label = new toolkit::WrappedLabel(text, this);
     applySignInText(m_label, toolkit::TextRole::BodyMedium, color);
     row->addWidget(m_label, 1);
 }

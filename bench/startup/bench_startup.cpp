@@ -2,6 +2,11 @@
 // (runner and App, offscreen, a fresh profile, no backend needed) against a
 // bare Qt window's first paint, and the resident memory at that moment. The
 // two programs run interleaved, each one as a child process.
+//
+// Both run in a desktop session: a session bus with a Secret Service, which
+// holds the program's tokens. Started without a session bus, the benchmark
+// starts itself again inside a private one (scripts/lib/secret-session), so
+// that the program's token read meets a keyring as it does on a desktop.
 
 #include "runner/first_paint_probe.h"
 
@@ -17,6 +22,8 @@
 #include <ctime>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -127,7 +134,21 @@ void printTarget(const char *name, double value, double target) {
 
 } // namespace
 
+// Runs this benchmark again inside a private session when there is no
+// session bus; returns only when it does not.
+void enterDesktopSession(char **argv) {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    std::vector<char *> args{const_cast<char *>("bash"), const_cast<char *>(QUORVEL_SECRET_SESSION_SCRIPT)};
+    for (char **arg = argv; *arg; ++arg)
+        args.push_back(*arg);
+    args.push_back(nullptr);
+    execvp("bash", args.data());
+    std::perror("bench_startup: no private session");
+}
+
 int main(int argc, char **argv) {
+    enterDesktopSession(argv);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -6,10 +6,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPainter>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+
+#include <cstdlib>
 
 using namespace quorvel;
 using namespace quorvel::toolkit;
@@ -223,6 +226,36 @@ void TestCore::iconFontLoaded() {
         for (int x = 0; x < 24 && !red; ++x)
             red = image.pixelColor(x, y).alpha() == 255 && image.pixelColor(x, y).red() == 255;
     QVERIFY(red);
+
+    // Drawn from the font file, a glyph sits where the font database's icon
+    // font puts it as a centred line of text.
+    for (const int size : {18, 20, 22, 24, 28, 110}) {
+        const QImage drawn = glyphPixmap(glyphs::lockOutline, Qt::black, size).toImage();
+        QImage text(size, size, QImage::Format_ARGB32_Premultiplied);
+        text.fill(Qt::transparent);
+        {
+            QPainter painter(&text);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(fonts::iconFont(size));
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyphText(glyphs::lockOutline));
+        }
+        int inked = 0;
+        int differing = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const int a = qAlpha(drawn.pixel(x, y));
+                const int b = qAlpha(text.pixel(x, y));
+                inked += a > 0 || b > 0;
+                differing += std::abs(a - b) > 8;
+            }
+        }
+        QVERIFY2(inked > size, qPrintable(QStringLiteral("nothing drawn at %1").arg(size)));
+        QVERIFY2(
+            differing * 50 <= inked,
+            qPrintable(QStringLiteral("%1 of %2 pixels differ at %3").arg(differing).arg(inked).arg(size)));
+    }
 }
 
 void TestCore::accessibleRoles() {

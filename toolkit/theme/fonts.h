@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 
 namespace quorvel::toolkit::fonts {
@@ -13,6 +14,9 @@ void ensureLoaded();
 QString iconFamily();
 bool iconFontAvailable();
 QFont iconFont(int pixelSize);
+// The icon font at `pixelSize`, straight from its file where it is installed
+// (else through the font database); invalid without an icon font.
+QRawFont iconFace(int pixelSize);
 
 // "Roboto" when it is available, otherwise empty (the platform's default font).
 QString roboto();

@@ -3,9 +3,12 @@
 #include "toolkit/theme/fonts.h"
 #include "toolkit/theme/theme_controller.h"
 
+#include <QGlyphRun>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+
+#include <cmath>
 
 namespace quorvel::toolkit {
 
@@ -55,10 +58,20 @@ void paintGlyph(QPainter *painter, const QRect &rect, char32_t codePoint, const 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    if (fonts::iconFontAvailable()) {
-        painter->setFont(fonts::iconFont(size));
+    const QRawFont face = fonts::iconFace(size);
+    if (face.isValid()) {
+        // Placed as a centred line of text would be: the advance centred
+        // across, the line's height centred down.
+        QGlyphRun glyph;
+        glyph.setRawFont(face);
+        glyph.setGlyphIndexes(face.glyphIndexesForString(glyphText(codePoint)));
+        glyph.setPositions({QPointF(0, 0)});
+        const qreal advance = face.advancesForGlyphIndexes(glyph.glyphIndexes()).value(0).x();
+        const qreal lineHeight = std::ceil(face.ascent() + face.descent());
+        const QPointF baseline(square.x() + (square.width() - advance) / 2,
+                               square.y() + (square.height() - lineHeight) / 2 + face.ascent());
         painter->setPen(color);
-        painter->drawText(square, Qt::AlignCenter, glyphText(codePoint));
+        painter->drawGlyphRun(baseline, glyph);
     } else {
         const qreal inset = size * 0.2;
         painter->setPen(QPen(color, std::max(1.0, size / 12.0)));

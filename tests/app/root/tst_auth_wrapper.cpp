@@ -56,6 +56,7 @@ private slots:
     void routing_data();
     void routing();
     void resizeDuringProgressReadsAndFetchesOnce();
+    void takesOverAReadStartedBeforeIt();
     void unauthorizedAccountLoadSignsOut();
 };
 
@@ -249,6 +250,28 @@ void TestAuthWrapper::resizeDuringProgressReadsAndFetchesOnce() {
     QCOMPARE(logs.messages(QStringLiteral("quorvel.api"))
                  .count(QStringLiteral("Request an: /auth/me mit Token: true")),
              1);
+}
+
+// The start-up asks for the token before the window and the theme are set
+// up; the wrapper then waits for that read instead of starting its own.
+void TestAuthWrapper::takesOverAReadStartedBeforeIt() {
+    test::ApiBackend backend(false);
+    backend.secureStorage.holdReads = true;
+    QCoro::Task<std::optional<QString>> early = backend.api.readAccessToken();
+
+    test::ShellWindow window(QSize(1280, 900), backend.api,
+                             [&backend, &early] { return new AuthWrapper(backend.api, std::move(early)); });
+    QPointer<AuthWrapper> wrapper = wrapperOf(window);
+    QVERIFY(wrapper);
+    QCOMPARE(wrapper->stage(), Stage::Progress);
+    QTRY_COMPARE(backend.secureStorage.readCount(), 1);
+
+    // No token stored: the early read's answer leads to the start page.
+    backend.secureStorage.holdReads = false;
+    backend.secureStorage.releaseOneRead();
+    QTRY_COMPARE(wrapper->stage(), Stage::SignIn);
+    QCOMPARE(backend.secureStorage.readCount(), 1);
+    QVERIFY(backend.server.requestsTo(QStringLiteral("/auth/me")).isEmpty());
 }
 
 void TestAuthWrapper::unauthorizedAccountLoadSignsOut() {
