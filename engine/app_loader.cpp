@@ -1,7 +1,8 @@
 #include "engine/app_loader.h"
 
+#include "engine/library_loading.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace quorvel::engine {
@@ -27,26 +28,13 @@ QStringList AppLoader::candidatePaths(const QString &executableDir) {
 }
 
 AppLoader::Result AppLoader::load(const QStringList &candidates) {
+    OpenedLibrary opened = openFirstLibrary(candidates, QStringLiteral("App library"));
     Result result;
-    for (const QString &path : candidates) {
-        if (QFileInfo::exists(path)) {
-            result.path = path;
-            break;
-        }
-    }
-    if (result.path.isEmpty()) {
-        result.path = candidates.value(0);
-        result.error = QStringLiteral("App library not found: %1").arg(result.path);
+    result.path = opened.path;
+    result.error = opened.error;
+    if (!opened.library)
         return result;
-    }
-    auto *library = new QLibrary(result.path);
-    library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!library->load()) {
-        result.error =
-            QStringLiteral("App library cannot be loaded: %1 (%2)").arg(result.path, library->errorString());
-        delete library;
-        return result;
-    }
+    QLibrary *library = opened.library.release();
     keptLibraries().append(library);
     result.entry = reinterpret_cast<QuorvelAppMain>(library->resolve(QUORVEL_APP_ENTRY_SYMBOL));
     if (!result.entry)

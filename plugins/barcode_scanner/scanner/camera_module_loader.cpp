@@ -5,9 +5,9 @@
 #include "plugins/barcode_scanner/scanner/scanner_protocol.h"
 
 #include "engine/errors.h"
+#include "engine/library_loading.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace quorvel::plugins::barcode_scanner {
@@ -63,27 +63,15 @@ QStringList CameraModuleLoader::candidatePaths(const QString &executableDir) {
 }
 
 CameraModuleLoader::Result CameraModuleLoader::load(const QStringList &candidates) {
-    Result result;
-    for (const QString &path : candidates) {
-        if (QFileInfo::exists(path)) {
-            result.path = path;
-            break;
-        }
-    }
-    if (result.path.isEmpty()) {
-        result.path = candidates.value(0);
-        result.error = QStringLiteral("Camera module not found: %1").arg(result.path);
-        return result;
-    }
-    auto library = std::make_unique<QLibrary>(result.path);
     // Every reference bound now: a module that does not fit fails here, not
     // in the middle of a scan.
-    library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!library->load()) {
-        result.error = QStringLiteral("Camera module cannot be loaded: %1 (%2)")
-                           .arg(result.path, library->errorString());
+    engine::OpenedLibrary opened = engine::openFirstLibrary(candidates, QStringLiteral("Camera module"));
+    Result result;
+    result.path = opened.path;
+    result.error = opened.error;
+    if (!opened.library)
         return result;
-    }
+    std::unique_ptr<QLibrary> library = std::move(opened.library);
     const auto entry =
         reinterpret_cast<QuorvelCameraModuleEntry>(library->resolve(QUORVEL_CAMERA_MODULE_ENTRY_SYMBOL));
     const CameraModule *module = entry ? entry() : nullptr;
