@@ -18,6 +18,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
@@ -64,11 +65,7 @@ QCoro::Task<> runApp(engine::AppHost *host) {
     // (System bars have no counterpart on the desktop.) The root with the
     // auth wrapper as its home.
     new AppRoot(container, [&api, tokenRead]() -> QWidget * {
-        if (!tokenRead->has_value())
-            return new AuthWrapper(api);
-        auto *wrapper = new AuthWrapper(api, std::move(**tokenRead));
-        tokenRead->reset();
-        return wrapper;
+        return new AuthWrapper(api, std::exchange(*tokenRead, std::nullopt));
     });
 }
 

@@ -36,12 +36,6 @@ QWidget *createProgressPage(QWidget *parent) {
     return page;
 }
 
-AuthWrapper::AuthWrapper(ApiService &api, QWidget *parent)
-    : AuthWrapper(api, std::nullopt, parent) {}
-
-AuthWrapper::AuthWrapper(ApiService &api, QCoro::Task<std::optional<QString>> tokenRead, QWidget *parent)
-    : AuthWrapper(api, std::optional(std::move(tokenRead)), parent) {}
-
 AuthWrapper::AuthWrapper(ApiService &api, std::optional<QCoro::Task<std::optional<QString>>> tokenRead,
                          QWidget *parent)
     : QWidget(parent)

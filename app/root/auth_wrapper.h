@@ -27,10 +27,11 @@ class AuthWrapper : public QWidget {
 public:
     enum class Stage { Progress, SignIn, AdminShell, MainShell };
 
-    explicit AuthWrapper(ApiService &api, QWidget *parent = nullptr);
-    // Takes over a read of the stored access token that is already under
-    // way (the start-up begins it before the window and theme are set up).
-    AuthWrapper(ApiService &api, QCoro::Task<std::optional<QString>> tokenRead, QWidget *parent = nullptr);
+    // `tokenRead`, when given, is a read of the stored access token that is
+    // already under way (the start-up begins it before the window and the
+    // theme are set up); the wrapper takes it over instead of starting one.
+    explicit AuthWrapper(ApiService &api, std::optional<QCoro::Task<std::optional<QString>>> tokenRead = {},
+                         QWidget *parent = nullptr);
 
     Stage stage() const { return m_stage; }
     QWidget *content() const { return m_content; }
@@ -42,9 +43,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    AuthWrapper(ApiService &api, std::optional<QCoro::Task<std::optional<QString>>> tokenRead,
-                QWidget *parent);
-
     // The token stage: progress until the read is done, the sign-in start
     // page without a token, else the account stage (starting the load once).
     Stage gateOnStoredToken();

@@ -10,14 +10,6 @@ namespace quorvel::app::admin {
 
 namespace glyphs = toolkit::glyphs;
 
-namespace {
-
-QStringList buttonLabels() {
-    return {QStringLiteral("Details"), QStringLiteral("Account bearbeiten")};
-}
-
-} // namespace
-
 AccountTableModel::AccountTableModel(QObject *parent)
     : QAbstractTableModel(parent) {}
 
@@ -102,18 +94,8 @@ QVariant AccountTableModel::data(const QModelIndex &index, int role) const {
             return {};
         }
     case kAccountActionsColumn:
-        switch (role) {
-        case roles::CellKind:
-            return int(CellKind::IconButtons);
-        case roles::ButtonGlyphs:
-            return QVariantList{uint(glyphs::info), uint(glyphs::edit)};
-        case roles::ButtonLabels:
-            return buttonLabels();
-        case Qt::AccessibleTextRole:
-            return buttonLabels().join(QStringLiteral(", "));
-        default:
-            return {};
-        }
+        return iconButtonCellData(role, {{glyphs::info, QStringLiteral("Details")},
+                                         {glyphs::edit, QStringLiteral("Account bearbeiten")}});
     default:
         switch (role) {
         case Qt::DisplayRole:

@@ -137,6 +137,28 @@ qreal iconButtonCellWidth(int buttons, const QString &badge) {
     return width;
 }
 
+QVariant iconButtonCellData(int role, const QList<CellButton> &buttons) {
+    QStringList labels;
+    for (const CellButton &button : buttons)
+        labels.append(button.label);
+    switch (role) {
+    case roles::CellKind:
+        return int(CellKind::IconButtons);
+    case roles::ButtonGlyphs: {
+        QVariantList glyphs;
+        for (const CellButton &button : buttons)
+            glyphs.append(uint(button.glyph));
+        return glyphs;
+    }
+    case roles::ButtonLabels:
+        return labels;
+    case Qt::AccessibleTextRole:
+        return labels.join(QStringLiteral(", "));
+    default:
+        return {};
+    }
+}
+
 qreal measureHeaderLabel(const QString &text) {
     return measureTableText(text, TableText::Header) + kArrowGap + kArrowSize;
 }

@@ -61,6 +61,17 @@ qreal iconButtonCellWidth(int buttons, const QString &badge = {});
 // margin at the outer ends, half the column spacing between columns.
 QPair<int, int> tableColumnInsets(int column, int columnCount, TableSpacing spacing);
 
+// One button of an icon-button cell: its glyph and its label (the tooltip
+// and the accessible name).
+struct CellButton {
+    char32_t glyph;
+    QString label;
+};
+// What a model answers for an icon-button cell in `role`: the cell kind, the
+// glyphs, the labels and, as the cell's accessible text, the labels joined;
+// nothing for other roles.
+QVariant iconButtonCellData(int role, const QList<CellButton> &buttons);
+
 enum class CellKind {
     Text,        // one line with an ellipsis; numbers right-aligned through Qt::TextAlignmentRole
     TwoLine,     // a stronger first line above a smaller muted second line

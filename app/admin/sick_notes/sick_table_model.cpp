@@ -9,14 +9,6 @@ namespace quorvel::app::admin {
 
 namespace glyphs = toolkit::glyphs;
 
-namespace {
-
-QStringList actionLabels() {
-    return {QStringLiteral("Krankmeldung bearbeiten"), QStringLiteral("Details")};
-}
-
-} // namespace
-
 SickTableModel::SickTableModel(QObject *parent)
     : QAbstractTableModel(parent) {}
 
@@ -100,18 +92,8 @@ QVariant SickTableModel::data(const QModelIndex &index, int role) const {
         }
     }
     case kSickActionsColumn:
-        switch (role) {
-        case roles::CellKind:
-            return int(CellKind::IconButtons);
-        case roles::ButtonGlyphs:
-            return QVariantList{uint(glyphs::edit), uint(glyphs::info)};
-        case roles::ButtonLabels:
-            return actionLabels();
-        case Qt::AccessibleTextRole:
-            return actionLabels().join(QStringLiteral(", "));
-        default:
-            return {};
-        }
+        return iconButtonCellData(role, {{glyphs::edit, QStringLiteral("Krankmeldung bearbeiten")},
+                                         {glyphs::info, QStringLiteral("Details")}});
     default:
         return {};
     }

@@ -17,10 +17,6 @@ constexpr int kStatusDot = 10;
 VacationTableModel::VacationTableModel(QObject *parent)
     : QAbstractTableModel(parent) {}
 
-QStringList VacationTableModel::buttonLabels() {
-    return {QStringLiteral("Antrag bearbeiten"), QStringLiteral("Details")};
-}
-
 void VacationTableModel::setRows(QList<VacationRow> rows, QList<qsizetype> positions) {
     beginResetModel();
     m_rows = std::move(rows);
@@ -92,18 +88,8 @@ QVariant VacationTableModel::data(const QModelIndex &index, int role) const {
             return {};
         }
     case kVacationActionsColumn:
-        switch (role) {
-        case roles::CellKind:
-            return int(CellKind::IconButtons);
-        case roles::ButtonGlyphs:
-            return QVariantList{uint(glyphs::edit), uint(glyphs::info)};
-        case roles::ButtonLabels:
-            return buttonLabels();
-        case Qt::AccessibleTextRole:
-            return buttonLabels().join(QStringLiteral(", "));
-        default:
-            return {};
-        }
+        return iconButtonCellData(role, {{glyphs::edit, QStringLiteral("Antrag bearbeiten")},
+                                         {glyphs::info, QStringLiteral("Details")}});
     default:
         return {};
     }

@@ -25,7 +25,6 @@ public:
 
     // The row buttons of "Aktionen", in order.
     enum RowButton { EditButton = 0, DetailsButton = 1 };
-    static QStringList buttonLabels();
 
 private:
     QList<VacationRow> m_rows;
