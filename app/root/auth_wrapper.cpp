@@ -3,6 +3,7 @@
 #include "app/core/api/api_service.h"
 #include "app/core/model/errors.h"
 #include "app/core/routing/auth_log.h"
+#include "app/core/startup/app_start.h"
 #include "app/core/startup/platform_services.h"
 #include "app/ui/screen_table.h"
 #include "toolkit/navigation/navigator.h"
@@ -83,7 +84,7 @@ QCoro::Task<> AuthWrapper::loadAccount() {
         navigator && navigator->indexOf(this) >= 0 ? navigator : nullptr;
     std::optional<Account> account;
     try {
-        QCoro::Task<Account> fetching = m_api.fetchMe();
+        QCoro::Task<Account> fetching = fetchStartAccount(m_api);
         account = co_await std::move(fetching);
     } catch (const std::exception &error) {
         // Any failure counts as no account.

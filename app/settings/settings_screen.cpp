@@ -747,8 +747,9 @@ QCoro::Task<> SettingsScreen::copyApiBaseUrl() {
 
 QCoro::Task<> SettingsScreen::confirmLogout() {
     const QPointer<SettingsScreen> self(this);
-    // The account's unsent entries stay through the sign-out: the dialog says how many.
-    const std::optional<Account> &account = m_api.currentAccount().value();
+    // The account's unsent entries stay through the sign-out: the dialog says
+    // how many. The kept account's: known also when the backend was not.
+    const std::optional<Account> &account = m_api.keptAccount().value();
     const QString accountId = account ? account->id : QString();
     qsizetype unsent = 0;
     if (!accountId.isEmpty()) {

@@ -17,6 +17,8 @@ namespace {
 const QString kAccessTokenKey = QStringLiteral("access_token");
 const QString kRefreshTokenKey = QStringLiteral("refresh_token");
 const QString kApiBaseUrlKey = QStringLiteral("api_base_url");
+// The last answer of GET /auth/me as received; goes with the token.
+const QString kCurrentAccountKey = QStringLiteral("current_account");
 
 HttpClientOptions sharedClientOptions(const ApiSettings &settings) {
     HttpClientOptions options;
@@ -44,6 +46,16 @@ QCoro::Task<> wipeQuietly(SecureStorage storage) {
     } catch (const std::exception &error) {
         // Not reported to anybody: the sign-out goes on without the store.
         qCDebug(lcApi).noquote() << QStringLiteral("Secure Storage nicht geleert: ") + errorText(error);
+    }
+}
+
+// Issued at once, so that a later wipe removes it; not awaited by fetchMe.
+QCoro::Task<> writeAccountCopy(SecureStorage storage, QString copy) {
+    try {
+        QCoro::Task<> writing = storage.write(kCurrentAccountKey, copy);
+        co_await std::move(writing);
+    } catch (const std::exception &error) {
+        qCDebug(lcApi).noquote() << QStringLiteral("Konto nicht gespeichert: ") + errorText(error);
     }
 }
 
@@ -107,13 +119,24 @@ void ApiService::Impl::signOutOn(const HttpClientError &error) {
 
 void ApiService::Impl::logout() {
     QCoro::Task<> wiping = wipeQuietly(store()); // runs on; the navigation does not wait
+    ++signOuts;
     // The documents opened in this session go with it.
     if (!PrivateDownloads::clear())
         qCDebug(lcApi).noquote() << QStringLiteral("Download-Verzeichnis nicht geleert");
+    keptAccount.set(std::nullopt);
     currentAccount.set(std::nullopt);
     // A copy: the action may replace the key while it runs.
     if (const NavigatorKey key = navigatorKey)
         key();
+}
+
+void ApiService::Impl::keepAccount(const Account &account, const QByteArray &body, quint64 signOutsAtStart) {
+    // The wipe of that sign-out has been issued already: a copy written now
+    // would outlive it.
+    if (signOuts != signOutsAtStart)
+        return;
+    keptAccount.set(account);
+    QCoro::Task<> writing = writeAccountCopy(store(), QString::fromUtf8(body));
 }
 
 ApiService::Impl::Impl(engine::BinaryMessenger *messenger, ApiSettings settings)
@@ -155,6 +178,14 @@ HttpClient &ApiService::httpClient() {
 
 Observable<std::optional<Account>> &ApiService::currentAccount() {
     return m_d->currentAccount;
+}
+
+Observable<std::optional<Account>> &ApiService::keptAccount() {
+    return m_d->keptAccount;
+}
+
+quint64 ApiService::signOutCount() const {
+    return m_d->signOuts;
 }
 
 Observable<QString> &ApiService::apiBaseUrl() {
@@ -225,6 +256,24 @@ QCoro::Task<> ApiService::saveTokens(QString accessToken, QString refreshToken) 
     co_await std::move(writingAccess);
     QCoro::Task<> writingRefresh = storage.write(kRefreshTokenKey, refreshToken);
     co_await std::move(writingRefresh);
+}
+
+QCoro::Task<> ApiService::restoreKeptAccount() {
+    const std::weak_ptr<Impl> service = m_d;
+    const quint64 signOuts = m_d->signOuts;
+    std::optional<Account> account;
+    try {
+        QCoro::Task<std::optional<QString>> reading = m_d->store().read(kCurrentAccountKey);
+        const std::optional<QString> copy = co_await std::move(reading);
+        if (copy)
+            account = accountFromJsonBody(copy->toUtf8());
+    } catch (const std::exception &error) {
+        qCDebug(lcApi).noquote() << QStringLiteral("Gespeichertes Konto nicht lesbar: ") + errorText(error);
+    }
+    const std::shared_ptr<Impl> d = service.lock();
+    if (!account || !d || d->signOuts != signOuts || d->keptAccount.value())
+        co_return;
+    d->keptAccount.set(*account);
 }
 
 QCoro::Task<std::optional<QString>> ApiService::readAccessToken() {

@@ -87,6 +87,16 @@ public:
     Observable<std::optional<Account>> &currentAccount(); // set by fetchMe, cleared by logout
     Observable<QString> &apiBaseUrl();                    // changes with the client's base URL
     Observable<bool> &preferDesktopMode();                // false until start-up sets it
+    // The account of the stored token, known without the backend: the last
+    // successful fetchMe, kept beside the token under current_account (the
+    // answer as received) and restored at a start (restoreKeptAccount);
+    // cleared by logout. The offline queue, the service entry form and the
+    // dashboard work for it. currentAccount stays this run's answer of the
+    // backend alone: a start whose fetchMe failed still has none.
+    Observable<std::optional<Account>> &keptAccount();
+    // How many sign-outs this service has seen: a task that outlives a
+    // sign-out compares it to tell its session from a later one.
+    quint64 signOutCount() const;
     void setNavigatorKey(NavigatorKey showSignInStart);
     const NavigatorKey &navigatorKey() const;
 
@@ -118,6 +128,10 @@ public:
     QCoro::Task<> clearSecureStorage();
     // Writes access_token, then refresh_token.
     QCoro::Task<> saveTokens(QString accessToken, QString refreshToken);
+    // Takes the copy under current_account into keptAccount, for a start
+    // with a stored token: unless an account is known already or a sign-out
+    // came meanwhile. A copy that is absent or cannot be read sets nothing.
+    QCoro::Task<> restoreKeptAccount();
     QCoro::Task<std::optional<QString>> readAccessToken();
     // How long the store may take for each call of the three above
     // (SecureStorage::kDefaultTimeout); tests set it short.
@@ -136,7 +150,10 @@ public:
     // POST /auth/magic/pin/complete {token, pin}: the token pair.
     // TypeError when the response is no object or has no text access_token.
     QCoro::Task<TokenPair> completeLoginPin(QString token, QString pin);
-    // GET /auth/me; stores the account in currentAccount and returns it.
+    // GET /auth/me; stores the account in currentAccount and keptAccount and
+    // returns it. The answer is also written under current_account (not
+    // awaited, a failure only logged), unless a sign-out came while the call
+    // was under way: then keptAccount and the copy stay as the sign-out left them.
     QCoro::Task<Account> fetchMe();
 
     // --- Files through pre-signed URLs -------------------------------------

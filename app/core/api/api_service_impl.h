@@ -22,10 +22,15 @@ struct ApiService::Impl {
     static bool signsOut(const HttpClientError &error);
     void signOutOn(const HttpClientError &error);
     void logout();
+    // Takes a fetchMe answer (`body` as received) unless a sign-out came
+    // since the call began (`signOutsAtStart`).
+    void keepAccount(const Account &account, const QByteArray &body, quint64 signOutsAtStart);
 
     ApiSettings settings;
     HttpClient client;
     Observable<std::optional<Account>> currentAccount;
+    Observable<std::optional<Account>> keptAccount;
+    quint64 signOuts = 0;
     Observable<QString> apiBaseUrl;
     Observable<bool> preferDesktopMode{false};
     NavigatorKey navigatorKey;

@@ -200,14 +200,15 @@ QCoro::Task<SyncQueueLoad> SyncQueue::loadSyncQueue(QString accountId) const {
     co_return load;
 }
 
-QCoro::Task<> SyncQueue::enqueueServiceEntry(QString accountId, QCborMap entry) const {
-    if (accountId.isEmpty())
+QCoro::Task<> SyncQueue::enqueueServiceEntry(std::optional<QString> accountId, QCborMap entry) const {
+    if (accountId && accountId->isEmpty())
         throw ArgumentError(QStringLiteral("accountId"), QStringLiteral("Kein angemeldetes Konto"),
-                            accountId);
-    const QCborMap own = withSyncQueueAccount(std::move(entry), accountId);
+                            *accountId);
+    entry.remove(QString(kSyncQueueAccountKey));
+    const QCborMap queued = accountId ? withSyncQueueAccount(std::move(entry), *accountId) : entry;
     QCoro::Task<QList<QCborMap>> updating =
-        updateQueue(m_store, [own, accountId](const QList<QCborMap> &queue) {
-            return claimedBy(queue, accountId) + QList<QCborMap>{own};
+        updateQueue(m_store, [queued, accountId](const QList<QCborMap> &queue) {
+            return (accountId ? claimedBy(queue, *accountId) : queue) + QList<QCborMap>{queued};
         });
     co_await std::move(updating);
 }

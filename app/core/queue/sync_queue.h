@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace quorvel::app {
 
@@ -24,8 +25,9 @@ public:
     virtual ~SyncQueueHooks() = default;
 
     virtual bool stillShown() const { return true; }
-    // The id of the account signed in now; empty when nobody is. A run sends
-    // only while it is the account that the run began for.
+    // The id of the account of the stored token (known without the backend);
+    // empty when nobody is signed in or the account is not known yet. A run
+    // sends only while it is the account that the run began for.
     virtual QString signedInAccountId() const = 0;
     virtual bool syncing() const = 0;
     virtual bool syncFailed() const = 0;
@@ -91,8 +93,12 @@ public:
     explicit SyncQueue(SecureStorage store);
 
     QCoro::Task<SyncQueueLoad> loadSyncQueue(QString accountId) const;
-    // Appends the entry with the account's id.
-    QCoro::Task<> enqueueServiceEntry(QString accountId, QCborMap entry) const;
+    // Appends the entry with the account's id. None: the stored token's
+    // account is not known yet (a start without the backend before any
+    // copy of it was kept); the entry is stored without account, the others
+    // stay as they are, and the first account to reach the queue takes it
+    // over as an older version's.
+    QCoro::Task<> enqueueServiceEntry(std::optional<QString> accountId, QCborMap entry) const;
     // Deletes the key (every account's entries).
     QCoro::Task<> clearSyncQueue() const;
 

@@ -61,4 +61,12 @@ QCoro::Task<> prepareStart(ApiService &api) {
     }
 }
 
+QCoro::Task<Account> fetchStartAccount(ApiService &api) {
+    QCoro::Task<> restoring = api.restoreKeptAccount();
+    QCoro::Task<Account> fetching = api.fetchMe();
+    co_await std::move(restoring); // never fails
+    Account account = co_await std::move(fetching);
+    co_return account;
+}
+
 } // namespace quorvel::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/model/account.h"
+
 #include <qcoro/qcorotask.h>
 
 namespace quorvel::app {
@@ -17,5 +19,11 @@ void loadPreferDesktopMode(ApiService &api, const Preferences &preferences);
 // opened counts as holding nothing), applies both settings, initialises the
 // window manager and starts the window set-up without waiting for it.
 QCoro::Task<> prepareStart(ApiService &api);
+
+// The account stage of a start with a stored token: fetchMe, while the kept
+// account is restored beside it, so that the queue and the forms know whom
+// they work for even when the backend cannot be reached. Fails as fetchMe
+// fails; the kept account is in place either way when it ends.
+QCoro::Task<Account> fetchStartAccount(ApiService &api);
 
 } // namespace quorvel::app

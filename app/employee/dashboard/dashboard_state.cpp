@@ -139,7 +139,21 @@ DashboardState::DashboardState(ApiService &api, QObject *parent)
               m_data.rankingLoaded = true;
               redraw();
           },
-          dashboardLog("rank_cache")) {}
+          dashboardLog("rank_cache"))
+    , m_keptAccountId(signedInAccountId()) {
+    // An account that becomes known while the dashboard is shown (the first
+    // successful fetchMe of a token kept by an older version) brings its
+    // waiting entries into the banner.
+    m_api.keptAccount().listen(this, [this](const std::optional<Account> &account) {
+        const QString id = account ? account->id : QString();
+        const bool arrived = !id.isEmpty() && id != m_keptAccountId;
+        m_keptAccountId = id;
+        if (!arrived || m_fixed)
+            return;
+        QCoro::Task<> counting = countSyncQueueQuietly();
+        Q_UNUSED(counting) // runs on by itself
+    });
+}
 
 DashboardState::~DashboardState() = default;
 
@@ -349,6 +363,15 @@ QCoro::Task<int> DashboardState::countSyncQueue() {
     co_return count;
 }
 
+QCoro::Task<> DashboardState::countSyncQueueQuietly() {
+    try {
+        QCoro::Task<int> counting = countSyncQueue();
+        co_await std::move(counting);
+    } catch (const std::exception &error) {
+        qCWarning(lcDashboard).noquote() << u"Warteschlange nicht lesbar: " % errorText(error);
+    }
+}
+
 QCoro::Task<> DashboardState::serviceEntryClosed(QVariant result) {
     // The form returns false when it stored the entry for later: the banner
     // shows it now, not after the next pull. No run starts here: the send
@@ -358,12 +381,8 @@ QCoro::Task<> DashboardState::serviceEntryClosed(QVariant result) {
         co_return;
     const bool sent = result.toBool();
     const QPointer<DashboardState> self(this);
-    try {
-        QCoro::Task<int> counting = countSyncQueue();
-        co_await std::move(counting);
-    } catch (const std::exception &error) {
-        qCWarning(lcDashboard).noquote() << u"Warteschlange nicht lesbar: " % errorText(error);
-    }
+    QCoro::Task<> counting = countSyncQueueQuietly();
+    co_await std::move(counting);
     if (!self || !sent || !m_data.flags.provision)
         co_return;
     QCoro::Task<> fetching = fetchProvision();
@@ -400,7 +419,7 @@ void DashboardState::updateQueuedCount(const QList<QCborMap> &queue) {
 }
 
 QString DashboardState::signedInAccountId() const {
-    const std::optional<Account> &account = m_api.currentAccount().value();
+    const std::optional<Account> &account = m_api.keptAccount().value();
     return account ? account->id : QString();
 }
 

@@ -130,6 +130,8 @@ signals:
 private:
     void redraw() { emit changed(); }
     void addQueueNotice(const QString &text);
+    // countSyncQueue with an unreadable queue only logged.
+    QCoro::Task<> countSyncQueueQuietly();
     void takeFigures(const ProvisionFigures &figures);
 
     ApiService &m_api;
@@ -139,6 +141,8 @@ private:
     CachedResource<DashboardCompany> m_company;
     CachedResource<DashboardFigures> m_figures;
     CachedResource<DashboardRanking> m_ranking;
+    // The kept account's id as last seen.
+    QString m_keptAccountId;
 };
 
 } // namespace quorvel::app

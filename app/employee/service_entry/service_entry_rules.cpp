@@ -75,4 +75,20 @@ QCborMap queuedServiceEntry(const ServiceEntryDraft &draft, const QDateTime &att
     return syncQueueEntry(serviceEntryToSend(draft), attempt);
 }
 
+FailedSubmitDecision decideFailedSubmit(WriteFailure failure, bool signedOutBySend,
+                                        const SubmitSession &atSubmit, const SubmitSession &now,
+                                        bool tokenStored) {
+    if (signedOutBySend) {
+        // Without a kept account nobody can tell whose entry it was.
+        if (atSubmit.accountId)
+            return {FailedSubmit::Queue, atSubmit.accountId};
+        return {FailedSubmit::SignedOut, std::nullopt};
+    }
+    if (failure != WriteFailure::Transient)
+        return {FailedSubmit::Refused, std::nullopt};
+    if (now.signOutCount != atSubmit.signOutCount || !tokenStored)
+        return {FailedSubmit::SignedOut, std::nullopt};
+    return {FailedSubmit::Queue, now.accountId};
+}
+
 } // namespace quorvel::app

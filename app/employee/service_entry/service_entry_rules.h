@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/api/http_error.h"
 #include "app/core/queue/sync_queue_form.h"
 #include "app/core/records/service_catalog.h"
 
@@ -60,5 +61,36 @@ QueuedServiceEntry serviceEntryToSend(const ServiceEntryDraft &draft);
 
 // The entry as the offline queue stores it, `attempt` as its timestamp.
 QCborMap queuedServiceEntry(const ServiceEntryDraft &draft, const QDateTime &attempt);
+
+// Who the submit worked for, when it began and again once its send had failed.
+struct SubmitSession {
+    quint64 signOutCount = 0;         // ApiService::signOutCount
+    std::optional<QString> accountId; // the kept account; none while it is not known
+};
+
+// What becomes of an entry whose send failed.
+enum class FailedSubmit {
+    Queue,     // into the offline queue, for the decision's account
+    Refused,   // not queued: the backend will not take it as it is
+    SignedOut, // not queued: no session holds it any more
+};
+struct FailedSubmitDecision {
+    FailedSubmit what = FailedSubmit::SignedOut;
+    // For Queue: the account it waits for; none stores it without account
+    // (the stored token's account is not known yet).
+    std::optional<QString> accountId;
+
+    friend bool operator==(const FailedSubmitDecision &, const FailedSubmitDecision &) = default;
+};
+
+// Signed out means no token; a failed fetchMe is not that. A send answered
+// with the sign-out itself (`signedOutBySend`, a 401) waits for the account
+// it was sent for, as that account's earlier entries do. Any other failure
+// that may go later is queued for the kept account while the session the
+// submit began in goes on with a token stored (`tokenStored`, now); a
+// sign-out meanwhile took the form with it.
+FailedSubmitDecision decideFailedSubmit(WriteFailure failure, bool signedOutBySend,
+                                        const SubmitSession &atSubmit, const SubmitSession &now,
+                                        bool tokenStored);
 
 } // namespace quorvel::app

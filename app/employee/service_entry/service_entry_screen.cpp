@@ -448,16 +448,15 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     // A page closed during the send still queues its entry, so this task may
     // outlive the page; it asks the service only while the service is there.
     const std::weak_ptr<const void> service = api.lifetime();
-    const auto signedInAccount = [&api, service]() {
-        if (service.expired())
-            return QString(); // nobody is signed in any more
-        const std::optional<Account> &account = api.currentAccount().value();
-        return account ? account->id : QString();
+    const auto session = [&api]() {
+        const std::optional<Account> &account = api.keptAccount().value();
+        return SubmitSession{api.signOutCount(),
+                             account ? std::optional<QString>(account->id) : std::nullopt};
     };
     // The entry belongs to whoever submits it now.
-    const QString accountId = signedInAccount();
+    const SubmitSession atSubmit = session();
     bool sent = false;
-    bool signedOut = false;
+    bool signedOutBySend = false;
     WriteFailure failureKind = WriteFailure::Other;
     QString failure;
     QString refusal;
@@ -468,14 +467,10 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
         sent = true;
     } catch (const std::exception &error) {
         failure = errorText(error);
-        signedOut = !service.expired() && api.signsOut(error);
+        signedOutBySend = !service.expired() && api.signsOut(error);
         failureKind = writeFailureOf(error);
         refusal = backendMessage(error);
     }
-    // Signed out meanwhile (a 401 here or on another call), or another
-    // account signed in: the entry must not wait in anybody's queue.
-    if (!sent && !signedOut && (accountId.isEmpty() || signedInAccount() != accountId))
-        signedOut = true;
 
     if (sent) {
         if (self) {
@@ -488,9 +483,26 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
         co_return;
     }
 
-    if (signedOut) {
-        // The sign-in start page replaces this form: nothing is queued and
-        // nothing said, since the entry's account is no longer signed in.
+    // Signed out means no token: whether one is stored decides, not whether
+    // the backend answered fetchMe. A store that cannot be read lets the
+    // append below find out and say so.
+    bool tokenStored = true;
+    if (!signedOutBySend && failureKind == WriteFailure::Transient && !service.expired()) {
+        try {
+            QCoro::Task<std::optional<QString>> reading = api.readAccessToken();
+            const std::optional<QString> token = co_await std::move(reading);
+            tokenStored = token && !token->isEmpty();
+        } catch (const std::exception &error) {
+            qCDebug(lcServiceEntry).noquote() << u"Token not readable: " % errorText(error);
+        }
+    }
+    const FailedSubmitDecision decision = decideFailedSubmit(
+        failureKind, signedOutBySend, atSubmit,
+        service.expired() ? SubmitSession{atSubmit.signOutCount + 1, std::nullopt} : session(), tokenStored);
+
+    if (decision.what == FailedSubmit::SignedOut) {
+        // The sign-in start page replaces this form, and no session is left
+        // whose queue could hold the entry.
         qCDebug(lcServiceEntry).noquote() << u"Submit Error - signed out, not queued: " % failure;
         if (self) {
             m_submitting = false;
@@ -499,7 +511,7 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
         co_return;
     }
 
-    if (failureKind != WriteFailure::Transient) {
+    if (decision.what == FailedSubmit::Refused) {
         // The backend answered and will not take it as it is (or the call
         // failed here): queued, it would only be refused again. The form
         // stays open with its fields, so the user can correct it.
@@ -512,11 +524,14 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
         co_return;
     }
 
-    qCDebug(lcServiceEntry).noquote() << u"Submit Error - adding to sync queue: " % failure;
+    const QString queueing = signedOutBySend
+                                 ? QStringLiteral("Submit Error - signed out, queued for the next sign-in: ")
+                                 : QStringLiteral("Submit Error - adding to sync queue: ");
+    qCDebug(lcServiceEntry).noquote() << queueing + failure;
     std::optional<QString> storeFailure;
     try {
         const SyncQueue queue;
-        QCoro::Task<> enqueuing = queue.enqueueServiceEntry(accountId, queued);
+        QCoro::Task<> enqueuing = queue.enqueueServiceEntry(decision.accountId, queued);
         co_await std::move(enqueuing);
     } catch (const std::exception &error) {
         storeFailure = errorText(error);
@@ -525,6 +540,12 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
         co_return;
     m_submitting = false;
     render();
+    if (signedOutBySend) {
+        // The sign-in start page has taken the form's place: nothing to say here.
+        if (storeFailure)
+            qCDebug(lcServiceEntry).noquote() << u"Sync queue error: " % *storeFailure;
+        co_return;
+    }
     if (storeFailure) {
         // Neither sent nor queued: the form stays open with its fields and says so.
         qCDebug(lcServiceEntry).noquote() << u"Sync queue error: " % *storeFailure;

@@ -126,6 +126,7 @@ private slots:
     void layoutSwitch();
     void copiesTheBaseUrl();
     void logoutAsksFirst();
+    void logoutSaysWhatStaysQueued_data();
     void logoutSaysWhatStaysQueued();
 };
 
@@ -519,10 +520,20 @@ void TestSettingsScreen::logoutAsksFirst() {
     QVERIFY(!f.backend.api.currentAccount().value().has_value());
 }
 
+void TestSettingsScreen::logoutSaysWhatStaysQueued_data() {
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("the backend answered at the start") << false;
+    // fetchMe failed: no current account, but the kept one holds the queue.
+    QTest::newRow("a start without the backend") << true;
+}
+
 void TestSettingsScreen::logoutSaysWhatStaysQueued() {
+    QFETCH(bool, offline);
     Fixture f;
     f.signIn({u"TECHNICIAN"_s});
     const QString own = f.backend.api.currentAccount().value()->id;
+    if (offline)
+        f.backend.api.currentAccount().set(std::nullopt);
     const auto entry = [](const QString &taskId, const QString &account) {
         app::QueuedServiceEntry e;
         e.taskId = taskId;
@@ -537,6 +548,8 @@ void TestSettingsScreen::logoutSaysWhatStaysQueued() {
     f.backend.secureStorage.values.insert(u"sync_queue"_s, stored);
     SettingsScreen *screen = f.show();
     QTRY_VERIFY(!screen->isLoading());
+    // The account card shows the backend's answer of this run only.
+    QCOMPARE(screen->findChild<QWidget *>(u"settingsAccountCard"_s)->isVisibleTo(screen), !offline);
     QTest::mouseClick(screen->findChild<QPushButton *>(u"settingsLogoutCard"_s), Qt::LeftButton);
     QTRY_VERIFY(f.window.navigator()->findChild<QLabel *>(u"logoutDialogMessage"_s));
     QCOMPARE(f.window.navigator()->findChild<QLabel *>(u"logoutDialogMessage"_s)->text(),

@@ -131,6 +131,83 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 1);
     }
 
+    // The account of the stored token is kept beside it, as the backend
+    // sent it, so that a start without the backend knows it; it goes with
+    // the token at the sign-out.
+    void keptAccountGoesWithTheToken() {
+        backend().signInAs(text(seed::kTechnicianId));
+        const Account account = await(backend().api.fetchMe());
+        QCOMPARE(backend().api.keptAccount().value(), std::optional<Account>(account));
+        QTRY_VERIFY(backend().secureStorage.values.contains(u"current_account"_s));
+        const QString copy = backend().secureStorage.values.value(u"current_account"_s);
+        QVERIFY(copy.contains(u"\"firstname\""_s)); // the answer as received
+        QCOMPARE(accountFromJsonBody(copy.toUtf8()), account);
+
+        // The next start, without the backend: the copy is the kept account;
+        // the current account stays the backend's answer alone.
+        ApiService restarted(backend().hub.appSide());
+        await(restarted.restoreKeptAccount());
+        QCOMPARE(restarted.keptAccount().value(), std::optional<Account>(account));
+        QVERIFY(!restarted.currentAccount().value());
+        // Taken only where none is known yet.
+        Account other;
+        other.id = text(seed::kCompanyAdminId);
+        restarted.keptAccount().set(other);
+        await(restarted.restoreKeptAccount());
+        QCOMPARE(restarted.keptAccount().value()->id, other.id);
+
+        QCOMPARE(restarted.signOutCount(), quint64(0));
+        restarted.logout();
+        QCOMPARE(restarted.signOutCount(), quint64(1));
+        QVERIFY(!restarted.keptAccount().value());
+        QTRY_VERIFY(!backend().secureStorage.values.contains(u"current_account"_s));
+        QVERIFY(!backend().secureStorage.values.contains(u"access_token"_s));
+        await(restarted.restoreKeptAccount());
+        QVERIFY(!restarted.keptAccount().value());
+    }
+
+    void unreadableAccountCopyCountsAsNone() {
+        backend().secureStorage.values.insert(u"current_account"_s, u"{kein json"_s);
+        await(backend().api.restoreKeptAccount());
+        QVERIFY(!backend().api.keptAccount().value());
+        backend().secureStorage.failing = true;
+        await(backend().api.restoreKeptAccount());
+        QVERIFY(!backend().api.keptAccount().value());
+    }
+
+    // Nothing brings the account back after the sign-out has wiped it: not
+    // a fetchMe answered after it, nor a copy read before it.
+    void signOutWinsOverLateAccountAnswers() {
+        LoopbackServer late;
+        QVERIFY(late.listen());
+        late.setScript(LoopbackServer::answer(
+            200, R"({"id":"spaet","firstname":"S","lastname":"P","email":"s@p.de","scopes":["TECHNICIAN"]})",
+            300));
+        await(backend().api.setApiBaseUrl(late.baseUrl()));
+        backend().secureStorage.values.insert(u"access_token"_s, u"t"_s);
+        QCoro::Task<Account> fetching = backend().api.fetchMe();
+        QTRY_COMPARE(late.requests().size(), 1);
+        backend().api.logout();
+        QCOMPARE(await(std::move(fetching)).id, u"spaet"_s); // the caller still gets its answer
+        QVERIFY(!backend().api.keptAccount().value());
+        QTest::qWait(50);
+        QVERIFY(!backend().secureStorage.calls.contains(u"write current_account"_s));
+        QVERIFY(!backend().secureStorage.values.contains(u"current_account"_s));
+
+        const QString copy = uR"({"id":"x","firstname":"","lastname":""})"_s;
+        backend().secureStorage.values.insert(u"current_account"_s, copy);
+        backend().secureStorage.holdReads = true;
+        QCoro::Task<> restoring = backend().api.restoreKeptAccount();
+        QTRY_COMPARE(backend().secureStorage.heldReadCount(), 1);
+        backend().api.logout();
+        QTRY_VERIFY(!backend().secureStorage.values.contains(u"current_account"_s));
+        // The read answers with what it found before the wipe.
+        backend().secureStorage.values.insert(u"current_account"_s, copy);
+        backend().secureStorage.releaseOneRead();
+        await(std::move(restoring));
+        QVERIFY(!backend().api.keptAccount().value());
+    }
+
     void statusHandling_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
@@ -152,6 +229,9 @@ private Q_SLOTS:
         backend().secureStorage.values.insert(QStringLiteral("payslip_cache"), QStringLiteral("[]"));
         await(backend().api.fetchMe());
         QVERIFY(backend().api.currentAccount().value());
+        // The account's copy goes beside the token (written after the answer, not awaited).
+        QTRY_VERIFY(backend().secureStorage.values.contains(QStringLiteral("current_account")));
+        const QStringList stored = backend().secureStorage.values.keys();
 
         backend().server.answerWith(path, status, R"({"message":"nein"})");
         const HttpClientError error = expectClientError(backend().api.httpClient().get(path));
@@ -166,7 +246,8 @@ private Q_SLOTS:
             QTRY_COMPARE(backend().secureStorage.values.keys(), QStringList{QStringLiteral("sync_queue")});
             QVERIFY(backend().secureStorage.calls.contains(QStringLiteral("deleteAll")));
         } else {
-            QCOMPARE(backend().secureStorage.values.size(), 4);
+            QCOMPARE(backend().secureStorage.values.keys(), stored);
+            QCOMPARE(stored.size(), 5);
             QVERIFY(!backend().secureStorage.calls.contains(QStringLiteral("deleteAll")));
         }
     }

@@ -17,6 +17,7 @@ DashboardBackend::DashboardBackend() {
     app::Account account;
     account.id = QString::fromLatin1(devserver::seed::kTechnicianId);
     api.currentAccount().set(account);
+    api.keptAccount().set(account);
 }
 
 DashboardBackend::~DashboardBackend() {

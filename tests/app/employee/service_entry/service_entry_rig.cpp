@@ -30,6 +30,7 @@ ServiceEntryRig::ServiceEntryRig()
     app::Account account;
     account.id = QString::fromLatin1(devserver::seed::kTechnicianId);
     backend.api.currentAccount().set(account);
+    backend.api.keptAccount().set(account);
     QGuiApplication::clipboard()->clear();
     window.show(new QWidget);
 }

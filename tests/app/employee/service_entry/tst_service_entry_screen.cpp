@@ -571,7 +571,10 @@ private slots:
         QCOMPARE(queue.last().value(QStringLiteral("taskId")).toString(), QStringLiteral("123456789012"));
     }
 
-    void unauthorisedIsNotQueued() {
+    // The send itself signs out: the entry waits for its account's next
+    // sign-in, as the entries queued before it do; the sign-in start page
+    // takes the form's place without a word from the form.
+    void unauthorisedIsQueuedForTheNextSignIn() {
         ServiceEntryScreen *screen = rig->openLoaded();
         QVERIFY(screen);
         fillHardware(screen);
@@ -581,10 +584,13 @@ private slots:
         QTRY_COMPARE(rig->backend.signOuts(), 1);
         QTRY_VERIFY(!screen->isBusy());
         test::settle();
-        QVERIFY(!rig->backend.secureStorage.calls.contains(u"write " % QString(app::kSyncQueueKey)));
-        QVERIFY(!rig->backend.secureStorage.values.contains(QString(app::kSyncQueueKey)));
-        QVERIFY(rig->storedQueue().isEmpty());
         QTRY_VERIFY(rig->backend.secureStorage.calls.contains(QStringLiteral("deleteAll")));
+        QVERIFY(!rig->backend.secureStorage.values.contains(QStringLiteral("access_token")));
+        const QList<QCborMap> queue = rig->storedQueue();
+        QCOMPARE(queue.size(), 1);
+        QCOMPARE(queue.first().value(QStringLiteral("taskId")).toString(), QStringLiteral("123456789012"));
+        QCOMPARE(queue.first().value(QStringLiteral("accountId")).toString(),
+                 QString::fromLatin1(devserver::seed::kTechnicianId));
         QCOMPARE(rig->snackBarText(), QString());
         QVERIFY(!rig->result.has_value());
     }
@@ -637,6 +643,7 @@ private slots:
             app::Account other;
             other.id = QString::fromLatin1(devserver::seed::kCompanyAdminId);
             rig->backend.api.currentAccount().set(other);
+            rig->backend.api.keptAccount().set(other);
         }
         rig->backend.secureStorage.calls.clear();
         // The connection breaks: an answer that would otherwise be queued.
