@@ -426,8 +426,7 @@ void TestAccountAdminScreen::requestBodies_data() {
         << QJsonObject{{u"bae"_s, 7}, {u"workingDays"_s, 0}};
     QTest::newRow("picked date on the change to summer time")
         << false << u"names pick"_s << (QStringList(full) << u"onboard"_s)
-        << QJsonObject{
-               {u"onboard"_s, double(QDateTime(QDate(2025, 3, 30), QTime(0, 0)).toMSecsSinceEpoch())}};
+        << QJsonObject{{u"onboard"_s, double(QDate(2025, 3, 30).startOfDay().toMSecsSinceEpoch())}};
     QTest::newRow("cleared onboard date")
         << true << u"clear"_s
         << QStringList{u"firstname"_s, u"lastname"_s, u"email"_s, u"holidayDays"_s, u"workingDays"_s}
@@ -443,7 +442,7 @@ void TestAccountAdminScreen::requestBodies() {
     if (existing) {
         for (devserver::DevAccount &a : m_backend->server.data().accounts()) {
             if (a.id == id) {
-                a.onboard = QDateTime(QDate(2024, 9, 15), QTime(0, 0)).toMSecsSinceEpoch();
+                a.onboard = QDate(2024, 9, 15).startOfDay().toMSecsSinceEpoch();
                 a.holidayDays = 27;
                 a.bae = 0;
             }
