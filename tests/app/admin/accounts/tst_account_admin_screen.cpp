@@ -19,6 +19,7 @@
 #include "tests/app/admin/common/held_fetch.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
+#include "tests/support/double_click.h"
 #include "tests/support/shell_fixture.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/widgets/buttons.h"
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void detailsByKeyboardAndTheStatusGate_data();
     void detailsByKeyboardAndTheStatusGate();
     void editFromTheRowSavesAndReloads();
+    void doubleClickOnAddKeepsTheDialog_data();
+    void doubleClickOnAddKeepsTheDialog();
     void requestBodies_data();
     void requestBodies();
     void fieldsTakeWhatIsSentAndBaeIsChecked();
@@ -406,6 +409,24 @@ void TestAccountAdminScreen::editFromTheRowSavesAndReloads() {
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
     const int row = rowOf(page, id);
     QCOMPARE(page->model()->index(row, kAccountBaeColumn).data().toString(), u"12"_s);
+}
+
+void TestAccountAdminScreen::doubleClickOnAddKeepsTheDialog_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("QTest double click") << int(test::DoubleClick::QTestDClick);
+    QTest::newRow("press, release, press, release") << int(test::DoubleClick::Presses);
+}
+
+void TestAccountAdminScreen::doubleClickOnAddKeepsTheDialog() {
+    QFETCH(int, how);
+    AccountAdminScreen *page = openPage();
+    QTRY_VERIFY(page->createButton()->isVisible());
+    QCOMPARE(page->createButton()->text(), u"Account hinzufügen"_s);
+    test::doubleClick(page->createButton(), page->createButton()->rect().center(), test::DoubleClick(how));
+    QTRY_VERIFY(topOverlay<AccountEditDialog>());
+    QTest::qWait(50); // only shows that nothing closes it
+    QVERIFY(topOverlay<AccountEditDialog>());
+    QCOMPARE(m_window->navigator()->overlays()->count(), 1);
 }
 
 void TestAccountAdminScreen::requestBodies_data() {
