@@ -48,7 +48,7 @@ void registerDashboardRoutes(DevServer &server) {
             return DevResponse::json(QJsonObject{
                 {QStringLiteral("currentProvision"), std::round(current * 100) / 100},
                 {QStringLiteral("lastProvision"), std::round(last * 100) / 100},
-                {QStringLiteral("date"), QDateTime(month, QTime(0, 0)).toMSecsSinceEpoch()},
+                {QStringLiteral("date"), month.startOfDay().toMSecsSinceEpoch()},
             });
         });
     });

@@ -21,8 +21,18 @@ qint64 at(QDate day, int hour, int minute = 0, int second = 0, int ms = 0) {
     return QDateTime(day, QTime(hour, minute, second, ms)).toMSecsSinceEpoch();
 }
 
+qint64 startOfDay(QDate day) {
+    return day.startOfDay().toMSecsSinceEpoch();
+}
+
+// The last millisecond of a day: just before the next one starts.
 qint64 endOfDay(QDate day) {
-    return at(day, 23, 59, 59, 999);
+    return startOfDay(day.addDays(1)) - 1;
+}
+
+// 23:59:59.000, as the request form and the override dialog send a day's end.
+qint64 lastSecondOf(QDate day) {
+    return startOfDay(day.addDays(1)) - 1000;
 }
 
 bool worksOn(qint64 mask, QDate day) {
@@ -246,7 +256,7 @@ void Generator::accounts() {
         account.workingDays = i % 11 == 4 ? 15 : (i % 13 == 6 ? 62 : 31);
         account.verified = i % 17 != 9;
         if (recent || rampUp)
-            account.onboard = at(created, 0);
+            account.onboard = startOfDay(created);
         if (i == 12)
             account.scopes.append(desktop); // a technician who may use the desktop layout
     }
@@ -276,8 +286,8 @@ DevVacation &Generator::addVacation(const QString &accountId, QDate first, QDate
     DevVacation vacation;
     vacation.id = m_business.newId(id_kind::kVacation);
     vacation.accountId = accountId;
-    vacation.start = at(first, 0);
-    vacation.end = at(last, 23, 59, 59); // as the request form sends it
+    vacation.start = startOfDay(first);
+    vacation.end = lastSecondOf(last); // as the request form sends it
     vacation.duration = mondayToFriday(first, last);
     vacation.type = type;
     vacation.status = status;
@@ -290,7 +300,7 @@ DevSickNote &Generator::addSickNote(const QString &accountId, QDate first, QDate
     DevSickNote note;
     note.id = m_business.newId(id_kind::kSickNote);
     note.accountId = accountId;
-    note.start = at(first, 0);
+    note.start = startOfDay(first);
     note.end = endOfDay(last); // as the report form sends it
     note.status = status;
     m_business.sickNotes.append(note);
@@ -530,16 +540,16 @@ void Generator::calendar() {
     const auto fullName = [](const DevAccount &account) -> QString {
         return account.firstname + u' ' + account.lastname;
     };
-    add(at(m_today.addDays(9), 0), at(m_today.addDays(9), 23, 59, 59), QStringLiteral("BAE_OVERRIDE"),
+    add(startOfDay(m_today.addDays(9)), lastSecondOf(m_today.addDays(9)), QStringLiteral("BAE_OVERRIDE"),
         QStringLiteral("BAE Override | ") + fullName(lukas) + QStringLiteral(" | 8 | Schulung"), 8);
     const DevAccount &felix = *m_data.accountById(accountId(11));
-    add(at(m_today, 0), at(m_today, 23, 59, 59), QStringLiteral("BAE_OVERRIDE"),
+    add(startOfDay(m_today), lastSecondOf(m_today), QStringLiteral("BAE_OVERRIDE"),
         QStringLiteral("BAE Override | ") + fullName(felix) + text(" | 14 | Großbaustelle Hafen"), 14);
     const DevAccount &paul = *m_data.accountById(accountId(12));
-    add(at(m_today.addDays(2), 0), at(m_today.addDays(4), 23, 59, 59), QStringLiteral("OVERRIDE"),
+    add(startOfDay(m_today.addDays(2)), lastSecondOf(m_today.addDays(4)), QStringLiteral("OVERRIDE"),
         fullName(paul) + text(" – BAE 6 Teilzeit"));
     const DevAccount &daniel = *m_data.accountById(QString::fromLatin1(sample::kTeamLeadId));
-    add(at(m_today.addDays(-7), 0), at(m_today.addDays(-7), 23, 59, 59), QStringLiteral("BAE_OVERRIDE"),
+    add(startOfDay(m_today.addDays(-7)), lastSecondOf(m_today.addDays(-7)), QStringLiteral("BAE_OVERRIDE"),
         QStringLiteral("BAE Override | ") + fullName(daniel) + QStringLiteral(" | 4 | Einarbeitung"), 4);
 }
 

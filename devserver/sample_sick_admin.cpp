@@ -10,11 +10,11 @@ namespace quorvel::devserver {
 namespace {
 
 qint64 startOf(QDate day) {
-    return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+    return day.startOfDay().toMSecsSinceEpoch();
 }
 
 qint64 endOf(QDate day) {
-    return QDateTime(day, QTime(23, 59, 59, 999)).toMSecsSinceEpoch();
+    return day.addDays(1).startOfDay().toMSecsSinceEpoch() - 1;
 }
 
 // The first technicians of the sample beside Lukas Hoffmann (whose own notes are fixed).

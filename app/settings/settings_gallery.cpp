@@ -64,7 +64,7 @@ void scrollToCompany(QWidget *page) {
 QWidget *companyAdminOfSubHolder(app::ApiService &api) {
     app::Account a = account(QStringLiteral("Markus"), QStringLiteral("Weber"),
                              {app::UserScope::COMPANY_ADMIN, app::UserScope::DESKTOP});
-    a.onboard = app::Instant::fromDateTime(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+    a.onboard = app::Instant::fromDateTime(QDate(2024, 4, 1).startOfDay());
     api.currentAccount().set(a);
     api.preferDesktopMode().set(true);
     return new app::AdminPageFrame(QStringLiteral("Einstellungen"),

@@ -40,7 +40,7 @@ app::admin::SickAdminData sickData() {
         note.id = QStringLiteral("sick-%1").arg(i);
         note.accountId = QStringLiteral("acc-%1").arg(random.bounded(kOwners + 50)); // some unknown
         const QDate day = origin.addDays(random.bounded(4 * 365));
-        note.start = app::Instant::fromDateTime(QDateTime(day, QTime(0, 0)));
+        note.start = app::Instant::fromDateTime(day.startOfDay());
         note.end =
             app::Instant::fromDateTime(QDateTime(day.addDays(random.bounded(14)), QTime(23, 59, 59, 999)));
         note.status = QString::fromLatin1(statuses[random.bounded(4)]);

@@ -50,7 +50,7 @@ QList<app::Account> technicians() {
 // that is gone or none at all.
 QList<app::VacationRequest> requests() {
     datagen::Random random(20250312);
-    const QDateTime first(QDate(2023, 1, 1), QTime(0, 0));
+    const QDateTime first = QDate(2023, 1, 1).startOfDay();
     QList<app::VacationRequest> list;
     list.reserve(kRequests);
     for (int i = 0; i < kRequests; ++i) {

@@ -1,6 +1,7 @@
 // Navigator pages and their results, the modal overlays and the snack bars.
 
 #include "tests/support/await.h"
+#include "tests/support/double_click.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ private slots:
     void dialogClosesWithActionResult();
     void dismissal_data();
     void dismissal();
+    void barrierIgnoresTheClickThatOpenedIt_data();
+    void barrierIgnoresTheClickThatOpenedIt();
     void popClosesNewestOverlayFirst();
     void closeClosesExactlyThatPage_data();
     void closeClosesExactlyThatPage();
@@ -283,6 +286,65 @@ void TestNavigation::dismissal() {
     overlay = m_navigator->overlays()->top();
     QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->panel()->geometry().center());
     QCOMPARE(m_navigator->overlays()->count(), 1);
+}
+
+void TestNavigation::barrierIgnoresTheClickThatOpenedIt_data() {
+    QTest::addColumn<bool>("onPress");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<bool>("sheet");
+    for (bool sheet : {false, true}) {
+        const char *kind = sheet ? "sheet" : "dialog";
+        QTest::addRow("%s: QTest double click", kind) << false << u"dclick"_qs << sheet;
+        QTest::addRow("%s: press, release, press, release", kind) << false << u"presses"_qs << sheet;
+        QTest::addRow("%s: opened on the press, released on the barrier", kind)
+            << true << u"press release"_qs << sheet;
+        QTest::addRow("%s: opened on the press, then a double click", kind) << true << u"presses"_qs << sheet;
+    }
+}
+
+void TestNavigation::barrierIgnoresTheClickThatOpenedIt() {
+    QFETCH(bool, onPress);
+    QFETCH(QString, gesture);
+    QFETCH(bool, sheet);
+    // A button at the top left, where the barrier covers it once it opens.
+    auto *opener = new QPushButton(QStringLiteral("Öffnen"), m_navigator->currentPage());
+    opener->setGeometry(10, 10, 120, 40);
+    opener->show();
+    int opened = 0;
+    const auto open = [&]() {
+        ++opened;
+        if (sheet)
+            m_navigator->overlays()->openBottomSheet(formBody(), {});
+        else
+            m_navigator->overlays()->openDialog(formBody(), {});
+    };
+    if (onPress)
+        connect(opener, &QPushButton::pressed, this, open);
+    else
+        connect(opener, &QPushButton::clicked, this, open);
+    const QPoint at = opener->rect().center();
+    if (gesture == u"press release") {
+        QWindow *window = m_window.windowHandle();
+        const QPoint local = window->mapFromGlobal(opener->mapToGlobal(at));
+        QTest::mousePress(window, Qt::LeftButton, {}, local);
+        QCOMPARE(m_navigator->overlays()->count(), 1);
+        // The opener is hidden under the barrier; the release is no tap.
+        opener->hide();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, local);
+    } else {
+        test::doubleClick(opener, at,
+                          gesture == u"dclick" ? test::DoubleClick::QTestDClick : test::DoubleClick::Presses);
+    }
+    QCOMPARE(opened, 1);
+    QCOMPARE(m_navigator->overlays()->count(), 1);
+    ModalOverlay *overlay = m_navigator->overlays()->top();
+    QVERIFY(overlay->isVisible());
+
+    // A click of its own, later, is a tap on the barrier.
+    QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {},
+                      m_window.windowHandle()->mapFromGlobal(opener->mapToGlobal(at)));
+    QCOMPARE(m_navigator->overlays()->count(), 0);
+    delete opener;
 }
 
 void TestNavigation::popClosesNewestOverlayFirst() {

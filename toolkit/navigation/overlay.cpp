@@ -10,6 +10,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorvel::toolkit {
 
@@ -215,14 +216,26 @@ void ModalOverlay::paintEvent(QPaintEvent *) {
     p.fillRect(rect(), barrierColor());
 }
 
+// A tap on the barrier is a press and its release both outside the panel.
+// What is left of the click that opened the overlay is none: its release
+// (when it opened on a press) and the second click of a double click, whose
+// press Qt follows with a double-click event before the release.
 void ModalOverlay::mousePressEvent(QMouseEvent *event) {
     // Presses inside the panel that no control took end here too: they are not barrier taps.
-    if (m_panel && m_panel->geometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
     event->accept();
-    if (m_dismissible)
+    m_barrierPress = !(m_panel && m_panel->geometry().contains(event->position().toPoint()));
+}
+
+void ModalOverlay::mouseDoubleClickEvent(QMouseEvent *event) {
+    event->accept();
+    m_barrierPress = false;
+}
+
+void ModalOverlay::mouseReleaseEvent(QMouseEvent *event) {
+    event->accept();
+    const bool tap = std::exchange(m_barrierPress, false) &&
+                     !(m_panel && m_panel->geometry().contains(event->position().toPoint()));
+    if (tap && m_dismissible)
         close();
 }
 

@@ -78,6 +78,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,6 +114,8 @@ private:
     Geometry m_geometry;
     bool m_closing = false;
     bool m_finished = false;
+    // A press on the barrier that may end as a tap; a double click never does.
+    bool m_barrierPress = false;
     qreal m_slideOffset = 0; // 0: in place, 1: one full width beyond the edge
     QVariantAnimation *m_slide = nullptr;
     QPointer<QWidget> m_restoreFocus;

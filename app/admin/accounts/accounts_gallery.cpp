@@ -37,7 +37,7 @@ Account person(int n, const char *first, const char *last, bool verified, QList<
     a.holidayDays = 30;
     a.created = app::Instant::fromDateTime(QDateTime(created, QTime(8 + n % 9, (n * 7) % 60)));
     if (onboard)
-        a.onboard = app::Instant::fromDateTime(QDateTime(*onboard, QTime(0, 0)));
+        a.onboard = app::Instant::fromDateTime(onboard->startOfDay());
     return a;
 }
 

@@ -1,5 +1,6 @@
 #include "app/admin/common/admin_edit_dialog.h"
 
+#include "app/admin/common/admin_log.h"
 #include "app/core/model/errors.h"
 #include "app/ui/themed_text.h"
 #include "toolkit/core/clock.h"
@@ -63,6 +64,16 @@ protected:
 };
 
 } // namespace
+
+QString saveFailureText(const std::exception &error) {
+    // A value the client refused to send is its own fault: the user gets a
+    // German line, the log the internal text.
+    if (dynamic_cast<const ArgumentError *>(&error)) {
+        qCWarning(lcAdmin) << "edit dialog: refused to send:" << errorText(error);
+        return QStringLiteral("Die Angaben sind ungültig.");
+    }
+    return errorText(error);
+}
 
 QWidget *technicianLine(const QString &name, QWidget *parent) {
     auto *line = new QWidget(parent);
@@ -280,7 +291,7 @@ QCoro::Task<> AdminEditDialog::save() {
         if (self) {
             toolkit::SnackBarOptions options;
             options.durationMs = kFailureMs;
-            toolkit::showSnackBar(self, u"Fehler: " % errorText(error), options);
+            toolkit::showSnackBar(self, u"Fehler: " % saveFailureText(error), options);
         }
     }
     if (self) {

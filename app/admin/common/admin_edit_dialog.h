@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
+
 #include <qcoro/qcorotask.h>
 
 class QComboBox;
@@ -21,6 +23,10 @@ class Spinner;
 } // namespace quorvel::toolkit
 
 namespace quorvel::app::admin {
+
+// What a failed save shows after "Fehler: ": the error's text, and a German
+// line in place of an argument the client refused to send.
+QString saveFailureText(const std::exception &error);
 
 // "Techniker:" in grey in a 100 px box, then the name in medium weight.
 QWidget *technicianLine(const QString &name, QWidget *parent = nullptr);

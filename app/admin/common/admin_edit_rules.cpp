@@ -1,6 +1,6 @@
 #include "app/admin/common/admin_edit_rules.h"
 
-#include <QTime>
+#include "app/core/model/instant.h"
 
 #include <algorithm>
 
@@ -43,8 +43,9 @@ std::optional<DayRange> editPeriodInitialRange(const QDateTime &start, const QDa
 }
 
 EditPeriod pickedEditPeriod(const DayRange &picked) {
-    return {QDateTime(picked.first, QTime(0, 0), Qt::LocalTime),
-            QDateTime(picked.last, QTime(0, 0), Qt::LocalTime)};
+    // Each day's first valid instant: where a clock change skips midnight, the
+    // day starts later, and a QDateTime at 00:00 would be invalid there.
+    return {localDayStart(picked.first), localDayStart(picked.last)};
 }
 
 QString editPeriodText(const QDateTime &start, const QDateTime &end) {

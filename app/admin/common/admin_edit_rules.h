@@ -41,8 +41,9 @@ struct DayRange {
 std::optional<DayRange> editPeriodInitialRange(const QDateTime &start, const QDateTime &end,
                                                const PickerWindow &window);
 
-// A picked range as the dialogs send it: 00:00 local time of the first and
-// of the last day. The end stays at the start of its day on purpose.
+// A picked range as the dialogs send it: the start of the first and of the
+// last local day (00:00 unless a clock change skips it). The end stays at the
+// start of its day on purpose.
 struct EditPeriod {
     QDateTime start;
     QDateTime end;

@@ -27,6 +27,7 @@ QScrollArea *makeChipRow(QWidget *parent, QHBoxLayout *&layout, const QString &n
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(kRowHeight);
+    scroll->setFocusPolicy(Qt::NoFocus); // its chips are the stops
     scroll->viewport()->setAutoFillBackground(false);
     auto *row = new QWidget;
     row->setAutoFillBackground(false);
@@ -127,6 +128,20 @@ void AdminFilterPanel::setYears(const QStringList &years, const std::optional<QS
     }
     for (toolkit::Chip *chip : std::as_const(m_yearChips))
         chip->setSelected(selected && chip->text() == *selected);
+    orderTabStops();
+}
+
+void AdminFilterPanel::orderTabStops() {
+    // Chips made after the page's table would follow it in the focus chain:
+    // Tab goes from the search field through the year chips and the page's
+    // chips, in reading order, before anything after the panel.
+    QWidget *previous = m_search;
+    for (const QList<toolkit::Chip *> *row : {&m_yearChips, &m_chips}) {
+        for (toolkit::Chip *chip : *row) {
+            QWidget::setTabOrder(previous, chip);
+            previous = chip;
+        }
+    }
 }
 
 void AdminFilterPanel::setChips(const QList<toolkit::Chip *> &chips) {
@@ -140,6 +155,7 @@ void AdminFilterPanel::setChips(const QList<toolkit::Chip *> &chips) {
     arrange();
     for (toolkit::Chip *chip : chips)
         chip->show();
+    orderTabStops();
 }
 
 } // namespace quorvel::app::admin

@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 private:
     void arrange();
+    void orderTabStops();
 
     QLineEdit *m_search = nullptr;
     QBoxLayout *m_top = nullptr;

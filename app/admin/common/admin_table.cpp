@@ -5,8 +5,11 @@
 #include "toolkit/theme/color_scheme.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"
+#include "toolkit/widgets/accessibility.h"
 #include "toolkit/widgets/data_table.h"
+#include "toolkit/widgets/keyboard_groups.h"
 
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -14,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTime>
 #include <QToolTip>
@@ -507,6 +512,115 @@ bool AdminCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     return true;
 }
 
+// --- Accessibility of the icon buttons ---
+
+namespace {
+
+// One button of an icon-button cell as a screen reader meets it: a push
+// button named by its label, standing in its cell. The cell is painted, so
+// the view makes these and tells the reader when the keyboard moves to one.
+class CellButtonInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CellButtonInterface(AdminTableView *view, const QModelIndex &index, int button)
+        : m_view(view)
+        , m_index(index)
+        , m_button(button) {}
+
+    bool isValid() const override { return m_view && m_index.isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override {
+        QAccessibleInterface *table = m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
+        QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+        return cells && m_index.isValid() ? cells->cellAt(m_index.row(), m_index.column()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !m_index.isValid())
+            return {};
+        return m_index.data(roles::ButtonLabels).toStringList().value(m_button);
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect r =
+            m_view->cellDelegate()->buttonRects(m_view->visualRect(m_index), m_index).value(m_button);
+        return QRect(m_view->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PushButton; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.focusable = true;
+        s.focused = m_view->hasFocus() && m_view->currentIndex() == QModelIndex(m_index) &&
+                    m_view->focusedButton() == m_button;
+        s.invisible = !m_view->viewport()->rect().intersects(m_view->visualRect(m_index));
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAction(const QString &action) override {
+        if (action == QAccessibleActionInterface::pressAction() && isValid())
+            m_view->pressButton(m_index, m_button);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<AdminTableView> m_view;
+    QPersistentModelIndex m_index;
+    int m_button;
+};
+
+} // namespace
+
+void AdminTableView::announceFocusedButton() {
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || buttonCount(current) == 0)
+        return;
+    const ButtonKey key{current.row(), current.column(), m_focusedButton};
+    QAccessible::Id id = m_buttonIds.value(key);
+    if (!id || !QAccessible::accessibleInterface(id)) {
+        id =
+            QAccessible::registerAccessibleInterface(new CellButtonInterface(this, current, m_focusedButton));
+        m_buttonIds.insert(key, id);
+    }
+    QAccessibleEvent focus(QAccessible::accessibleInterface(id), QAccessible::Focus);
+    toolkit::notifyAccessibility(&focus);
+}
+
+void AdminTableView::dropButtonInterfaces() {
+    for (const QAccessible::Id id : std::as_const(m_buttonIds))
+        if (QAccessible::accessibleInterface(id))
+            QAccessible::deleteAccessibleInterface(id);
+    m_buttonIds.clear();
+}
+
+AdminTableView::~AdminTableView() {
+    dropButtonInterfaces();
+}
+
+void AdminTableView::setModel(QAbstractItemModel *model) {
+    dropButtonInterfaces();
+    QTableView::setModel(model);
+    if (model) {
+        // The buttons stand for cells of the old rows: a reset makes them new.
+        connect(model, &QAbstractItemModel::modelReset, this, &AdminTableView::dropButtonInterfaces,
+                Qt::UniqueConnection);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &AdminTableView::dropButtonInterfaces,
+                Qt::UniqueConnection);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &AdminTableView::dropButtonInterfaces,
+                Qt::UniqueConnection);
+    }
+}
+
 // --- View ---
 
 AdminTableView::AdminTableView(QWidget *parent)
@@ -528,6 +642,7 @@ AdminTableView::AdminTableView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setTabKeyNavigation(false);
     setFocusPolicy(Qt::StrongFocus);
+    toolkit::keepFocusStateTrue(this);
     viewport()->setMouseTracking(true);
     m_moreTooltip.setSingleShot(true);
     m_moreTooltip.setInterval(300);
@@ -594,6 +709,12 @@ void AdminTableView::currentChanged(const QModelIndex &current, const QModelInde
     m_focusedButton = fromRight ? std::max(0, buttonCount(current) - 1) : 0;
     if (current.isValid())
         viewport()->update(visualRect(current));
+    announceFocusedButton();
+}
+
+void AdminTableView::focusInEvent(QFocusEvent *event) {
+    QTableView::focusInEvent(event);
+    announceFocusedButton();
 }
 
 void AdminTableView::keyPressEvent(QKeyEvent *event) {
@@ -605,6 +726,7 @@ void AdminTableView::keyPressEvent(QKeyEvent *event) {
             if (m_focusedButton > 0) {
                 --m_focusedButton;
                 viewport()->update(visualRect(current));
+                announceFocusedButton();
                 return;
             }
             break;
@@ -612,6 +734,7 @@ void AdminTableView::keyPressEvent(QKeyEvent *event) {
             if (m_focusedButton < buttons - 1) {
                 ++m_focusedButton;
                 viewport()->update(visualRect(current));
+                announceFocusedButton();
                 return;
             }
             break;

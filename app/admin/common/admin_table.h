@@ -3,12 +3,16 @@
 #include "app/admin/common/admin_layout.h"
 #include "app/admin/common/admin_rules.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QHeaderView>
 #include <QList>
+#include <QMap>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+
+#include <tuple>
 
 namespace quorvel::app::admin {
 
@@ -150,7 +154,9 @@ class AdminTableView : public QTableView {
     Q_OBJECT
 public:
     explicit AdminTableView(QWidget *parent = nullptr);
+    ~AdminTableView() override;
 
+    void setModel(QAbstractItemModel *model) override;
     AdminHeaderView *header() const { return m_header; }
     AdminCellDelegate *cellDelegate() const { return m_delegate; }
 
@@ -175,10 +181,15 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     int buttonCount(const QModelIndex &index) const;
+    // Tells a screen reader which button of the current cell the keyboard is on.
+    void announceFocusedButton();
+    void dropButtonInterfaces();
+    using ButtonKey = std::tuple<int, int, int>; // row, column, button
 
     AdminHeaderView *m_header = nullptr;
     AdminCellDelegate *m_delegate = nullptr;
@@ -189,6 +200,7 @@ private:
     QTimer m_moreTooltip;
     QPersistentModelIndex m_moreIndex;
     QPoint m_morePos;
+    QMap<ButtonKey, QAccessible::Id> m_buttonIds;
 };
 
 } // namespace quorvel::app::admin

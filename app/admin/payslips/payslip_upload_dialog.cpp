@@ -3,6 +3,7 @@
 #include "app/admin/common/admin_form_dialog.h"
 #include "app/admin/common/admin_log.h"
 #include "app/core/model/errors.h"
+#include "app/core/model/instant.h"
 #include "app/core/vocabulary/account_text.h"
 #include "app/ui/themed_text.h"
 #include "engine/errors.h"
@@ -233,7 +234,7 @@ QCoro::Task<> PayslipUploadDialog::pickPayslipDate() {
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
-    m_date = QDateTime(*picked, QTime(0, 0));
+    m_date = localDayStart(*picked);
     render();
 }
 

@@ -64,7 +64,7 @@ SickNote note(int n, int account, int fromToday, int days, const char *status,
     s.id = QStringLiteral("sick-%1").arg(n);
     if (account > 0)
         s.accountId = QStringLiteral("acc-%1").arg(account);
-    s.start = app::Instant::fromDateTime(QDateTime(first, QTime(0, 0)));
+    s.start = app::Instant::fromDateTime(first.startOfDay());
     s.end = app::Instant::fromDateTime(QDateTime(first.addDays(days - 1), QTime(23, 59, 59, 999)));
     s.status = QString::fromLatin1(status);
     s.image = std::move(image);

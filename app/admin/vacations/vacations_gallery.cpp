@@ -48,7 +48,7 @@ VacationRequest request(int n, std::optional<QString> account, int fromDay, int 
     VacationRequest r;
     r.id = QStringLiteral("v-%1").arg(n);
     r.accountId = std::move(account);
-    r.start = app::Instant::fromDateTime(QDateTime(today.addDays(fromDay), QTime(0, 0)));
+    r.start = app::Instant::fromDateTime(today.addDays(fromDay).startOfDay());
     r.end = app::Instant::fromDateTime(QDateTime(today.addDays(toDay), QTime(23, 59, 59)));
     r.type = QString::fromUtf8(type);
     r.status = QString::fromUtf8(status);

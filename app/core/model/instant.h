@@ -40,6 +40,13 @@ private:
     qint64 m_msecs = 0;
 };
 
+// The first instant of a local day. QDate::startOfDay() starts a day whose
+// midnight a clock change skips at its first valid time; a day that the zone
+// left out whole (Pacific/Apia, 30 Dec 2011) starts where the next one does.
+QDateTime localDayStart(const QDate &day);
+// Where a local day ends: the start of the next day (exclusive).
+QDateTime localDayEnd(const QDate &day);
+
 // ISO-8601 text of a local date and time without zone designator, with
 // milliseconds always written ("2025-03-04T09:05:07.123"); the form of a queued
 // entry's timestamp. A QDateTime has no microseconds, so they are never written.

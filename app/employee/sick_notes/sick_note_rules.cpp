@@ -1,8 +1,7 @@
 #include "app/employee/sick_notes/sick_note_rules.h"
 
+#include "app/core/model/instant.h"
 #include "app/core/vocabulary/status_colors.h"
-
-#include <QTime>
 
 namespace quorvel::app {
 
@@ -34,8 +33,8 @@ QString sickPeriodText(const QDate &first, const QDate &last) {
 }
 
 SickPeriodBounds sickPeriodBounds(const QDate &first, const QDate &last) {
-    return {QDateTime(first, QTime(0, 0), Qt::LocalTime),
-            QDateTime(last, QTime(23, 59, 59, 999), Qt::LocalTime)};
+    // 23:59:59.999 of the last day: one millisecond before the next day starts.
+    return {localDayStart(first), localDayEnd(last).addMSecs(-1)};
 }
 
 std::optional<CertificateType> certificateType(const QString &path) {

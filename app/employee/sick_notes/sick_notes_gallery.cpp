@@ -20,7 +20,7 @@ using gallery::GalleryContext;
 app::SickNote note(const char *id, QDate first, QDate last, const char *status) {
     app::SickNote n;
     n.id = QString::fromLatin1(id);
-    n.start = app::Instant::fromDateTime(QDateTime(first, QTime(0, 0)));
+    n.start = app::Instant::fromDateTime(first.startOfDay());
     n.end = app::Instant::fromDateTime(QDateTime(last, QTime(23, 59, 59, 999)));
     n.status = QString::fromLatin1(status);
     return n;

@@ -19,7 +19,7 @@ app::VacationRequest request(const QString &id, QDate first, QDate last, const Q
                              const QString &status) {
     app::VacationRequest r;
     r.id = id;
-    r.start = app::Instant::fromDateTime(QDateTime(first, QTime(0, 0)));
+    r.start = app::Instant::fromDateTime(first.startOfDay());
     r.end = app::Instant::fromDateTime(QDateTime(last, QTime(23, 59, 59)));
     r.type = type;
     r.status = status;

@@ -1,5 +1,6 @@
 #include "app/employee/vacation/vacation_rules.h"
 
+#include "app/core/model/instant.h"
 #include "app/core/vocabulary/vacation_vocabulary.h"
 
 namespace quorvel::app {
@@ -28,7 +29,8 @@ QString requestTypeForLabel(const QString &label) {
 }
 
 VacationPeriodBounds vacationPeriodBounds(const QDate &first, const QDate &last) {
-    return {QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59, 59, 0))};
+    // 23:59:59 of the last day: one second before the next day starts.
+    return {localDayStart(first), localDayEnd(last).addSecs(-1)};
 }
 
 QString vacationPeriodText(const QDate &first, const QDate &last) {

@@ -1,8 +1,7 @@
 #include "app/operations/calendar/bae_override_rules.h"
 
+#include "app/core/model/instant.h"
 #include "app/operations/calendar/bae_planning.h"
-
-#include <QTime>
 
 namespace quorvel::app {
 
@@ -44,7 +43,8 @@ QDateTime OverridePeriod::start() const {
 }
 
 QDateTime OverridePeriod::end() const {
-    return QDateTime(to, QTime(23, 59, 59));
+    // 23:59:59: one second before the next day starts.
+    return localDayEnd(to).addSecs(-1);
 }
 
 } // namespace quorvel::app

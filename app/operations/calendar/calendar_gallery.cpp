@@ -44,7 +44,7 @@ Account technician(int n, const char *first, const char *last, qint64 bae, QDate
     a.workingDays = mask;
     a.created = app::Instant::fromDateTime(QDateTime(created, QTime(9, 0)));
     if (onboard)
-        a.onboard = app::Instant::fromDateTime(QDateTime(*onboard, QTime(0, 0)));
+        a.onboard = app::Instant::fromDateTime(onboard->startOfDay());
     return a;
 }
 

@@ -1,5 +1,6 @@
 #include "app/operations/services/service_admin_rules.h"
 
+#include "app/core/model/instant.h"
 #include "app/core/vocabulary/account_text.h"
 #include "app/core/vocabulary/euro_format.h"
 #include "app/core/vocabulary/service_status.h"
@@ -270,9 +271,8 @@ quint32 avatarColorFor(const QString &name) {
 MonthRange monthRangeOf(const QDateTime &any) {
     const QDate day = any.toLocalTime().date();
     const QDate first(day.year(), day.month(), 1);
-    const QDateTime start(first, QTime(0, 0));
-    const QDateTime next(first.addMonths(1), QTime(0, 0));
-    return {start, next.addMSecs(-1)};
+    // Up to the last millisecond before the next month starts.
+    return {localDayStart(first), localDayStart(first.addMonths(1)).addMSecs(-1)};
 }
 
 QList<QDateTime> lastTwelveMonths(const QDateTime &now) {
@@ -281,7 +281,7 @@ QList<QDateTime> lastTwelveMonths(const QDateTime &now) {
     QList<QDateTime> months;
     months.reserve(12);
     for (int back = 0; back < 12; ++back)
-        months.append(QDateTime(first.addMonths(-back), QTime(0, 0)));
+        months.append(localDayStart(first.addMonths(-back)));
     return months;
 }
 

@@ -28,6 +28,10 @@ using app::overview::TeamOverviewScreen;
 using app::overview::TeamOverviewServices;
 using gallery::GalleryContext;
 
+Instant startOf(QDate day) {
+    return Instant::fromDateTime(day.startOfDay());
+}
+
 Instant at(QDate day, int hour, int minute = 0) {
     return Instant::fromDateTime(QDateTime(day, QTime(hour, minute)));
 }
@@ -85,7 +89,7 @@ TeamOverviewData fixture(bool few) {
         data.services.append(orphan);
         auto vacation = [&](int from, int to, const char *status, const char *type) {
             VacationRequest v;
-            v.start = at(today.addDays(from), 0);
+            v.start = startOf(today.addDays(from));
             v.end = at(today.addDays(to), 23, 59);
             v.status = QString::fromLatin1(status);
             v.type = QString::fromLatin1(type);
@@ -98,8 +102,8 @@ TeamOverviewData fixture(bool few) {
         vacation(-25, -20, "REJECTED", "UNPAID");
         auto sick = [&](int from, int to, const char *status) {
             SickNote s;
-            s.start = at(today.addDays(from), 0);
-            s.end = at(today.addDays(to), 0);
+            s.start = startOf(today.addDays(from));
+            s.end = startOf(today.addDays(to));
             s.status = QString::fromLatin1(status);
             data.sickNotes.append(s);
         };

@@ -14,6 +14,7 @@
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/chip.h"
 #include "toolkit/widgets/flow_layout.h"
+#include "toolkit/widgets/keyboard_groups.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -112,6 +113,8 @@ TeamOverviewScreen::TeamOverviewScreen(TeamOverviewServices services, QWidget *p
     }
     m_short->setObjectName(QStringLiteral("period7Chip"));
     m_long->setObjectName(QStringLiteral("period30Chip"));
+    // One Tab stop, the arrows between the segments, read as radio buttons.
+    toolkit::makeRadioGroup({m_short, m_long});
     segments->addStretch(1);
     period->contentLayout()->addLayout(segments);
     connect(m_short, &QAbstractButton::clicked, this,

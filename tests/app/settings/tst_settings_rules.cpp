@@ -182,8 +182,7 @@ void TestSettingsRules::accountRowsTexts() {
     account.verified = true;
     account.companyId = u"c-9"_s;
     account.workingDays = 31;
-    account.onboard =
-        Instant::fromDateTime(QDateTime(QDate(2024, 10, 27), QTime(0, 0))); // the day the clocks go back
+    account.onboard = Instant::fromDateTime(QDate(2024, 10, 27).startOfDay()); // the day the clocks go back
     rows = accountRows(account);
     QCOMPARE(rows[0].value, u"Verifiziert"_s);
     QCOMPARE(rows[2].value, u"c-9"_s);

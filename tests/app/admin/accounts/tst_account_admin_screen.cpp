@@ -19,6 +19,7 @@
 #include "tests/app/admin/common/held_fetch.h"
 #include "tests/support/api_backend.h"
 #include "tests/support/await.h"
+#include "tests/support/double_click.h"
 #include "tests/support/shell_fixture.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/widgets/buttons.h"
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void detailsByKeyboardAndTheStatusGate_data();
     void detailsByKeyboardAndTheStatusGate();
     void editFromTheRowSavesAndReloads();
+    void doubleClickOnAddKeepsTheDialog_data();
+    void doubleClickOnAddKeepsTheDialog();
     void requestBodies_data();
     void requestBodies();
     void fieldsTakeWhatIsSentAndBaeIsChecked();
@@ -408,6 +411,24 @@ void TestAccountAdminScreen::editFromTheRowSavesAndReloads() {
     QCOMPARE(page->model()->index(row, kAccountBaeColumn).data().toString(), u"12"_s);
 }
 
+void TestAccountAdminScreen::doubleClickOnAddKeepsTheDialog_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("QTest double click") << int(test::DoubleClick::QTestDClick);
+    QTest::newRow("press, release, press, release") << int(test::DoubleClick::Presses);
+}
+
+void TestAccountAdminScreen::doubleClickOnAddKeepsTheDialog() {
+    QFETCH(int, how);
+    AccountAdminScreen *page = openPage();
+    QTRY_VERIFY(page->createButton()->isVisible());
+    QCOMPARE(page->createButton()->text(), u"Account hinzufügen"_s);
+    test::doubleClick(page->createButton(), page->createButton()->rect().center(), test::DoubleClick(how));
+    QTRY_VERIFY(topOverlay<AccountEditDialog>());
+    QTest::qWait(50); // only shows that nothing closes it
+    QVERIFY(topOverlay<AccountEditDialog>());
+    QCOMPARE(m_window->navigator()->overlays()->count(), 1);
+}
+
 void TestAccountAdminScreen::requestBodies_data() {
     QTest::addColumn<bool>("existing");
     QTest::addColumn<QString>("action");
@@ -426,8 +447,7 @@ void TestAccountAdminScreen::requestBodies_data() {
         << QJsonObject{{u"bae"_s, 7}, {u"workingDays"_s, 0}};
     QTest::newRow("picked date on the change to summer time")
         << false << u"names pick"_s << (QStringList(full) << u"onboard"_s)
-        << QJsonObject{
-               {u"onboard"_s, double(QDateTime(QDate(2025, 3, 30), QTime(0, 0)).toMSecsSinceEpoch())}};
+        << QJsonObject{{u"onboard"_s, double(QDate(2025, 3, 30).startOfDay().toMSecsSinceEpoch())}};
     QTest::newRow("cleared onboard date")
         << true << u"clear"_s
         << QStringList{u"firstname"_s, u"lastname"_s, u"email"_s, u"holidayDays"_s, u"workingDays"_s}
@@ -443,7 +463,7 @@ void TestAccountAdminScreen::requestBodies() {
     if (existing) {
         for (devserver::DevAccount &a : m_backend->server.data().accounts()) {
             if (a.id == id) {
-                a.onboard = QDateTime(QDate(2024, 9, 15), QTime(0, 0)).toMSecsSinceEpoch();
+                a.onboard = QDate(2024, 9, 15).startOfDay().toMSecsSinceEpoch();
                 a.holidayDays = 27;
                 a.bae = 0;
             }

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(onboardPickerInitialDate(std::nullopt, QDate(2025, 1, 1)), QDate(2025, 1, 1));
 
         AccountDraft draft = accountDraft(values);
-        QCOMPARE(draft.onboard, std::optional<QDateTime>(QDateTime(QDate(2024, 9, 15), QTime(0, 0))));
+        QCOMPARE(draft.onboard, std::optional<QDateTime>(QDate(2024, 9, 15).startOfDay()));
         QCOMPARE(draft.workingDays, 96);
         QCOMPARE(draft.holidayDays, std::optional<qint64>(24));
 

@@ -66,11 +66,11 @@ private Q_SLOTS:
 
         Account withoutOnboard = a;
         Account onboarded = b;
-        onboarded.onboard = Instant::fromDateTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0)));
+        onboarded.onboard = Instant::fromDateTime(QDate(1970, 1, 2).startOfDay());
         QTest::newRow("missing onboard as the epoch")
             << withoutOnboard << onboarded << int(kAccountOnboardColumn);
         Account beforeEpoch = b;
-        beforeEpoch.onboard = Instant::fromDateTime(QDateTime(QDate(1969, 12, 1), QTime(0, 0)));
+        beforeEpoch.onboard = Instant::fromDateTime(QDate(1969, 12, 1).startOfDay());
         QTest::newRow("onboard before the epoch")
             << beforeEpoch << withoutOnboard << int(kAccountOnboardColumn);
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
             a.holidayDays = 20 + i % 4;
             a.workingDays = (i * 5) % 128;
             if (i % 4 != 0)
-                a.onboard = Instant::fromDateTime(QDateTime(QDate(2024, 1 + i % 12, 1), QTime(0, 0)));
+                a.onboard = Instant::fromDateTime(QDate(2024, 1 + i % 12, 1).startOfDay());
             a.scopes = i % 2 ? QList<UserScope>{UserScope::TECHNICIAN} : QList<UserScope>{UserScope::SICK};
             accounts.append(a);
         }

@@ -3,8 +3,11 @@
 // with a message and stays open, or outlives a closed dialog.
 
 #include "app/admin/common/admin_edit_dialog.h"
+#include "app/core/api/endpoint_support.h"
 #include "app/core/model/errors.h"
+#include "tests/app/admin/common/skipped_midnights.h"
 #include "tests/support/await.h"
+#include "tests/support/time_zone.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/navigation/snack_bar.h"
@@ -49,7 +52,7 @@ Q_SIGNALS:
     void opened();
 };
 
-enum class Outcome { Succeed, Fail, Hold };
+enum class Outcome { Succeed, Fail, Hold, Refuse };
 
 class ProbeDialog : public AdminEditDialog {
 public:
@@ -68,6 +71,9 @@ public:
 protected:
     QCoro::Task<> send() override {
         m_sent->append({periodStart(), periodEnd(), choiceOf(m_status)});
+        // As the endpoints write them: an invalid instant is refused here.
+        endpoint::millis(periodStart(), u"start"_s);
+        endpoint::millis(periodEnd(), u"end"_s);
         return answer(*m_outcome, m_gate);
     }
 
@@ -77,6 +83,8 @@ private:
             co_await qCoro(gate.data(), &Gate::opened);
         if (outcome == Outcome::Fail)
             throw PlainError(u"kaputt"_s);
+        if (outcome == Outcome::Refuse)
+            throw ArgumentError(u"id"_s, u"Must not be empty"_s, QString());
     }
 
     QList<Sent> *m_sent;
@@ -96,6 +104,9 @@ private slots:
     void pickedRangeReplacesThePeriodAndCancelKeepsIt();
     void saveSendsTheValuesAndClosesWithTrue();
     void failedSaveSaysSoAndStaysOpen();
+    void periodOnASkippedMidnightSaves_data();
+    void periodOnASkippedMidnightSaves();
+    void refusedArgumentIsToldInGerman();
     void closingDuringASaveGivesNoValue();
 
 private:
@@ -238,6 +249,47 @@ void TestAdminEditDialog::failedSaveSaysSoAndStaysOpen() {
     QCOMPARE(m_sent.size(), 2);
     QCOMPARE(m_sent.at(1).status, m_sent.at(0).status);
     QCOMPARE(m_sent.at(1).end, m_sent.at(0).end);
+}
+
+void TestAdminEditDialog::periodOnASkippedMidnightSaves_data() {
+    test::addSkippedMidnightPeriodRows();
+}
+
+void TestAdminEditDialog::periodOnASkippedMidnightSaves() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    const test::ScopedTimeZone inZone(zone);
+    const toolkit::ScopedClock clock(QDateTime(first.addDays(-3), QTime(12, 0)));
+    ProbeDialog *dialog = openDialog();
+    QTRY_COMPARE(m_navigator->overlays()->count(), 1);
+    QTest::mouseClick(dialog->periodBox(), Qt::LeftButton);
+    toolkit::DatePickerDialog *picker = nullptr;
+    QTRY_VERIFY((picker = toolkit::DatePickerDialog::open(m_page)) != nullptr);
+    picker->activateDay(first);
+    picker->activateDay(last);
+    picker->confirm();
+    QTRY_COMPARE(dialog->periodBox()->text(),
+                 first.toString(u"dd.MM.yyyy"_s) + u" - "_s + last.toString(u"dd.MM.yyyy"_s));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(m_result.has_value());
+    QVERIFY2(m_snackBars.isEmpty(), qPrintable(m_snackBars.join(u"; ")));
+    QVERIFY(*m_result);
+    QCOMPARE(m_sent.size(), 1);
+    QCOMPARE(m_sent.first().start.toMSecsSinceEpoch(), start);
+    QCOMPARE(m_sent.first().end.toMSecsSinceEpoch(), end);
+}
+
+void TestAdminEditDialog::refusedArgumentIsToldInGerman() {
+    ProbeDialog *dialog = openDialog();
+    QTRY_COMPARE(m_navigator->overlays()->count(), 1);
+    m_outcome = Outcome::Refuse;
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_snackBars, QStringList{u"Fehler: Die Angaben sind ungültig."_s});
+    QCOMPARE(m_navigator->overlays()->count(), 1);
+    QVERIFY(!dialog->isBusy());
 }
 
 void TestAdminEditDialog::closingDuringASaveGivesNoValue() {

@@ -1,11 +1,15 @@
 // The rules of the administration's edit dialogs: the drop-downs' initial
 // values, the period picker's window and initial range, the picked period.
-// Runs in Europe/Berlin, so the window and the days cross a DST change.
+// The rows that cross a clock change name the zone they were worked out for
+// and run in it, so the program holds in any zone.
 
 #include "app/admin/common/admin_edit_rules.h"
+#include "tests/app/admin/common/skipped_midnights.h"
+#include "tests/support/time_zone.h"
 
 #include <QTest>
 
+using namespace quorvel;
 using namespace quorvel::app::admin;
 using namespace Qt::StringLiterals;
 
@@ -40,6 +44,8 @@ private slots:
     void initialRangeOnlyWhenTheWindowHoldsIt_data();
     void initialRangeOnlyWhenTheWindowHoldsIt();
     void pickedPeriodEndsAtMidnightOfItsLastDay();
+    void pickedPeriodOnASkippedMidnight_data();
+    void pickedPeriodOnASkippedMidnight();
 };
 
 void TestAdminEditRules::initialChoiceUpperCasesKnownValuesElseFallsBack_data() {
@@ -71,23 +77,34 @@ void TestAdminEditRules::initialChoiceUpperCasesKnownValuesElseFallsBack() {
 }
 
 void TestAdminEditRules::pickerWindowIsWholeDaysOfTwentyFourHours_data() {
-    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QTime>("time");
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QDate>("last");
-    QTest::newRow("midday") << local(2025, 6, 15, 12) << QDate(2024, 6, 15) << QDate(2027, 6, 15);
+    const QByteArray berlin("Europe/Berlin");
+    QTest::newRow("midday") << berlin << QDate(2025, 6, 15) << QTime(12, 0) << QDate(2024, 6, 15)
+                            << QDate(2027, 6, 15);
     // 365 days back across 29 February 2024 land on the 16th, not the 15th.
-    QTest::newRow("across a leap day") << local(2025, 2, 15, 12) << QDate(2024, 2, 16) << QDate(2027, 2, 15);
+    QTest::newRow("across a leap day")
+        << berlin << QDate(2025, 2, 15) << QTime(12, 0) << QDate(2024, 2, 16) << QDate(2027, 2, 15);
     // 00:30 in summer time minus 365 x 24 h is 23:30 of the day before in
     // winter time: hours count, not calendar days (which would give 31 March).
     QTest::newRow("summer 00:30, back into winter")
-        << local(2025, 3, 31, 0, 30) << QDate(2024, 3, 30) << QDate(2027, 3, 31);
+        << berlin << QDate(2025, 3, 31) << QTime(0, 30) << QDate(2024, 3, 30) << QDate(2027, 3, 31);
+    // Without a clock change in between the days are calendar days.
+    QTest::newRow("UTC 00:30") << QByteArray("UTC") << QDate(2025, 3, 31) << QTime(0, 30)
+                               << QDate(2024, 3, 31) << QDate(2027, 3, 31);
 }
 
 void TestAdminEditRules::pickerWindowIsWholeDaysOfTwentyFourHours() {
-    QFETCH(QDateTime, now);
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(QTime, time);
     QFETCH(QDate, first);
     QFETCH(QDate, last);
-    QCOMPARE(editPeriodWindow(now), (PickerWindow{first, last}));
+    const test::ScopedTimeZone inZone(zone);
+    QCOMPARE(editPeriodWindow(QDateTime(day, time, Qt::LocalTime)), (PickerWindow{first, last}));
 }
 
 void TestAdminEditRules::initialRangeOnlyWhenTheWindowHoldsIt_data() {
@@ -116,6 +133,7 @@ void TestAdminEditRules::initialRangeOnlyWhenTheWindowHoldsIt() {
 }
 
 void TestAdminEditRules::pickedPeriodEndsAtMidnightOfItsLastDay() {
+    const test::ScopedTimeZone berlin("Europe/Berlin");
     const EditPeriod march = pickedEditPeriod({QDate(2025, 3, 3), QDate(2025, 3, 5)});
     QCOMPARE(march.start.toMSecsSinceEpoch(), local(2025, 3, 3).toMSecsSinceEpoch());
     QCOMPARE(march.end.toMSecsSinceEpoch(), local(2025, 3, 5).toMSecsSinceEpoch());
@@ -127,6 +145,27 @@ void TestAdminEditRules::pickedPeriodEndsAtMidnightOfItsLastDay() {
     const EditPeriod spring = pickedEditPeriod({QDate(2025, 3, 29), QDate(2025, 3, 31)});
     QCOMPARE(spring.end.time(), QTime(0, 0));
     QCOMPARE(spring.end.toMSecsSinceEpoch() - spring.start.toMSecsSinceEpoch(), (48 - 1) * 3600 * 1000LL);
+}
+
+void TestAdminEditRules::pickedPeriodOnASkippedMidnight_data() {
+    test::addSkippedMidnightPeriodRows();
+}
+
+void TestAdminEditRules::pickedPeriodOnASkippedMidnight() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    const test::ScopedTimeZone inZone(zone);
+    const EditPeriod period = pickedEditPeriod({first, last});
+    QVERIFY(period.start.isValid());
+    QVERIFY(period.end.isValid());
+    QCOMPARE(period.start.toMSecsSinceEpoch(), start);
+    QCOMPARE(period.end.toMSecsSinceEpoch(), end);
+    // The box shows the picked days.
+    QCOMPARE(editPeriodText(period.start, period.end),
+             first.toString(u"dd.MM.yyyy"_s) + u" - "_s + last.toString(u"dd.MM.yyyy"_s));
 }
 
 QTEST_GUILESS_MAIN(TestAdminEditRules)

@@ -8,20 +8,27 @@
 #include "app/admin/common/detail_row.h"
 #include "app/admin/common/stats_header.h"
 #include "toolkit/navigation/navigator.h"
+#include "toolkit/widgets/accessibility.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/chip.h"
+#include "toolkit/widgets/keyboard_groups.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -349,6 +356,148 @@ private Q_SLOTS:
         page.setLoading(false);
         QCOMPARE(page.stack()->currentWidget(), content);
         QCOMPARE(field->text(), u"ab"_s);
+    }
+
+    // What a screen reader hears of the kit's controls, read through QAccessible.
+    void keyboardAsAScreenReaderHearsIt_data() {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("next button of an action cell") << u"action cell"_s;
+        QTest::newRow("true focus states") << u"focus states"_s;
+        QTest::newRow("chips in the Tab order") << u"chips"_s;
+        QTest::newRow("drop-down named by its label") << u"drop-down"_s;
+        QTest::newRow("segments as a radio group") << u"radio group"_s;
+    }
+
+    void keyboardAsAScreenReaderHearsIt() {
+        QFETCH(QString, part);
+        QList<QAccessibleInterface *> focusEvents;
+        quorvel::toolkit::setAccessibilityTap([&focusEvents](QAccessibleEvent *e) {
+            if (e->type() == QAccessible::Focus)
+                focusEvents.append(e->accessibleInterface());
+        });
+        const auto untap = qScopeGuard([]() { quorvel::toolkit::setAccessibilityTap({}); });
+
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *before = new QPushButton(u"Davor"_s);
+        column->addWidget(before);
+        if (part == u"action cell" || part == u"focus states") {
+            auto model = tableModel(3);
+            auto *view = new AdminTableView;
+            view->setModel(model.get());
+            view->setColumnLayout({160, 60, 96}, TableSpacing{});
+            column->addWidget(view);
+            window.resize(600, 400);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            view->setFocus(Qt::TabFocusReason);
+            view->setCurrentIndex(model->index(1, 2));
+            focusEvents.clear();
+            QTest::keyClick(view, Qt::Key_Right);
+            QCOMPARE(view->focusedButton(), 1);
+            if (part == u"action cell") {
+                QVERIFY(!focusEvents.isEmpty());
+                QAccessibleInterface *button = focusEvents.last();
+                QCOMPARE(button->role(), QAccessible::PushButton);
+                QCOMPARE(button->text(QAccessible::Name), u"Bearbeiten"_s);
+                QVERIFY(button->state().focused);
+                QAccessibleInterface *cell = button->parent();
+                QVERIFY(cell);
+                QCOMPARE(cell->parent()->object(), view);
+                // Back to the first button: heard again, and the other is no longer focused.
+                QTest::keyClick(view, Qt::Key_Left);
+                QCOMPARE(focusEvents.last()->text(QAccessible::Name), u"Details"_s);
+                QVERIFY(!button->state().focused);
+                QVERIFY(focusEvents.last()->state().focused);
+            } else {
+                // Focus leaves the table: none of its cells reads as focused.
+                before->setFocus(Qt::BacktabFocusReason);
+                QTRY_COMPARE(QApplication::focusWidget(), before);
+                QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+                int focused = 0;
+                for (int i = 0; i < table->childCount(); ++i)
+                    focused += table->child(i)->state().focused ? 1 : 0;
+                QCOMPARE(focused, 0);
+                // Coming back, the keyboard stands where it stood.
+                view->setFocus(Qt::TabFocusReason);
+                QCOMPARE(view->currentIndex(), model->index(1, 2));
+            }
+            delete view;
+            return;
+        }
+        if (part == u"chips") {
+            auto *panel = new AdminFilterPanel(u"Suchen..."_s);
+            column->addWidget(panel);
+            auto *after = new QPushButton(u"Danach"_s);
+            column->addWidget(after);
+            window.resize(900, 300);
+            window.show();
+            // Years and chips arrive after the controls below the panel exist.
+            panel->setYears({u"2025"_s, u"2024"_s}, std::nullopt);
+            auto *open = new quorvel::toolkit::Chip(u"Offen"_s);
+            open->setSelectable(true);
+            panel->setChips({open});
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            panel->searchField()->setFocus(Qt::TabFocusReason);
+            QStringList reached;
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                reached.append(QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+                                   ->text(QAccessible::Name));
+            }
+            QCOMPARE(reached, (QStringList{u"2025"_s, u"2024"_s, u"Offen"_s, u"Danach"_s}));
+            return;
+        }
+        if (part == u"drop-down") {
+            auto *box = new QComboBox;
+            box->setAccessibleName(u"Status"_s);
+            box->addItems({u"In Prüfung"_s, u"Bestätigt"_s});
+            column->addWidget(box);
+            window.show();
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+            QCOMPARE(iface->role(), QAccessible::ComboBox);
+            QCOMPARE(iface->text(QAccessible::Name), u"Status"_s);
+            QCOMPARE(iface->text(QAccessible::Value), u"In Prüfung"_s);
+            box->setCurrentIndex(1);
+            QCOMPARE(iface->text(QAccessible::Value), u"Bestätigt"_s);
+            return;
+        }
+        auto *row = new QHBoxLayout;
+        auto *group = new QButtonGroup(&window);
+        QList<QAbstractButton *> segments;
+        for (const QString &label : {u"7 Tage"_s, u"30 Tage"_s}) {
+            auto *chip = new quorvel::toolkit::Chip(label);
+            chip->setSelectable(true);
+            group->addButton(chip);
+            row->addWidget(chip);
+            segments.append(chip);
+        }
+        column->addLayout(row);
+        segments.first()->setChecked(true);
+        quorvel::toolkit::makeRadioGroup(segments);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (QAbstractButton *segment : segments) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(segment);
+            QCOMPARE(iface->role(), QAccessible::RadioButton);
+            QVERIFY(iface->state().checkable);
+            QCOMPARE(bool(iface->state().checked), segment->isChecked());
+        }
+        // Only the chosen segment is a Tab stop; Right chooses and focuses the next.
+        QVERIFY(segments.at(0)->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!(segments.at(1)->focusPolicy() & Qt::TabFocus));
+        segments.at(0)->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicked(segments.at(1), &QAbstractButton::clicked);
+        QTest::keyClick(segments.at(0), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), segments.at(1));
+        QVERIFY(segments.at(1)->isChecked());
+        QCOMPARE(clicked.size(), 1);
+        QVERIFY(QAccessible::queryAccessibleInterface(segments.at(1))->state().checked);
+        QVERIFY(!(segments.at(0)->focusPolicy() & Qt::TabFocus));
+        QVERIFY(segments.at(1)->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(segments.at(1), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), segments.at(0));
+        QVERIFY(segments.at(0)->isChecked());
     }
 };
 

@@ -120,7 +120,7 @@ private Q_SLOTS:
         const QDate day(2025, 3, 10);
         QTest::newRow("at the start") << QDateTime(day, QTime(8, 0)) << true;
         QTest::newRow("a millisecond before") << QDateTime(day, QTime(7, 59, 59, 999)) << false;
-        QTest::newRow("at the end") << QDateTime(day.addDays(2), QTime(0, 0)) << true;
+        QTest::newRow("at the end") << day.addDays(2).startOfDay() << true;
         // No rounding to days: later on the end day is past the period.
         QTest::newRow("later on the end day") << QDateTime(day.addDays(2), QTime(0, 0, 0, 1)) << false;
     }
@@ -128,8 +128,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, now);
         QFETCH(bool, current);
         const QDate day(2025, 3, 10);
-        QCOMPARE(isCurrentPeriod(QDateTime(day, QTime(8, 0)), QDateTime(day.addDays(2), QTime(0, 0)), now),
-                 current);
+        QCOMPARE(isCurrentPeriod(QDateTime(day, QTime(8, 0)), day.addDays(2).startOfDay(), now), current);
     }
 
     void integerText_data() {

@@ -11,6 +11,7 @@
 #include "app/core/api/api_service.h"
 #include "devserver/dev_data.h"
 #include "tests/support/await.h"
+#include "tests/support/double_click.h"
 #include "tests/support/self_service_harness.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void namesAndSearchThroughTheField();
     void newBadgeFollowsTheClock();
     void cancelledNoticeStoresAndRequestsNothing();
+    void doubleClickOnOpenKeepsTheNotice_data();
+    void doubleClickOnOpenKeepsTheNotice();
     void understoodNoticeStoresTheFlagAndOpensAnOwnerOnlyCopy();
     void withTheFlagSetNoNoticeAndTwoTapsOneDownload();
     void missingUrlSaysSoAndTheButtonReturns();
@@ -175,6 +178,31 @@ void TestPayslipAdminScreen::newBadgeFollowsTheClock() {
     QCOMPARE(badgeAt(24 * 3'600'000), QString());
     QCOMPARE(badgeAt(-24 * 3'600'000), QStringLiteral("Neu"));
     QCOMPARE(actions.data(roles::ButtonLabels).toStringList(), QStringList{QStringLiteral("PDF öffnen")});
+}
+
+void TestPayslipAdminScreen::doubleClickOnOpenKeepsTheNotice_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("QTest double click") << int(test::DoubleClick::QTestDClick);
+    QTest::newRow("press, release, press, release") << int(test::DoubleClick::Presses);
+}
+
+void TestPayslipAdminScreen::doubleClickOnOpenKeepsTheNotice() {
+    QFETCH(int, how);
+    PayslipAdminScreen *page = openPage();
+    const QString id = page->model()->payslipAt(0).id;
+    AdminTableView *table = page->table();
+    const QModelIndex index = page->model()->index(0, kPayslipActionsColumn);
+    table->scrollTo(index);
+    const QList<QRect> rects = table->cellDelegate()->buttonRects(table->visualRect(index), index);
+    QVERIFY(!rects.isEmpty());
+    // The second click lands on the notice's barrier: the notice stays.
+    test::doubleClick(table->viewport(), rects.first().center(), test::DoubleClick(how));
+    QTRY_VERIFY(notice());
+    QTest::qWait(50); // only shows that nothing closes it
+    QVERIFY(notice());
+    QCOMPARE(m_h->navigator()->overlays()->count(), 1);
+    notice()->findChild<QPushButton *>(QStringLiteral("confidentialConfirm"))->click();
+    QTRY_COMPARE(fileRequests(id), 1);
 }
 
 void TestPayslipAdminScreen::cancelledNoticeStoresAndRequestsNothing() {

@@ -233,7 +233,7 @@ void TestPayslipUploadDialog::pickedDateIsLocalMidnightAndCancelKeepsIt() {
     QTRY_VERIFY((picker = toolkit::DatePickerDialog::open(dialog)));
     picker->activateDay(QDate(2025, 9, 30));
     picker->confirm();
-    QTRY_COMPARE(dialog->payslipDate(), QDateTime(QDate(2025, 9, 30), QTime(0, 0)));
+    QTRY_COMPARE(dialog->payslipDate(), QDate(2025, 9, 30).startOfDay());
     QCOMPARE(dialog->dateField()->text(), QStringLiteral("30.09.2025"));
 }
 

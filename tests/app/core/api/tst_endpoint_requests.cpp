@@ -18,7 +18,7 @@ namespace sample = quorvel::devserver::sample;
 namespace {
 
 // 28.03.2025 00:00 (CET) to 01.04.2025 23:59:59 (CEST) in Berlin.
-const QDateTime kStart(QDate(2025, 3, 28), QTime(0, 0));
+const QDateTime kStart = QDate(2025, 3, 28).startOfDay();
 const QDateTime kEnd(QDate(2025, 4, 1), QTime(23, 59, 59));
 const QByteArray kStartMs = "1743116400000";
 const QByteArray kEndMs = "1743544799000";

@@ -179,7 +179,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, id);
         server().answerWith(QStringLiteral("/sick"), 200, body, kJson);
-        const QDateTime day(kSampleToday, QTime(0, 0));
+        const QDateTime day = kSampleToday.startOfDay();
         QCoro::Task<QString> call = backend().api.createSickNote(day, day.addSecs(86399));
         if (id.isEmpty()) {
             QVERIFY_THROWS_EXCEPTION(TypeError, await(std::move(call)));
@@ -421,7 +421,7 @@ private Q_SLOTS:
         QCOMPARE(figures->value(QStringLiteral("currentProvision")).toDouble(), march);
         QCOMPARE(figures->value(QStringLiteral("lastProvision")).toDouble(), february);
         QCOMPARE(figures->value(QStringLiteral("date")).toInteger(),
-                 QDateTime(QDate(2025, 3, 1), QTime(0, 0)).toMSecsSinceEpoch());
+                 QDate(2025, 3, 1).startOfDay().toMSecsSinceEpoch());
 
         const std::optional<QCborArray> ranks = await(readDashboardRanking(backend().api));
         QVERIFY(ranks && ranks->size() >= 3 && ranks->size() <= 10);

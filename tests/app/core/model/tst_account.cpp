@@ -167,8 +167,7 @@ private Q_SLOTS:
         const Account account =
             accountFromJsonBody(object(R"("created":1609743600000,"onboard":1719784800000)"));
         QCOMPARE(account.created.toLocalDateTime(), QDateTime(QDate(2021, 1, 4), QTime(8, 0), Qt::LocalTime));
-        QCOMPARE(account.onboard->toLocalDateTime(),
-                 QDateTime(QDate(2024, 7, 1), QTime(0, 0), Qt::LocalTime));
+        QCOMPARE(account.onboard->toLocalDateTime(), QDate(2024, 7, 1).startOfDay());
     }
 
 private:

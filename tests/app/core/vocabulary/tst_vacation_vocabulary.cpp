@@ -117,9 +117,9 @@ void TestVacationVocabulary::workdaysAgreeWithTheDayByDayRule() {
             const QDate startDay = anchor.addDays(next(21) - 10);
             // From midnight on, so a time in the spring gap becomes the
             // instant an hour later, as instants read from the wire do.
-            const QDateTime start = QDateTime(startDay, QTime(0, 0)).addSecs(next(96) * 15 * 60);
+            const QDateTime start = startDay.startOfDay().addSecs(next(96) * 15 * 60);
             const QDate endDay = startDay.addDays(next(72) - 1);
-            const QDateTime end = QDateTime(endDay, QTime(0, 0)).addSecs(next(96) * 15 * 60 + next(2) * 59);
+            const QDateTime end = endDay.startOfDay().addSecs(next(96) * 15 * 60 + next(2) * 59);
             const int expected = end < start ? 0 : workdaysDayByDay(start, end);
             if (workdaysBetween(start, end) != expected)
                 QFAIL(qPrintable(u"%1 .. %2: %3, the day-by-day rule gives %4"_s

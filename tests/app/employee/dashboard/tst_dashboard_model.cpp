@@ -194,8 +194,7 @@ void TestDashboardModel::figures() {
     QCOMPARE(read.lastProvision, 0.0);
     QCOMPARE(read.monthName, std::optional<QString>(QStringLiteral("März")));
     // The first moment of a month in Berlin is still that month.
-    QCOMPARE(germanMonthName(QDateTime(QDate(2026, 1, 1), QTime(0, 0)).toMSecsSinceEpoch()),
-             QStringLiteral("Januar"));
+    QCOMPARE(germanMonthName(QDate(2026, 1, 1).startOfDay().toMSecsSinceEpoch()), QStringLiteral("Januar"));
 
     const ProvisionFigures none = provisionFiguresFromJson(object(R"({"currentProvision":null})"));
     QCOMPARE(none.currentProvision, 0.0);

@@ -2,10 +2,12 @@
 // certificate photo's types.
 
 #include "app/employee/sick_notes/sick_note_rules.h"
+#include "tests/support/time_zone.h"
 
 #include <QTest>
 #include <QTimeZone>
 
+using namespace quorvel;
 using namespace quorvel::app;
 using namespace Qt::StringLiterals;
 
@@ -21,7 +23,6 @@ class TestSickNoteRules : public QObject {
     Q_OBJECT
 
 private slots:
-    void runsInBerlin();
     void status_data();
     void status();
     void periodText();
@@ -30,11 +31,6 @@ private slots:
     void certificateType_data();
     void certificateType();
 };
-
-void TestSickNoteRules::runsInBerlin() {
-    // The period rows below are written for Berlin's daylight saving changes.
-    QCOMPARE(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin"));
-}
 
 void TestSickNoteRules::status_data() {
     QTest::addColumn<QString>("status");
@@ -64,38 +60,52 @@ void TestSickNoteRules::periodText() {
 }
 
 void TestSickNoteRules::periodBounds_data() {
+    QTest::addColumn<QByteArray>("zone"); // the zone the instants were worked out for
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QDate>("last");
     QTest::addColumn<qint64>("start");
     QTest::addColumn<qint64>("end");
+    QTest::addColumn<QTime>("startTime");
+    const QByteArray berlin("Europe/Berlin");
     // Winter time is UTC+1, summer time UTC+2.
     QTest::newRow("one day in March")
-        << QDate(2025, 3, 3) << QDate(2025, 3, 3) << utcMillis(2025, 3, 2, 23, 0, 0, 0)
-        << utcMillis(2025, 3, 3, 22, 59, 59, 999);
+        << berlin << QDate(2025, 3, 3) << QDate(2025, 3, 3) << utcMillis(2025, 3, 2, 23, 0, 0, 0)
+        << utcMillis(2025, 3, 3, 22, 59, 59, 999) << QTime(0, 0);
     QTest::newRow("the day clocks go forward")
-        << QDate(2025, 3, 30) << QDate(2025, 3, 30) << utcMillis(2025, 3, 29, 23, 0, 0, 0)
-        << utcMillis(2025, 3, 30, 21, 59, 59, 999);
+        << berlin << QDate(2025, 3, 30) << QDate(2025, 3, 30) << utcMillis(2025, 3, 29, 23, 0, 0, 0)
+        << utcMillis(2025, 3, 30, 21, 59, 59, 999) << QTime(0, 0);
     QTest::newRow("across the change forward")
-        << QDate(2025, 3, 28) << QDate(2025, 4, 1) << utcMillis(2025, 3, 27, 23, 0, 0, 0)
-        << utcMillis(2025, 4, 1, 21, 59, 59, 999);
+        << berlin << QDate(2025, 3, 28) << QDate(2025, 4, 1) << utcMillis(2025, 3, 27, 23, 0, 0, 0)
+        << utcMillis(2025, 4, 1, 21, 59, 59, 999) << QTime(0, 0);
     QTest::newRow("the day clocks go back")
-        << QDate(2025, 10, 26) << QDate(2025, 10, 26) << utcMillis(2025, 10, 25, 22, 0, 0, 0)
-        << utcMillis(2025, 10, 26, 22, 59, 59, 999);
+        << berlin << QDate(2025, 10, 26) << QDate(2025, 10, 26) << utcMillis(2025, 10, 25, 22, 0, 0, 0)
+        << utcMillis(2025, 10, 26, 22, 59, 59, 999) << QTime(0, 0);
     QTest::newRow("over the year boundary")
-        << QDate(2024, 12, 30) << QDate(2025, 1, 2) << utcMillis(2024, 12, 29, 23, 0, 0, 0)
-        << utcMillis(2025, 1, 2, 22, 59, 59, 999);
+        << berlin << QDate(2024, 12, 30) << QDate(2025, 1, 2) << utcMillis(2024, 12, 29, 23, 0, 0, 0)
+        << utcMillis(2025, 1, 2, 22, 59, 59, 999) << QTime(0, 0);
+    // Cairo skips midnight on 26 April 2024 (UTC+2 to UTC+3): the day starts at 01:00.
+    QTest::newRow("Cairo, starting on the skipped midnight")
+        << QByteArray("Africa/Cairo") << QDate(2024, 4, 26) << QDate(2024, 4, 26)
+        << utcMillis(2024, 4, 25, 22, 0, 0, 0) << utcMillis(2024, 4, 26, 20, 59, 59, 999) << QTime(1, 0);
+    QTest::newRow("Cairo, ending the day before it")
+        << QByteArray("Africa/Cairo") << QDate(2024, 4, 24) << QDate(2024, 4, 25)
+        << utcMillis(2024, 4, 23, 22, 0, 0, 0) << utcMillis(2024, 4, 25, 21, 59, 59, 999) << QTime(0, 0);
 }
 
 void TestSickNoteRules::periodBounds() {
+    QFETCH(QByteArray, zone);
     QFETCH(QDate, first);
     QFETCH(QDate, last);
     QFETCH(qint64, start);
     QFETCH(qint64, end);
+    QFETCH(QTime, startTime);
+    const test::ScopedTimeZone inZone(zone);
+    QCOMPARE(QTimeZone::systemTimeZoneId(), zone);
     const SickPeriodBounds bounds = sickPeriodBounds(first, last);
     QCOMPARE(bounds.start.toMSecsSinceEpoch(), start);
     QCOMPARE(bounds.end.toMSecsSinceEpoch(), end);
-    QCOMPARE(bounds.end.time(), QTime(23, 59, 59, 999));
-    QCOMPARE(bounds.start.time(), QTime(0, 0));
+    QCOMPARE(bounds.end.toLocalTime().time(), QTime(23, 59, 59, 999));
+    QCOMPARE(bounds.start.toLocalTime().time(), startTime);
 }
 
 void TestSickNoteRules::certificateType_data() {

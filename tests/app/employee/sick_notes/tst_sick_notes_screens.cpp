@@ -160,7 +160,7 @@ void TestSickNotesScreens::takePhoto(SickNoteSubmitScreen *form, const QString &
 void TestSickNotesScreens::showsTheCopyFirstThenTheBackendList() {
     app::SickNote cached;
     cached.id = u"cached-1"_s;
-    cached.start = app::Instant::fromMSecsSinceEpoch(localMillis(QDate(2025, 1, 6), QTime(0, 0)));
+    cached.start = app::Instant::fromMSecsSinceEpoch(QDate(2025, 1, 6).startOfDay().toMSecsSinceEpoch());
     cached.end = app::Instant::fromMSecsSinceEpoch(localMillis(QDate(2025, 1, 8), QTime(23, 59, 59, 999)));
     cached.status = u"APPROVED"_s;
     m_h->backend.secureStorage.values.insert(
@@ -335,7 +335,7 @@ void TestSickNotesScreens::sendsThePeriodAndNoUploadWithoutPhoto() {
 
     const QList<devserver::RecordedRequest> posts = m_h->backend.server.requestsTo(u"/sick"_s);
     QCOMPARE(posts.size(), 1);
-    const QByteArray expected = "{\"start\":" + QByteArray::number(localMillis(first, QTime(0, 0))) +
+    const QByteArray expected = "{\"start\":" + QByteArray::number(first.startOfDay().toMSecsSinceEpoch()) +
                                 ",\"end\":" + QByteArray::number(localMillis(last, QTime(23, 59, 59, 999))) +
                                 "}";
     QCOMPARE(posts.first().body, expected);

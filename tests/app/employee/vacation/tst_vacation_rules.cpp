@@ -1,10 +1,12 @@
 // The vacation form's period and type, and the planner's planned-days rule.
 
 #include "app/employee/vacation/vacation_rules.h"
+#include "tests/support/time_zone.h"
 
 #include <QTest>
 #include <QTimeZone>
 
+using namespace quorvel;
 using namespace quorvel::app;
 using namespace Qt::StringLiterals;
 
@@ -17,8 +19,8 @@ QDateTime utc(int y, int m, int d, int h, int min, int s = 0) {
 VacationRequest request(QDate first, QDate last, const QString &type, const QString &status) {
     VacationRequest r;
     r.id = u"v"_s;
-    r.start = Instant::fromDateTime(QDateTime(first, QTime(0, 0)));
-    r.end = Instant::fromDateTime(QDateTime(last, QTime(23, 59, 59)));
+    r.start = Instant::fromDateTime(first.startOfDay());
+    r.end = Instant::fromDateTime(last.addDays(1).startOfDay().addSecs(-1));
     r.type = type;
     r.status = status;
     return r;
@@ -30,7 +32,6 @@ class TestVacationRules : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void periodBounds_data();
     void periodBounds();
     void typeForLabel_data();
@@ -40,41 +41,54 @@ private slots:
     void periodText();
 };
 
-void TestVacationRules::initTestCase() {
-    QCOMPARE(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin"));
-}
-
 void TestVacationRules::periodBounds_data() {
+    QTest::addColumn<QByteArray>("zone"); // the zone the instants were worked out for
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QDate>("last");
     QTest::addColumn<QDateTime>("start"); // in UTC, worked out by hand
     QTest::addColumn<QDateTime>("end");
-    QTest::newRow("one summer day") << QDate(2026, 6, 10) << QDate(2026, 6, 10) << utc(2026, 6, 9, 22, 0)
-                                    << utc(2026, 6, 10, 21, 59, 59);
-    QTest::newRow("winter day") << QDate(2026, 2, 3) << QDate(2026, 2, 3) << utc(2026, 2, 2, 23, 0)
-                                << utc(2026, 2, 3, 22, 59, 59);
+    QTest::addColumn<QTime>("startTime");
+    const QByteArray berlin("Europe/Berlin");
+    QTest::newRow("one summer day") << berlin << QDate(2026, 6, 10) << QDate(2026, 6, 10)
+                                    << utc(2026, 6, 9, 22, 0) << utc(2026, 6, 10, 21, 59, 59) << QTime(0, 0);
+    QTest::newRow("winter day") << berlin << QDate(2026, 2, 3) << QDate(2026, 2, 3) << utc(2026, 2, 2, 23, 0)
+                                << utc(2026, 2, 3, 22, 59, 59) << QTime(0, 0);
     // Summer time starts on 29.03.2026: the start is in CET, the end in CEST.
-    QTest::newRow("across spring change") << QDate(2026, 3, 27) << QDate(2026, 3, 30)
-                                          << utc(2026, 3, 26, 23, 0) << utc(2026, 3, 30, 21, 59, 59);
+    QTest::newRow("across spring change")
+        << berlin << QDate(2026, 3, 27) << QDate(2026, 3, 30) << utc(2026, 3, 26, 23, 0)
+        << utc(2026, 3, 30, 21, 59, 59) << QTime(0, 0);
     // Summer time ends on 25.10.2026.
-    QTest::newRow("across autumn change") << QDate(2026, 10, 23) << QDate(2026, 10, 26)
-                                          << utc(2026, 10, 22, 22, 0) << utc(2026, 10, 26, 22, 59, 59);
-    QTest::newRow("across new year") << QDate(2026, 12, 30) << QDate(2027, 1, 4) << utc(2026, 12, 29, 23, 0)
-                                     << utc(2027, 1, 4, 22, 59, 59);
+    QTest::newRow("across autumn change")
+        << berlin << QDate(2026, 10, 23) << QDate(2026, 10, 26) << utc(2026, 10, 22, 22, 0)
+        << utc(2026, 10, 26, 22, 59, 59) << QTime(0, 0);
+    QTest::newRow("across new year") << berlin << QDate(2026, 12, 30) << QDate(2027, 1, 4)
+                                     << utc(2026, 12, 29, 23, 0) << utc(2027, 1, 4, 22, 59, 59)
+                                     << QTime(0, 0);
+    // Santiago skips midnight on 8 September 2024 (UTC-4 to UTC-3).
+    QTest::newRow("Santiago, starting on the skipped midnight")
+        << QByteArray("America/Santiago") << QDate(2024, 9, 8) << QDate(2024, 9, 9) << utc(2024, 9, 8, 4, 0)
+        << utc(2024, 9, 10, 2, 59, 59) << QTime(1, 0);
+    QTest::newRow("Santiago, ending the day before it")
+        << QByteArray("America/Santiago") << QDate(2024, 9, 6) << QDate(2024, 9, 7) << utc(2024, 9, 6, 4, 0)
+        << utc(2024, 9, 8, 3, 59, 59) << QTime(0, 0);
 }
 
 void TestVacationRules::periodBounds() {
+    QFETCH(QByteArray, zone);
     QFETCH(QDate, first);
     QFETCH(QDate, last);
     QFETCH(QDateTime, start);
     QFETCH(QDateTime, end);
+    QFETCH(QTime, startTime);
+    const test::ScopedTimeZone inZone(zone);
+    QCOMPARE(QTimeZone::systemTimeZoneId(), zone);
     const VacationPeriodBounds bounds = vacationPeriodBounds(first, last);
     QCOMPARE(bounds.start.toMSecsSinceEpoch(), start.toMSecsSinceEpoch());
     QCOMPARE(bounds.end.toMSecsSinceEpoch(), end.toMSecsSinceEpoch());
     // Whole seconds: the end carries no milliseconds.
     QCOMPARE(bounds.end.toMSecsSinceEpoch() % 1000, 0);
     QCOMPARE(bounds.end.toLocalTime().time(), QTime(23, 59, 59, 0));
-    QCOMPARE(bounds.start.toLocalTime().time(), QTime(0, 0));
+    QCOMPARE(bounds.start.toLocalTime().time(), startTime);
 }
 
 void TestVacationRules::typeForLabel_data() {

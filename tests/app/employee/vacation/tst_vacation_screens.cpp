@@ -109,7 +109,7 @@ struct Served {
 QJsonObject servedJson(const Served &s) {
     QJsonObject json{{u"id"_s, s.id},
                      {u"accountId"_s, QString::fromLatin1(devserver::seed::kTechnicianId)},
-                     {u"start"_s, QDateTime(s.first, QTime(0, 0)).toMSecsSinceEpoch()},
+                     {u"start"_s, s.first.startOfDay().toMSecsSinceEpoch()},
                      {u"end"_s, QDateTime(s.last, QTime(23, 59, 59)).toMSecsSinceEpoch()},
                      {u"duration"_s, 0},
                      {u"status"_s, s.status}};
@@ -590,7 +590,7 @@ void TestVacationScreens::plannerRefreshes() {
     devserver::DevVacation added;
     added.id = u"pulled"_s;
     added.accountId = rig.technician()->id;
-    added.start = QDateTime(QDate(2026, 9, 7), QTime(0, 0)).toMSecsSinceEpoch();
+    added.start = QDate(2026, 9, 7).startOfDay().toMSecsSinceEpoch();
     added.end = QDateTime(QDate(2026, 9, 11), QTime(23, 59, 59)).toMSecsSinceEpoch();
     added.type = u"NORMAL"_s;
     added.status = u"APPROVED"_s;

@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("onboard"); // invalid: none
         QTest::addColumn<QDate>("day");
         QTest::addColumn<qint64>("expected");
-        const QDateTime monday(QDate(2025, 3, 3), QTime(0, 0));
+        const QDateTime monday = QDate(2025, 3, 3).startOfDay();
         const QDateTime none;
         QTest::newRow("bae 0") << qint64(0) << qint64(127) << none << QDate(2025, 3, 3) << qint64(0);
         QTest::newRow("bae negative")
@@ -89,10 +89,9 @@ private Q_SLOTS:
             << qint64(12) << qint64(127) << lateOnboard << QDate(2025, 3, 10) << qint64(6);
         // One week across each change of daylight saving time has 167 and 169 hours.
         QTest::newRow("week across March change")
-            << qint64(12) << qint64(31) << QDateTime(QDate(2025, 3, 24), QTime(0, 0)) << QDate(2025, 3, 31)
-            << qint64(6);
+            << qint64(12) << qint64(31) << QDate(2025, 3, 24).startOfDay() << QDate(2025, 3, 31) << qint64(6);
         QTest::newRow("week across October change")
-            << qint64(12) << qint64(31) << QDateTime(QDate(2025, 10, 20), QTime(0, 0)) << QDate(2025, 10, 27)
+            << qint64(12) << qint64(31) << QDate(2025, 10, 20).startOfDay() << QDate(2025, 10, 27)
             << qint64(6);
     }
     void capacity() {

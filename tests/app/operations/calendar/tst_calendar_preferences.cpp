@@ -63,7 +63,7 @@ private Q_SLOTS:
     void daysAsMilliseconds() {
         QFETCH(QDate, day);
         const qint64 msecs = calendarDayToMSecs(day);
-        QCOMPARE(msecs, QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+        QCOMPARE(msecs, day.startOfDay().toMSecsSinceEpoch());
         QCOMPARE(calendarDayFromMSecs(msecs), std::optional(day));
         // Any instant of the day, a month view's UTC midnight included, reads as that day.
         QCOMPARE(calendarDayFromMSecs(QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()),

@@ -393,7 +393,7 @@ void TestCalendarScreen::overrideRequests() {
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(m_snackBars.contains(QStringLiteral("BAE Override gespeichert.")), kWait);
-    const qint64 start = QDateTime(QDate(2025, 3, 10), QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 start = QDate(2025, 3, 10).startOfDay().toMSecsSinceEpoch();
     const qint64 end = QDateTime(QDate(2025, 3, 10), QTime(23, 59, 59)).toMSecsSinceEpoch();
     const QByteArray expected = "{\"accountId\":\"" + first.id.toUtf8() + "\"," + sent +
                                 ",\"start\":" + QByteArray::number(start) +

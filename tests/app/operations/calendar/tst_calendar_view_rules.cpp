@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "tests/app/operations/calendar/calendar_fixtures.h"
+#include "tests/support/time_zone.h"
 
 using namespace quorvel::app;
 using quorvel::test::calendarEntry;
@@ -234,11 +235,23 @@ private Q_SLOTS:
         period.pickTo(QDate(2025, 3, 11));
         QCOMPARE(period, (OverridePeriod{QDate(2025, 3, 11), QDate(2025, 3, 11)}));
 
-        // The day of the March change has 23 hours: the end is still 23:59:59 local.
-        const OverridePeriod change{QDate(2025, 3, 30), QDate(2025, 3, 30)};
-        QCOMPARE(change.start(), QDateTime(QDate(2025, 3, 30), QTime(0, 0)));
-        QCOMPARE(change.end(), QDateTime(QDate(2025, 3, 30), QTime(23, 59, 59)));
-        QCOMPARE(change.start().secsTo(change.end()), 23 * 3600 - 1);
+        // The day of the March change has 23 hours in Berlin: the end is still 23:59:59 local.
+        {
+            const quorvel::test::ScopedTimeZone berlin("Europe/Berlin");
+            const OverridePeriod change{QDate(2025, 3, 30), QDate(2025, 3, 30)};
+            QCOMPARE(change.start(), QDate(2025, 3, 30).startOfDay());
+            QCOMPARE(change.end(), QDateTime(QDate(2025, 3, 30), QTime(23, 59, 59)));
+            QCOMPARE(change.start().secsTo(change.end()), 23 * 3600 - 1);
+        }
+        // Cairo skips midnight on 26 April 2024: the period starts at 01:00, valid.
+        {
+            const quorvel::test::ScopedTimeZone cairo("Africa/Cairo");
+            const OverridePeriod skipped{QDate(2024, 4, 26), QDate(2024, 4, 26)};
+            QVERIFY(skipped.start().isValid());
+            QCOMPARE(skipped.start().time(), QTime(1, 0));
+            QCOMPARE(skipped.end(), QDateTime(QDate(2024, 4, 26), QTime(23, 59, 59)));
+            QCOMPARE(skipped.start().secsTo(skipped.end()), 23 * 3600 - 1);
+        }
     }
 
     void overrideTechniciansKeepTheirOrder() {

@@ -3,6 +3,7 @@
 
 #include "app/operations/services/service_admin_rules.h"
 #include "tests/app/operations/services/service_fixtures.h"
+#include "tests/support/time_zone.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -36,6 +37,7 @@ private slots:
     void avatarColour();
     void monthRange();
     void lastTwelveMonthsRollIntoThePreviousYear();
+    void monthsWhoseFirstMidnightIsSkipped();
     void typeNames();
     void statusChoice_data();
     void statusChoice();
@@ -220,6 +222,7 @@ void TstServiceAdminRules::avatarColour() {
 
 void TstServiceAdminRules::monthRange() {
     // March 2025 in Berlin holds the change to summer time (30 March).
+    const test::ScopedTimeZone berlin("Europe/Berlin");
     const MonthRange march = monthRangeOf(localTime(2025, 3, 17, 15));
     QCOMPARE(march.start, localTime(2025, 3, 1, 0));
     QCOMPARE(march.end, localTime(2025, 3, 31, 23, 59, 59, 999));
@@ -236,6 +239,26 @@ void TstServiceAdminRules::lastTwelveMonthsRollIntoThePreviousYear() {
     QCOMPARE(months.at(3), localTime(2024, 12, 1, 0));
     QCOMPARE(months.last(), localTime(2024, 4, 1, 0));
     QCOMPARE(monthLabel(months.first()), u"März 2025"_qs);
+}
+
+void TstServiceAdminRules::monthsWhoseFirstMidnightIsSkipped() {
+    // Asuncion skipped 00:00 to 01:00 on 1 October 2023: September still
+    // ends where October starts, and October is a month with a label.
+    const test::ScopedTimeZone asuncion("America/Asuncion");
+    const qint64 octoberStart = QDateTime(QDate(2023, 10, 1), QTime(4, 0), Qt::UTC).toMSecsSinceEpoch();
+    const MonthRange september = monthRangeOf(localTime(2023, 9, 20, 12));
+    QVERIFY(september.start.isValid());
+    QVERIFY(september.end.isValid());
+    QCOMPARE(september.start, localTime(2023, 9, 1, 0));
+    QCOMPARE(september.end.toMSecsSinceEpoch() + 1, octoberStart);
+    const MonthRange october = monthRangeOf(localTime(2023, 10, 15, 12));
+    QCOMPARE(october.start.toMSecsSinceEpoch(), octoberStart);
+    QCOMPARE(october.start.time(), QTime(1, 0));
+
+    const QList<QDateTime> months = lastTwelveMonths(localTime(2023, 11, 2, 9));
+    QCOMPARE(months.at(1).toMSecsSinceEpoch(), octoberStart);
+    QCOMPARE(monthLabel(months.at(1)), u"Oktober 2023"_qs);
+    QCOMPARE(monthLabel(months.at(2)), u"September 2023"_qs);
 }
 
 void TstServiceAdminRules::typeNames() {

@@ -15,6 +15,11 @@ inline app::Instant at(QDate day, QTime time = QTime(12, 0)) {
     return app::Instant::fromDateTime(QDateTime(day, time));
 }
 
+// The start of a local day (QDate::startOfDay(): valid where a clock change skips midnight).
+inline app::Instant startOf(QDate day) {
+    return app::Instant::fromDateTime(day.startOfDay());
+}
+
 inline app::Account technician(const QString &id, const QString &first, const QString &last,
                                QList<app::UserScope> scopes = {app::UserScope::TECHNICIAN}) {
     app::Account a;
@@ -40,7 +45,7 @@ inline app::VacationRequest vacation(QDate first, QDate last,
                                      const QString &status = QStringLiteral("APPROVED"),
                                      const QString &type = QStringLiteral("NORMAL")) {
     app::VacationRequest v;
-    v.start = at(first, QTime(0, 0));
+    v.start = startOf(first);
     v.end = at(last, QTime(23, 59, 59));
     v.status = status;
     v.type = type;
@@ -49,8 +54,8 @@ inline app::VacationRequest vacation(QDate first, QDate last,
 
 inline app::SickNote sickNote(QDate first, QDate last, const QString &status = QStringLiteral("NEW")) {
     app::SickNote s;
-    s.start = at(first, QTime(0, 0));
-    s.end = at(last, QTime(0, 0));
+    s.start = startOf(first);
+    s.end = startOf(last);
     s.status = status;
     return s;
 }

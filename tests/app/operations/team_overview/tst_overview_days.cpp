@@ -7,6 +7,7 @@
 using namespace quorvel::app;
 using namespace quorvel::app::overview;
 using quorvel::test::overview::at;
+using quorvel::test::overview::startOf;
 
 Q_DECLARE_METATYPE(std::optional<double>)
 
@@ -20,7 +21,7 @@ QList<Instant> spread(QDate today, int n, int current, int previous) {
     for (int i = 0; i < previous; ++i)
         instants.append(at(today.addDays(-n - (i % n)), QTime(17, 0)));
     // After today: in neither window.
-    instants.append(at(today.addDays(1), QTime(0, 0)));
+    instants.append(startOf(today.addDays(1)));
     return instants;
 }
 } // namespace
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(dailyCounts(instants, n, today), QList<int>(n, 4));
         const DayWindow window(today, n);
         for (int back = 0; back < n; ++back)
-            QCOMPARE(window.daysBack(at(today.addDays(-back), QTime(0, 0))), back);
+            QCOMPARE(window.daysBack(startOf(today.addDays(-back))), back);
         QCOMPARE(window.daysBack(at(today.addDays(-n), QTime(23, 0))), n);
     }
 
@@ -120,13 +121,11 @@ private Q_SLOTS:
         QTest::newRow("yesterday to tomorrow")
             << QDateTime(d.addDays(-1), QTime(9, 0)) << QDateTime(d.addDays(1), QTime(9, 0)) << true;
         QTest::newRow("ended yesterday")
-            << QDateTime(d.addDays(-3), QTime(0, 0)) << QDateTime(d.addDays(-1), QTime(23, 59)) << false;
-        QTest::newRow("starts tomorrow")
-            << QDateTime(d.addDays(1), QTime(0, 0)) << QDateTime(d.addDays(4), QTime(0, 0)) << false;
+            << d.addDays(-3).startOfDay() << QDateTime(d.addDays(-1), QTime(23, 59)) << false;
+        QTest::newRow("starts tomorrow") << d.addDays(1).startOfDay() << d.addDays(4).startOfDay() << false;
         QTest::newRow("the day itself, late")
             << QDateTime(d, QTime(23, 0)) << QDateTime(d, QTime(23, 30)) << true;
-        QTest::newRow("end before start")
-            << QDateTime(d.addDays(1), QTime(0, 0)) << QDateTime(d.addDays(-1), QTime(0, 0)) << false;
+        QTest::newRow("end before start") << d.addDays(1).startOfDay() << d.addDays(-1).startOfDay() << false;
     }
     void activeOn() {
         QFETCH(QDateTime, start);

@@ -127,7 +127,7 @@ private Q_SLOTS:
         data.vacations = {vacation(kToday.addDays(-2), kToday.addDays(5), id("REJECTED"))};
         data.sickNotes = {sickNote(kToday.addDays(-20), kToday.addDays(-6), id("whatever")),
                           sickNote(kToday.addDays(2), kToday.addDays(-2))}; // end before start: nowhere
-        data.services = {service(id("a"), at(kToday.addDays(-1), QTime(0, 0))),
+        data.services = {service(id("a"), startOf(kToday.addDays(-1))),
                          service(id("a"), at(kToday.addDays(-7)))};
         const OverviewFigures figures(data, kToday);
         const QList<HeatDay> days = heatmapDays(figures, 7);
@@ -164,7 +164,7 @@ private Q_SLOTS:
                           sickNote(kToday.addDays(-3), kToday.addDays(-1))};
         data.vacations = {vacation(kToday, kToday.addDays(2), id("PENDING"), id("SPECIAL"))};
         data.services = {service(id("a"), at(kToday.addDays(-1), QTime(23, 59)), id("OLD")),
-                         service(id("a"), at(kToday, QTime(0, 0)), id("FIRST")),
+                         service(id("a"), startOf(kToday), id("FIRST")),
                          service(id("a"), at(kToday, QTime(23, 59)), id("SECOND"))};
         const QList<TimelineItem> expected{{TimelineKind::Service, id("Service"), id("FIRST")},
                                            {TimelineKind::Service, id("Service"), id("SECOND")},

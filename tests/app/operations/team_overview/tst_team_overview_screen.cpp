@@ -20,6 +20,7 @@
 #include "toolkit/widgets/chip.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -155,6 +156,21 @@ private Q_SLOTS:
         QCOMPARE(page->rankingsTitle()->text(), QStringLiteral("Top Rankings (Letzte 30 Tage)"));
         QCOMPARE(accessibleValue(page->technicianRanking()),
                  QStringLiteral("Ada Lang, 2 · 67%; Ben Ott, 1 · 33%"));
+
+        // By keyboard the segments are one radio group: one Tab stop, the arrows choose.
+        for (int days : {7, 30}) {
+            QAccessibleInterface *segment = QAccessible::queryAccessibleInterface(page->periodChip(days));
+            QCOMPARE(segment->role(), QAccessible::RadioButton);
+            QCOMPARE(bool(segment->state().checked), days == 30);
+            QCOMPARE(bool(page->periodChip(days)->focusPolicy() & Qt::TabFocus), days == 30);
+        }
+        page->periodChip(30)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->periodChip(30), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), page->periodChip(7));
+        QVERIFY(page->periodChip(7)->isChecked());
+        QCOMPARE(page->heatmap()->days().size(), 7);
+        QVERIFY(page->periodChip(7)->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!(page->periodChip(30)->focusPolicy() & Qt::TabFocus));
     }
 
     void emptyListsSayNothingHappened() {
