@@ -1,10 +1,12 @@
 // The readers of the stored texts of the offline copies and the offline
 // queue on arbitrary text: a value, none, or FormatError / TypeError, never
-// anything else. A queue that reads stores and reads back the same entries.
+// anything else. A queue that reads stores and reads back the same entries,
+// and any value that reads is written and read back unchanged.
 
 #include "app/core/cache/cache_forms.h"
 #include "app/core/model/errors.h"
 #include "app/core/queue/sync_queue_form.h"
+#include "fuzz/json_round_trip.h"
 
 #include <QCoreApplication>
 
@@ -35,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::optional<QString> stored =
         QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString key = QStringLiteral("fuzz_cache");
+    quorvel::fuzz::readAndRoundTrip(QStringView(*stored));
 
     expectStoredFormErrorsOnly([&] { cache_forms::readList(stored, key); });
     expectStoredFormErrorsOnly([&] { cache_forms::readObject(stored, key); });

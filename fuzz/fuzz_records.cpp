@@ -4,7 +4,8 @@
 // of the readers' (TypeError, RangeError) or the parser's (FormatError).
 // Anything else, any difference and any crash is a finding. A sick note that
 // reads also reads back from its cache form unchanged. The service catalogue
-// is read both ways as a body and as its stored copy.
+// is read both ways as a body and as its stored copy. Any value that the
+// reader gives is written and read back unchanged.
 
 #include "app/core/model/account.h"
 #include "app/core/model/errors.h"
@@ -17,6 +18,7 @@
 #include "app/core/records/service_entry.h"
 #include "app/core/records/sick_note.h"
 #include "app/core/records/vacation_request.h"
+#include "fuzz/json_round_trip.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -152,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     compareObject(body, calendarEntryFromJsonBody, calendarEntryFromJson);
     compareObject(body, accountFromJsonBody, accountFromJson);
 
+    quorvel::fuzz::readAndRoundTrip(body);
     compareCatalogue(body);
     checkSickNoteRoundTrip(body);
     checkPayslipDates(body);

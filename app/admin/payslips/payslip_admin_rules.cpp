@@ -1,6 +1,7 @@
 #include "app/admin/payslips/payslip_admin_rules.h"
 
 #include "app/core/model/errors.h"
+#include "app/core/platform/private_downloads.h"
 #include "app/core/vocabulary/account_text.h"
 #include "app/core/vocabulary/euro_format.h"
 
@@ -113,9 +114,11 @@ QString payslipPdfName(const QDateTime &date) {
 }
 
 QString createPayslipFolder() {
-    QTemporaryDir folder(QDir::temp().absoluteFilePath(QStringLiteral("payslip_XXXXXX")));
+    // Inside the private downloads, so the sign-out and the next start remove it with them.
+    const QDir downloads(PrivateDownloads::folder());
+    QTemporaryDir folder(downloads.absoluteFilePath(QStringLiteral("payslip_XXXXXX")));
     if (!folder.isValid())
-        throw FileError(folder.errorString(), QDir::tempPath());
+        throw FileError(folder.errorString(), downloads.absolutePath());
     folder.setAutoRemove(false);
     // mkdtemp makes it owner-only already; say so explicitly all the same.
     if (!QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))

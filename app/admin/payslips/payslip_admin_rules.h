@@ -72,8 +72,10 @@ bool isNewPayslip(const QDateTime &date, const QDateTime &now);
 
 // The client's own name of a downloaded payslip: "payslip_yyyy_MM.pdf".
 QString payslipPdfName(const QDateTime &date);
-// A new folder "payslip_<unique>" in the system's temporary folder, readable
-// by the user alone, never removed by the client. Throws FileError.
+// A new folder "payslip_<unique>" in the private downloads folder, readable
+// by the user alone; it goes with that folder at sign-out and at the next
+// start. Each opening gets its own, so two payslips of one month never meet.
+// Throws FileError.
 QString createPayslipFolder();
 
 } // namespace quorvel::app::admin

@@ -313,6 +313,13 @@ QCoro::Task<> PayslipUploadDialog::submitPayslipUpload() {
     const std::optional<QString> existing = m_createdId;
     try {
         const QByteArray bytes = readPdf(pdf.path);
+        // Refused before anything exists on the backend; still synchronous, so the dialog is there.
+        if (const std::optional<QString> refusal = payslipPdfRefusal(bytes)) {
+            m_errors.pdf = *refusal;
+            m_busy = false;
+            render();
+            co_return;
+        }
         const QString suffix = payslipUploadSuffix(pdf.name);
         QString id;
         if (existing) {

@@ -54,6 +54,14 @@ QString payslipUploadSuffix(const QString &fileName) {
     return suffix.isEmpty() ? QStringLiteral("pdf") : suffix;
 }
 
+std::optional<QString> payslipPdfRefusal(const QByteArray &bytes) {
+    if (bytes.isEmpty())
+        return QStringLiteral("Die gewählte Datei ist leer.");
+    if (!bytes.startsWith("%PDF-"))
+        return QStringLiteral("Die gewählte Datei ist keine PDF-Datei.");
+    return std::nullopt;
+}
+
 UploadValidation validateUpload(const UploadInputs &inputs, const UploadFieldErrors &shown) {
     UploadValidation v{shown, false};
     if (!inputs.accountId || inputs.accountId->isEmpty()) {

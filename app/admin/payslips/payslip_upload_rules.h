@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -29,6 +30,10 @@ QString normalisedAmountText(const QString &text);
 // The suffix of the upload address: the chosen file's name after its last
 // ".", lower-cased (the whole name without "."), "pdf" when that is empty.
 QString payslipUploadSuffix(const QString &fileName);
+
+// Why the chosen file's bytes are not sent: an empty file, or one that does
+// not begin as every PDF does ("%PDF-"). None when they may go.
+std::optional<QString> payslipPdfRefusal(const QByteArray &bytes);
 
 // The errors under the three inputs of the upload dialog.
 struct UploadFieldErrors {

@@ -5,434 +5,509 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCborStreamWriter>
+#include <QHash>
 
+#include <simdjson.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
-#include <unordered_set>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace quorvel::app::json {
 
 namespace {
 
+namespace od = simdjson::ondemand;
+
 // Deep enough for every real document, shallow enough for the stack.
 constexpr int kMaxDepth = 512;
 // Up to this many keys an object looks for a repeated key by comparing; a
 // larger one keeps a hash index, so that reading stays linear in its keys.
 constexpr qsizetype kKeysSearchedInLine = 16;
-// CBOR text must be valid UTF-8, which a lone surrogate is not: such a text
-// travels as its UTF-16 units under this tag and becomes a text again after
-// decoding.
-constexpr quint64 kUtf16TextTag = 0x5155'4f52'5645'4cULL;
+// QCborMap::insert searches the keys the map holds: an object with more keys
+// than this collects them first and is handed to Qt in one piece (mapOf).
+constexpr qsizetype kKeysInsertedInLine = 16;
 
-// The parser writes CBOR and lets Qt decode it once: QCborMap has no way to
-// append a key without searching the ones it holds, which would make a large
-// object quadratic. Containers are written with indefinite length.
-void appendHead(QByteArray &out, quint8 major, quint64 value) {
-    const char type = char(major << 5);
-    if (value < 24) {
-        out.append(char(type | char(value)));
-        return;
-    }
-    int bytes = 8;
-    char info = 27;
-    if (value <= 0xff) {
-        bytes = 1;
-        info = 24;
-    } else if (value <= 0xffff) {
-        bytes = 2;
-        info = 25;
-    } else if (value <= 0xffffffffULL) {
-        bytes = 4;
-        info = 26;
-    }
-    out.append(char(type | info));
-    for (int i = bytes - 1; i >= 0; --i)
-        out.append(char((value >> (8 * i)) & 0xff));
+bool isWhitespace(char c) {
+    return lexis::isWhitespace(c);
 }
 
-void appendDouble(QByteArray &out, double d) {
-    quint64 bits = 0;
-    std::memcpy(&bits, &d, sizeof bits);
-    out.append(char(0xfb));
-    for (int i = 7; i >= 0; --i)
-        out.append(char((bits >> (8 * i)) & 0xff));
-}
-
-// A list or map is taken out of its parent before it changes, so that it
-// holds its data alone and changes in place. (A text taken out of a
-// container still refers to it, so texts stay where they are.)
-QCborValue restoreUtf16Texts(QCborValue value);
-
-QCborValue restoredText(const QCborValue &tagged) {
-    const QByteArray units = tagged.taggedValue().toByteArray();
-    QString text(units.size() / 2, Qt::Uninitialized);
-    std::memcpy(text.data(), units.constData(), size_t(text.size()) * 2);
-    return QCborValue(text);
-}
-
-bool isUtf16Text(const QCborValue &value) {
-    return value.isTag() && quint64(value.tag()) == kUtf16TextTag;
-}
-
-QCborValue restoreUtf16Texts(QCborValue value) {
-    if (isUtf16Text(value))
-        return restoredText(value);
-    if (value.isArray()) {
-        QCborArray array = value.toArray();
-        value = QCborValue();
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            QCborValue element = array.at(i);
-            if (isUtf16Text(element)) {
-                array[i] = restoredText(element);
-            } else if (element.isArray() || element.isMap()) {
-                array[i] = QCborValue();
-                array[i] = restoreUtf16Texts(std::move(element));
-            }
-        }
-        return array;
-    }
-    if (value.isMap()) {
-        QCborMap map = value.toMap();
-        value = QCborValue();
-        bool keys = false;
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            keys = keys || isUtf16Text(it.key());
-            QCborValue element = it.value();
-            if (isUtf16Text(element)) {
-                it.value() = restoredText(element);
-            } else if (element.isArray() || element.isMap()) {
-                it.value() = QCborValue();
-                it.value() = restoreUtf16Texts(std::move(element));
-            }
-        }
-        if (!keys)
-            return map;
-        // A key cannot change in place. The keys are distinct already, but
-        // QCborMap searches them on every insert: such maps (keys holding a
-        // lone surrogate) are rare enough to pay for it.
-        QCborMap rebuilt;
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            rebuilt.insert(isUtf16Text(it.key()) ? restoredText(it.key()) : QCborValue(it.key()),
-                           QCborValue(it.value()));
-        return rebuilt;
-    }
-    return value;
-}
-
-class Parser {
+// The text simdjson reads: the JSON text inside one list of our own, so that
+// a scalar at the top and whatever follows the value are read as elements,
+// and a bracket the text leaves open is closed by ours, never by the padding.
+// Offsets of errors count UTF-16 units of the caller's text.
+class Source {
 public:
-    Parser(const QByteArray &text, detail::ParseWork *work)
-        : m_begin(text.constData())
-        , m_pos(text.constData())
-        , m_end(text.constData() + text.size())
-        , m_work(work) {
-        m_out.reserve(text.size() + 16);
+    // Valid UTF-8.
+    explicit Source(QByteArrayView utf8)
+        : m_buffer(size_t(utf8.size()) + 2) {
+        char *data = start(utf8.size());
+        if (!utf8.isEmpty())
+            std::memcpy(data + 1, utf8.data(), size_t(utf8.size()));
     }
 
-    QCborValue document() {
-        skipWhitespace();
-        parseValue(0);
-        skipWhitespace();
-        if (m_pos != m_end)
-            fail(QStringLiteral("Unexpected character"));
-        QCborParserError error;
-        QCborValue value = QCborValue::fromCbor(m_out, &error);
-        Q_ASSERT(error.error == QCborError::NoError);
-        return m_utf16Texts ? restoreUtf16Texts(std::move(value)) : value;
+    // A text whose surrogates may lack their partner: UTF-8 cannot carry
+    // them, an escape can. Inside a string the escape reads as the surrogate
+    // did; elsewhere both are faults, reported where the surrogate stands.
+    explicit Source(QStringView text)
+        : m_buffer(0) {
+        QByteArray utf8;
+        utf8.reserve(text.size() * 3);
+        const qsizetype n = text.size();
+        qsizetype run = 0; // the first unit not yet written
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (!QChar::isSurrogate(c))
+                continue;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                ++i;
+                continue;
+            }
+            utf8.append(text.sliced(run, i - run).toUtf8());
+            run = i + 1;
+            if (escapedByBackslash(utf8)) {
+                // "\" and a surrogate is no escape; neither is "\" and U+FFFD.
+                utf8.append("\xEF\xBF\xBD");
+            } else {
+                m_escapes.push_back(utf8.size());
+                utf8.append("\\u" + QByteArray::number(int(c), 16).rightJustified(4, '0'));
+            }
+        }
+        utf8.append(text.sliced(run).toUtf8());
+        m_buffer = simdjson::padded_string(size_t(utf8.size()) + 2);
+        char *data = start(utf8.size());
+        if (!utf8.isEmpty())
+            std::memcpy(data + 1, utf8.constData(), size_t(utf8.size()));
+    }
+
+    simdjson::padded_string &buffer() { return m_buffer; }
+    const char *begin() const { return m_begin; }
+    const char *end() const { return m_end; } // our closing bracket
+
+    qsizetype offset(const char *at) const {
+        at = std::min(at, m_end);
+        const qsizetype bytes = at - m_begin;
+        const auto escapes = std::lower_bound(m_escapes.begin(), m_escapes.end(), bytes) - m_escapes.begin();
+        // Each escape stands for one unit and takes six.
+        return lexis::utf16Length(m_begin, at) - 5 * qsizetype(escapes);
     }
 
 private:
-    // One key of the object being read: its CBOR item and its value's end.
+    char *start(qsizetype size) {
+        char *data = m_buffer.data();
+        if (!data)
+            throw FormatError(QStringLiteral("Text too large"), 0);
+        data[0] = '[';
+        data[size + 1] = ']';
+        m_begin = data + 1;
+        m_end = data + 1 + size;
+        return data;
+    }
+
+    static bool escapedByBackslash(const QByteArray &before) {
+        qsizetype backslashes = 0;
+        while (backslashes < before.size() && before.at(before.size() - 1 - backslashes) == '\\')
+            ++backslashes;
+        return backslashes % 2 == 1;
+    }
+
+    simdjson::padded_string m_buffer;
+    const char *m_begin = nullptr;
+    const char *m_end = nullptr;
+    std::vector<qsizetype> m_escapes; // byte offsets in the text, ascending
+};
+
+// The first control character inside a string, which simdjson refuses
+// without saying where.
+const char *firstControlInString(const char *p, const char *end) {
+    bool inString = false;
+    for (; p < end; ++p) {
+        const auto c = uchar(*p);
+        if (!inString) {
+            inString = c == '"';
+            continue;
+        }
+        if (c < 0x20)
+            return p;
+        if (c == '\\')
+            ++p;
+        else if (c == '"')
+            inString = false;
+    }
+    return end;
+}
+
+// Builds the value tree from simdjson's walk. simdjson finds the structure
+// (brackets, commas, colons); strings and numbers are decoded by the lexical
+// rules (json_lexis.h), and no text goes through Qt's CBOR decoder, so that
+// each stays exactly as written. Each string is consumed where it lies:
+// simdjson lets a skipped string pass for a key ("[\"a\":1]").
+class Reader {
+public:
+    Reader(Source &source, detail::ParseWork *work)
+        : m_source(source)
+        , m_work(work) {}
+
+    QCborValue document() {
+        od::document document;
+        failOnStage(m_parser.iterate(m_source.buffer()).get(document));
+        od::array outer;
+        if (document.get_array().get(outer) != simdjson::SUCCESS)
+            fail(QStringLiteral("Unexpected character"), m_source.begin());
+        m_document = &document;
+        m_next = skipWhitespace(m_source.begin());
+        QCborValue value;
+        bool read = false;
+        for (auto element : outer) {
+            od::value item;
+            if (std::move(element).get(item) != simdjson::SUCCESS || read)
+                failAfter(m_next, After::Document);
+            value = readValue(item, 0, After::Document);
+            read = true;
+        }
+        if (!read)
+            fail(m_next == m_source.end() ? QStringLiteral("Unexpected end of input")
+                                          : QStringLiteral("Unexpected character"),
+                 m_next);
+        // Our bracket must close the list: whatever closed it earlier followed the value.
+        if (m_next != m_source.end())
+            failAfter(m_next, After::Document);
+        return value;
+    }
+
+private:
+    // What may follow a value: the end of the text, or a list's or an object's next.
+    enum class After : quint8 { Document, Element, Member };
+
+    // One key of the object being read and its last value.
     struct Member {
-        qsizetype keyStart;
-        qsizetype keyEnd; // also where the value starts
-        qsizetype valueEnd = 0;
-        qsizetype lastValue = -1; // a later member with the same key, whose value counts
-        bool repeat = false;      // this member repeats an earlier key
+        QString key;
+        QCborValue value;
     };
 
-    // The keys of a large object by their bytes in the output, which moves
-    // as it grows: hence offsets, read when a key is compared.
-    struct KeyHash {
-        const Parser *parser;
-        size_t operator()(qsizetype member) const {
-            const Member &m = parser->m_members[size_t(member)];
-            return qHash(QByteArrayView(parser->m_out.constData() + m.keyStart, m.keyEnd - m.keyStart));
-        }
-    };
-    struct KeyEqual {
-        const Parser *parser;
-        bool operator()(qsizetype a, qsizetype b) const { return parser->sameKey(a, b); }
-    };
-    using KeyIndex = std::unordered_set<qsizetype, KeyHash, KeyEqual>;
-
-    [[noreturn]] void fail(const QString &message) const {
-        throw FormatError(message, lexis::utf16Length(m_begin, m_pos));
+    [[noreturn]] void fail(const QString &message, const char *at) const {
+        throw FormatError(message, m_source.offset(at));
     }
 
-    bool atEnd() const { return m_pos >= m_end; }
-    char peek() const { return atEnd() ? '\0' : *m_pos; }
-
-    void skipWhitespace() {
-        while (m_pos < m_end && lexis::isWhitespace(*m_pos))
-            ++m_pos;
+    [[noreturn]] void failAfter(const char *at, After after) const {
+        if (after == After::Document)
+            fail(QStringLiteral("Unexpected character"), at);
+        if (at >= m_source.end())
+            fail(QStringLiteral("Unexpected end of input"), at);
+        fail(after == After::Element ? QStringLiteral("Expected ',' or ']'")
+                                     : QStringLiteral("Expected ',' or '}'"),
+             at);
     }
 
-    bool sameKey(qsizetype a, qsizetype b) const {
-        if (m_work)
-            ++m_work->keySteps;
-        const Member &x = m_members[size_t(a)];
-        const Member &y = m_members[size_t(b)];
-        const qsizetype size = x.keyEnd - x.keyStart;
-        return size == y.keyEnd - y.keyStart &&
-               std::memcmp(m_out.constData() + x.keyStart, m_out.constData() + y.keyStart, size_t(size)) == 0;
-    }
-
-    void expectWord(const char *word, qsizetype size) {
-        if (m_end - m_pos < size || std::memcmp(m_pos, word, size_t(size)) != 0)
-            fail(QStringLiteral("Unexpected character"));
-        m_pos += size;
-    }
-
-    void parseValue(int depth) {
-        if (depth > kMaxDepth)
-            fail(QStringLiteral("Nesting too deep"));
-        if (atEnd())
-            fail(QStringLiteral("Unexpected end of input"));
-        switch (*m_pos) {
-        case '{':
-            parseObject(depth + 1);
+    void failOnStage(simdjson::error_code error) const {
+        switch (error) {
+        case simdjson::SUCCESS:
             return;
-        case '[':
-            parseArray(depth + 1);
-            return;
-        case '"':
-            parseString();
-            return;
-        case 't':
-            expectWord("true", 4);
-            m_out.append(char(0xf5));
-            return;
-        case 'f':
-            expectWord("false", 5);
-            m_out.append(char(0xf4));
-            return;
-        case 'n':
-            expectWord("null", 4);
-            m_out.append(char(0xf6));
-            return;
+        case simdjson::UNCLOSED_STRING:
+            fail(QStringLiteral("Unterminated string"), m_source.end());
+        case simdjson::UNESCAPED_CHARS:
+            fail(QStringLiteral("Control character in string"),
+                 firstControlInString(m_source.begin(), m_source.end()));
         default:
-            parseNumber();
-            return;
+            fail(QString::fromUtf8(simdjson::error_message(error)), m_source.begin());
         }
     }
 
-    // The earlier member of this object with the same key, or -1.
-    qsizetype findKey(size_t first, qsizetype member, std::unique_ptr<KeyIndex> &index) {
-        if (m_work)
-            ++m_work->keySteps;
-        const auto end = size_t(member);
-        if (!index && qsizetype(end - first) >= kKeysSearchedInLine) {
-            index = std::make_unique<KeyIndex>(0, KeyHash{this}, KeyEqual{this});
-            for (size_t i = first; i < end; ++i) {
-                if (!m_members[i].repeat)
-                    index->insert(qsizetype(i));
+    const char *skipWhitespace(const char *p) const {
+        while (p < m_source.end() && isWhitespace(*p))
+            ++p;
+        return p;
+    }
+
+    // The token after the containers just read, where simdjson stands now.
+    const char *location() const {
+        const char *at = nullptr;
+        if (m_document->current_location().get(at) != simdjson::SUCCESS)
+            return m_source.end() + 1;
+        return at;
+    }
+
+    QCborValue readValue(od::value &value, int depth, After after) {
+        const std::string_view token = value.raw_json_token();
+        const char *const at = token.data();
+        if (depth > kMaxDepth)
+            fail(QStringLiteral("Nesting too deep"), at);
+        if (at >= m_source.end())
+            fail(QStringLiteral("Unexpected end of input"), at);
+        const char *tokenEnd = at + token.size();
+        const char *last = tokenEnd;
+        while (last > at && isWhitespace(last[-1]))
+            --last;
+        switch (*at) {
+        case '{':
+            return readObject(value, skipWhitespace(at + 1), depth + 1);
+        case '[':
+            return readArray(value, skipWhitespace(at + 1), depth + 1);
+        case '"': {
+            const char *closing = nullptr;
+            const std::optional<QLatin1StringView> ascii = plainAscii(at, closing);
+            QCborValue text = ascii ? QCborValue(*ascii) : QCborValue(readString(at, closing));
+            od::raw_json_string consumed;
+            if (value.get_raw_json_string().get(consumed) != simdjson::SUCCESS)
+                fail(QStringLiteral("Unexpected character"), at);
+            finishScalar(skipWhitespace(closing + 1), tokenEnd, after);
+            return text;
+        }
+        case 't':
+            return QCborValue(readWord(at, last, "true", tokenEnd, after));
+        case 'f':
+            return QCborValue(readWord(at, last, "false", tokenEnd, after));
+        case 'n':
+            readWord(at, last, "null", tokenEnd, after);
+            return QCborValue(nullptr);
+        default:
+            return readNumber(at, last, tokenEnd, after);
+        }
+    }
+
+    // A scalar ends where its token does; anything else is what follows it.
+    void finishScalar(const char *end, const char *tokenEnd, After after) {
+        if (skipWhitespace(end) != tokenEnd)
+            failAfter(end, after);
+        m_next = tokenEnd;
+    }
+
+    // True for "true"; a literal's faults are its own.
+    bool readWord(const char *at, const char *last, const char *word, const char *tokenEnd, After after) {
+        const auto size = qsizetype(std::strlen(word));
+        if (last - at < size || std::memcmp(at, word, size_t(size)) != 0)
+            fail(QStringLiteral("Unexpected character"), at);
+        finishScalar(at + size, tokenEnd, after);
+        return *at == 't';
+    }
+
+    QCborValue readNumber(const char *at, const char *last, const char *tokenEnd, After after) {
+        const lexis::Number number = lexis::readNumber(at, last);
+        switch (number.error) {
+        case lexis::Number::Error::None:
+            break;
+        case lexis::Number::Error::NoDigits:
+            fail(number.end >= m_source.end() ? QStringLiteral("Unexpected end of input")
+                                              : QStringLiteral("Unexpected character"),
+                 number.end);
+        case lexis::Number::Error::NoFractionDigits:
+            fail(QStringLiteral("Missing digits after decimal point"), number.end);
+        case lexis::Number::Error::NoExponentDigits:
+            fail(QStringLiteral("Missing exponent digits"), number.end);
+        }
+        finishScalar(number.end, tokenEnd, after);
+        return number.integral ? QCborValue(number.integer) : QCborValue(number.real);
+    }
+
+    // The string whose opening quote is at `at` when it is plain ASCII without
+    // escapes (most keys are); `closing` is then set to its closing quote.
+    std::optional<QLatin1StringView> plainAscii(const char *at, const char *&closing) const {
+        const char *const start = at + 1;
+        const char *p = start;
+        while (p < m_source.end() && *p != '"' && *p != '\\' && uchar(*p) >= 0x20 && uchar(*p) < 0x80)
+            ++p;
+        if (p >= m_source.end() || *p != '"')
+            return std::nullopt;
+        closing = p;
+        return QLatin1StringView(start, p - start);
+    }
+
+    // The string whose opening quote is at `at`; `closing` is set to its closing quote.
+    QString readString(const char *at, const char *&closing) {
+        const char *const start = at + 1;
+        const char *p = start;
+        while (p < m_source.end() && *p != '"' && *p != '\\' && uchar(*p) >= 0x20)
+            ++p;
+        if (p < m_source.end() && *p == '"') {
+            closing = p;
+            return lexis::textOfUtf8(start, p - start);
+        }
+        m_scratch.clear();
+        const lexis::StringScan scan = lexis::unescape(start, m_source.end(), m_scratch);
+        switch (scan.error) {
+        case lexis::StringError::None:
+            break;
+        case lexis::StringError::Unterminated:
+            fail(QStringLiteral("Unterminated string"), scan.end);
+        case lexis::StringError::ControlCharacter:
+            fail(QStringLiteral("Control character in string"), scan.end);
+        case lexis::StringError::InvalidEscape:
+            fail(QStringLiteral("Invalid escape"), scan.end);
+        case lexis::StringError::InvalidUnicodeEscape:
+            fail(QStringLiteral("Invalid unicode escape"), scan.end);
+        }
+        closing = scan.end;
+        if (scan.surrogateUnits)
+            return lexis::utf16FromWtf8(m_scratch.constData(), m_scratch.size());
+        return lexis::textOfUtf8(m_scratch.constData(), m_scratch.size());
+    }
+
+    QCborValue readArray(od::value &value, const char *first, int depth) {
+        od::array array;
+        if (value.get_array().get(array) != simdjson::SUCCESS)
+            fail(QStringLiteral("Unexpected character"), first);
+        QCborArray list;
+        m_next = first;
+        bool empty = true;
+        for (auto element : array) {
+            od::value item;
+            if (std::move(element).get(item) != simdjson::SUCCESS)
+                failAfter(m_next, After::Element);
+            list.append(readValue(item, depth, After::Element));
+            empty = false;
+        }
+        // Our own bracket closes no list of the text.
+        if ((empty ? first : m_next) >= m_source.end())
+            fail(QStringLiteral("Unexpected end of input"), m_source.end());
+        m_next = location();
+        return list;
+    }
+
+    QCborValue readObject(od::value &value, const char *first, int depth) {
+        od::object object;
+        if (value.get_object().get(object) != simdjson::SUCCESS)
+            fail(QStringLiteral("Unexpected character"), first);
+        // A small object goes straight into its map, whose insert keeps a
+        // repeated key in its first place with its last value. A larger one
+        // collects its members above those of the objects around it.
+        QCborMap small;
+        const size_t base = m_members.size();
+        bool collected = false;
+        std::unique_ptr<QHash<QStringView, qsizetype>> index;
+        m_next = first;
+        bool firstMember = true;
+        for (auto entry : object) {
+            od::field field;
+            if (std::move(entry).get(field) != simdjson::SUCCESS)
+                failMember(firstMember ? first : m_next, !firstMember);
+            firstMember = false;
+            const char *const keyAt = field.key().raw() - 1;
+            const char *closing = nullptr;
+            const std::optional<QLatin1StringView> ascii = plainAscii(keyAt, closing);
+            QString key = ascii ? QString() : readString(keyAt, closing);
+            const char *colon = skipWhitespace(closing + 1);
+            if (colon >= m_source.end() || *colon != ':')
+                fail(QStringLiteral("Expected ':'"), colon);
+            QCborValue element = readValue(field.value(), depth, After::Member);
+            if (!collected) {
+                if (m_work)
+                    m_work->keySteps += 1 + small.size();
+                if (ascii)
+                    small.insert(*ascii, element);
+                else
+                    small.insert(key, element);
+                if (small.size() <= kKeysInsertedInLine)
+                    continue;
+                collected = true;
+                for (auto it = small.cbegin(); it != small.cend(); ++it)
+                    m_members.push_back(Member{it.key().toString(), it.value()});
+                small = QCborMap();
+                continue;
+            }
+            if (ascii)
+                key = *ascii;
+            const qsizetype earlier = findKey(std::span(m_members).subspan(base), index, key);
+            if (earlier >= 0) {
+                // A repeated key keeps the place where it came first and the value it got last.
+                m_members[base + size_t(earlier)].value = std::move(element);
+            } else {
+                m_members.push_back(Member{std::move(key), std::move(element)});
+                if (index)
+                    index->insert(m_members.back().key, qsizetype(m_members.size() - 1 - base));
             }
         }
-        if (index) {
-            const auto found = index->find(member);
-            return found == index->end() ? -1 : *found;
+        m_next = location();
+        if (!collected)
+            return small;
+        QCborMap map = mapOf(std::span(m_members).subspan(base));
+        m_members.resize(base);
+        return map;
+    }
+
+    // Why simdjson refused the member at `at`: after a member, `at` is where
+    // its comma should be.
+    [[noreturn]] void failMember(const char *at, bool afterMember) {
+        if (afterMember) {
+            if (at >= m_source.end() || *at != ',')
+                failAfter(at, After::Member);
+            at = skipWhitespace(at + 1);
         }
-        for (size_t i = first; i < end; ++i) {
-            if (!m_members[i].repeat && sameKey(qsizetype(i), member))
+        if (at >= m_source.end() || *at != '"')
+            fail(QStringLiteral("Expected a text key"), at);
+        // The key is read again, to fail with its own fault or say where its colon is missing.
+        const char *closing = nullptr;
+        readString(at, closing);
+        fail(QStringLiteral("Expected ':'"), skipWhitespace(closing + 1));
+    }
+
+    // The member of `members` with `key`, or -1.
+    qsizetype findKey(std::span<const Member> members, std::unique_ptr<QHash<QStringView, qsizetype>> &index,
+                      const QString &key) {
+        if (m_work)
+            ++m_work->keySteps;
+        if (!index && qsizetype(members.size()) >= kKeysSearchedInLine) {
+            index = std::make_unique<QHash<QStringView, qsizetype>>();
+            index->reserve(qsizetype(members.size()) * 2);
+            for (size_t i = 0; i < members.size(); ++i)
+                index->insert(members[i].key, qsizetype(i));
+        }
+        if (index)
+            return index->value(key, -1);
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (m_work)
+                ++m_work->keySteps;
+            if (members[i].key == key)
                 return qsizetype(i);
         }
         return -1;
     }
 
-    void parseObject(int depth) {
-        ++m_pos; // {
-        m_out.append(char(0xbf));
-        const size_t first = m_members.size();
-        std::unique_ptr<KeyIndex> index;
-        bool repeated = false;
-        skipWhitespace();
-        if (peek() == '}') {
-            ++m_pos;
-            m_out.append(char(0xff));
-            return;
+    // A large object's map. Qt's CBOR decoder appends keys without searching
+    // them, but reads a text that begins with U+FEFF without it, and cannot
+    // hold a lone surrogate: an object whose keys it carries exactly gets them
+    // from it, with null values, and its values are then set in place. One
+    // with such keys is inserted key by key, which searches the map each time.
+    static QCborMap mapOf(std::span<Member> members) {
+        const auto carried = [](const Member &m) {
+            return m.key.isValidUtf16() && !m.key.startsWith(QChar(0xFEFF));
+        };
+        QCborMap map;
+        if (!std::all_of(members.begin(), members.end(), carried)) {
+            for (Member &m : members)
+                map.insert(m.key, std::move(m.value));
+            return map;
         }
-        for (;;) {
-            skipWhitespace();
-            if (peek() != '"')
-                fail(QStringLiteral("Expected a text key"));
-            const qsizetype keyStart = m_out.size();
-            parseString();
-            m_members.push_back(Member{keyStart, m_out.size()});
-            const auto member = qsizetype(m_members.size() - 1);
-            const qsizetype earlier = findKey(first, member, index);
-            if (earlier >= 0) {
-                m_members[size_t(earlier)].lastValue = member;
-                m_members[size_t(member)].repeat = true;
-                repeated = true;
-            } else if (index) {
-                index->insert(member);
-            }
-            skipWhitespace();
-            if (peek() != ':')
-                fail(QStringLiteral("Expected ':'"));
-            ++m_pos;
-            skipWhitespace();
-            parseValue(depth);
-            m_members[size_t(member)].valueEnd = m_out.size();
-            skipWhitespace();
-            if (peek() == ',') {
-                ++m_pos;
-                continue;
-            }
-            if (peek() == '}') {
-                ++m_pos;
-                break;
-            }
-            fail(atEnd() ? QStringLiteral("Unexpected end of input") : QStringLiteral("Expected ',' or '}'"));
+        QByteArray keys;
+        QCborStreamWriter writer(&keys);
+        writer.startMap(quint64(members.size()));
+        for (const Member &m : members) {
+            writer.append(QStringView(m.key));
+            writer.append(nullptr);
         }
-        if (repeated)
-            keepFirstPlaceLastValue(first);
-        m_members.resize(first);
-        m_out.append(char(0xff));
+        writer.endMap();
+        map = QCborValue::fromCbor(keys).toMap();
+        Q_ASSERT(map.size() == qsizetype(members.size()));
+        auto it = map.begin();
+        for (Member &m : members) {
+            it.value() = std::move(m.value);
+            ++it;
+        }
+        return map;
     }
 
-    // A repeated key keeps the place where it came first and the value it
-    // got last: the object's members are written again in that form.
-    void keepFirstPlaceLastValue(size_t first) {
-        const qsizetype start = m_members[first].keyStart;
-        QByteArray members;
-        members.reserve(m_out.size() - start);
-        for (size_t i = first; i < m_members.size(); ++i) {
-            const Member &m = m_members[i];
-            if (m.repeat)
-                continue;
-            const Member &value = m.lastValue >= 0 ? m_members[size_t(m.lastValue)] : m;
-            members.append(m_out.constData() + m.keyStart, m.keyEnd - m.keyStart);
-            members.append(m_out.constData() + value.keyEnd, value.valueEnd - value.keyEnd);
-        }
-        m_out.truncate(start);
-        m_out.append(members);
-    }
-
-    void parseArray(int depth) {
-        ++m_pos; // [
-        m_out.append(char(0x9f));
-        skipWhitespace();
-        if (peek() == ']') {
-            ++m_pos;
-            m_out.append(char(0xff));
-            return;
-        }
-        for (;;) {
-            skipWhitespace();
-            parseValue(depth);
-            skipWhitespace();
-            if (peek() == ',') {
-                ++m_pos;
-                continue;
-            }
-            if (peek() == ']') {
-                ++m_pos;
-                m_out.append(char(0xff));
-                return;
-            }
-            fail(atEnd() ? QStringLiteral("Unexpected end of input") : QStringLiteral("Expected ',' or ']'"));
-        }
-    }
-
-    void parseString() {
-        ++m_pos; // opening quote
-        const char *const start = m_pos;
-        // Most texts hold no escape: they are copied as they stand.
-        const char *p = start;
-        while (p < m_end) {
-            const auto c = uchar(*p);
-            if (c == '"' || c == '\\' || c < 0x20 || c == 0xED)
-                break;
-            ++p;
-        }
-        if (p < m_end && *p == '"') {
-            appendHead(m_out, 3, quint64(p - start));
-            m_out.append(start, p - start);
-            m_pos = p + 1;
-            return;
-        }
-        m_scratch.clear();
-        const lexis::StringScan scan = lexis::unescape(start, m_end, m_scratch);
-        m_pos = scan.end;
-        switch (scan.error) {
-        case lexis::StringError::None:
-            break;
-        case lexis::StringError::Unterminated:
-            fail(QStringLiteral("Unterminated string"));
-        case lexis::StringError::ControlCharacter:
-            fail(QStringLiteral("Control character in string"));
-        case lexis::StringError::InvalidEscape:
-            fail(QStringLiteral("Invalid escape"));
-        case lexis::StringError::InvalidUnicodeEscape:
-            fail(QStringLiteral("Invalid unicode escape"));
-        }
-        ++m_pos; // closing quote
-        if (!scan.surrogateUnits) {
-            appendHead(m_out, 3, quint64(m_scratch.size()));
-            m_out.append(m_scratch);
-            return;
-        }
-        // Surrogates pass through one unit at a time, so a pair joins again
-        // and a lone one stays as it was sent.
-        const QString text = lexis::utf16FromWtf8(m_scratch.constData(), m_scratch.size());
-        if (text.isValidUtf16()) {
-            const QByteArray utf8 = text.toUtf8();
-            appendHead(m_out, 3, quint64(utf8.size()));
-            m_out.append(utf8);
-            return;
-        }
-        appendHead(m_out, 6, kUtf16TextTag);
-        appendHead(m_out, 2, quint64(text.size()) * 2);
-        m_out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        m_utf16Texts = true;
-    }
-
-    void parseNumber() {
-        const lexis::Number number = lexis::readNumber(m_pos, m_end);
-        m_pos = number.end;
-        switch (number.error) {
-        case lexis::Number::Error::None:
-            break;
-        case lexis::Number::Error::NoDigits:
-            fail(atEnd() ? QStringLiteral("Unexpected end of input")
-                         : QStringLiteral("Unexpected character"));
-        case lexis::Number::Error::NoFractionDigits:
-            fail(QStringLiteral("Missing digits after decimal point"));
-        case lexis::Number::Error::NoExponentDigits:
-            fail(QStringLiteral("Missing exponent digits"));
-        }
-        if (!number.integral)
-            appendDouble(m_out, number.real);
-        else if (number.integer >= 0)
-            appendHead(m_out, 0, quint64(number.integer));
-        else
-            appendHead(m_out, 1, ~quint64(number.integer)); // -1 - n
-    }
-
-    const char *m_begin;
-    const char *m_pos;
-    const char *m_end;
+    Source &m_source;
     detail::ParseWork *m_work;
-    QByteArray m_out;
+    od::parser m_parser;
+    od::document *m_document = nullptr;
+    const char *m_next = nullptr; // the token after the value just read
     QByteArray m_scratch;
     std::vector<Member> m_members; // of the objects being read, innermost last
-    bool m_utf16Texts = false;
 };
 
 void writeString(QByteArray &out, const QString &text) {
@@ -592,10 +667,6 @@ QString doubleText(double d) {
     return QString::fromLatin1(out);
 }
 
-QCborValue parseText(const QByteArray &text, detail::ParseWork *work) {
-    return Parser(text, work).document();
-}
-
 } // namespace
 
 namespace detail {
@@ -603,18 +674,23 @@ namespace detail {
 QCborValue parse(const QByteArray &utf8, ParseWork *work) {
     // As QString::fromUtf8 decodes the bytes: invalid sequences read as
     // U+FFFD, a byte order mark at the start is dropped.
-    if (!utf8.isValidUtf8())
-        return parseText(QString::fromUtf8(utf8).toUtf8(), work);
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        return parseText(utf8.sliced(3), work);
-    return parseText(utf8, work);
+    if (!utf8.isValidUtf8()) {
+        Source source(QByteArrayView(QString::fromUtf8(utf8).toUtf8()));
+        return Reader(source, work).document();
+    }
+    Source source(utf8.startsWith("\xEF\xBB\xBF") ? QByteArrayView(utf8).sliced(3) : QByteArrayView(utf8));
+    return Reader(source, work).document();
 }
 
 } // namespace detail
 
 QCborValue parse(QStringView text) {
-    // A text may hold surrogates without their partner: they are kept.
-    return parseText(text.isValidUtf16() ? text.toUtf8() : lexis::wtf8FromUtf16(text), nullptr);
+    if (text.isValidUtf16()) {
+        Source source(QByteArrayView(text.toUtf8()));
+        return Reader(source, nullptr).document();
+    }
+    Source source(text);
+    return Reader(source, nullptr).document();
 }
 
 QCborValue parse(const QByteArray &utf8) {

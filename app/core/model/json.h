@@ -11,15 +11,19 @@
 // order, which the request bodies and cache forms depend on.
 namespace quorvel::app::json {
 
-// Parses exactly one JSON text (RFC 8259). Objects become QCborMap with text
-// keys in the order of the text (a repeated key keeps its first place and its
-// last value), arrays QCborArray. A number written without fraction or
-// exponent that fits 64 bits is an integer, every other number a double.
-// An escaped surrogate without its partner stays in its text as it is.
-// Linear in the size of the text, however many keys an object has.
-// Throws FormatError; its offset counts UTF-16 units.
+// Parses exactly one JSON text (RFC 8259) with simdjson, as the bodies are
+// read (json_body.h). Objects become QCborMap with text keys in the order of
+// the text (a repeated key keeps its first place and its last value), arrays
+// QCborArray. A number written without fraction or exponent that fits 64
+// bits is an integer, every other number a double. Every text stays exactly
+// as written, a U+FEFF at its start included; an escaped surrogate without
+// its partner stays in its text as it is. Linear in the size of the text,
+// however many keys an object has (but for an object of many keys that
+// begin with U+FEFF or hold a lone surrogate, which Qt's map can only take
+// one search at a time). Throws FormatError; its offset counts UTF-16 units.
 QCborValue parse(QStringView text);
-// Invalid UTF-8 sequences read as U+FFFD before parsing.
+// Invalid UTF-8 sequences read as U+FFFD before parsing, and a byte order
+// mark before the text is dropped, as QString::fromUtf8 decodes them.
 QCborValue parse(const QByteArray &utf8);
 
 namespace detail {

@@ -194,7 +194,7 @@ QString TextPool::intern(std::string_view raw, bool escaped) {
 
 QString textOfRaw(std::string_view raw, bool escaped) {
     if (!escaped)
-        return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+        return lexis::textOfUtf8(raw.data(), qsizetype(raw.size()));
     QByteArray decoded;
     decoded.reserve(qsizetype(raw.size()));
     // The bytes were checked: decoding runs to their end without a failure.
@@ -202,7 +202,7 @@ QString textOfRaw(std::string_view raw, bool escaped) {
     Q_ASSERT(scan.error == lexis::StringError::Unterminated && scan.end == raw.data() + raw.size());
     if (scan.surrogateUnits)
         return lexis::utf16FromWtf8(decoded.constData(), decoded.size());
-    return QString::fromUtf8(decoded);
+    return lexis::textOfUtf8(decoded.constData(), decoded.size());
 }
 
 QString textFormOfToken(std::string_view token) {

@@ -1,6 +1,9 @@
 #include "app/core/model/json_lexis.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace quorvel::app::json::lexis {
@@ -280,20 +283,11 @@ QString utf16FromWtf8(const char *p, qsizetype size) {
     return text;
 }
 
-QByteArray wtf8FromUtf16(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size() * 3);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            appendCodePoint(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
-            ++i;
-        } else {
-            appendCodePoint(out, c);
-        }
-    }
-    return out;
+QString textOfUtf8(const char *p, qsizetype size) {
+    if (size < 3 || std::memcmp(p, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(p, size);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(p, size));
 }
 
 qsizetype utf16Length(const char *p, const char *end) {

@@ -5,14 +5,15 @@
 #include <QStringView>
 #include <QtGlobal>
 
-// The lexical rules of JSON text, shared by the general parser (json.h) and
-// the reading straight from body bytes (json_body.h), so that both accept
-// the same numbers and strings and read them to the same values.
+// The lexical rules of JSON text that simdjson 3.0 does not keep as the
+// readers must (numbers beyond the double range read as infinity or zero, an
+// escaped surrogate without its partner kept): the value tree (json.h) and
+// the reading straight from body bytes (json_body.h) both decode their
+// numbers and strings here, so that they read them to the same values.
 //
-// Text is UTF-8. Where a QString holds a surrogate without its partner (a
-// "\ud800" escape, or such a QString handed to the parser), the bytes carry
-// it as a 3-byte unit of its own (the WTF-8 form); valid UTF-8 never holds
-// such a unit, so the two cannot be confused.
+// Text is UTF-8. Where an escape decodes to a surrogate without its partner,
+// the decoded bytes carry it as a 3-byte unit of its own (the WTF-8 form);
+// valid UTF-8 never holds such a unit, so the two cannot be confused.
 namespace quorvel::app::json::lexis {
 
 inline bool isWhitespace(char c) {
@@ -59,11 +60,11 @@ struct StringScan {
 // character; any other escaped surrogate is written as a unit of its own.
 StringScan unescape(const char *p, const char *end, QByteArray &out);
 
+// The decoded text of valid UTF-8, every character kept: QString::fromUtf8
+// (and Qt's CBOR decoder with it) drops a U+FEFF at the start of a text.
+QString textOfUtf8(const char *p, qsizetype size);
 // The decoded text of bytes that may hold surrogate units of their own.
 QString utf16FromWtf8(const char *p, qsizetype size);
-// The bytes of a text that may hold unpaired surrogates (QString::toUtf8
-// would replace them).
-QByteArray wtf8FromUtf16(QStringView text);
 
 // How many UTF-16 units the (WTF-)UTF-8 bytes decode to: the offsets of
 // FormatError count those, as the text a caller holds does.

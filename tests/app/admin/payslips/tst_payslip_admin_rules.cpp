@@ -1,7 +1,9 @@
 #include "app/admin/payslips/payslip_admin_rules.h"
+#include "app/core/platform/private_downloads.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace quorvel::app;
@@ -54,6 +56,7 @@ QStringList ids(const QList<Payslip> &list) {
 class TestPayslipAdminRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void employeeNames() {
         const AccountsById known = accounts();
         QCOMPARE(payslipEmployeeName(QStringLiteral("b2"), known), QStringLiteral("Ben Öztürk"));
@@ -156,7 +159,7 @@ private Q_SLOTS:
             const QFileInfo info(path);
             QVERIFY(info.isDir());
             QVERIFY(info.fileName().startsWith(QStringLiteral("payslip_")));
-            QCOMPARE(info.absolutePath(), QDir::temp().absolutePath());
+            QCOMPARE(info.absolutePath(), PrivateDownloads::folder());
             QCOMPARE(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QDir(path).removeRecursively();

@@ -9,9 +9,11 @@
 #include "app/admin/payslips/payslip_admin_state.h"
 #include "app/admin/payslips/payslip_table_model.h"
 #include "app/core/api/api_service.h"
+#include "app/core/platform/private_downloads.h"
 #include "devserver/dev_data.h"
 #include "tests/support/await.h"
 #include "tests/support/double_click.h"
+#include "tests/support/own_user_folders.h"
 #include "tests/support/self_service_harness.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void withTheFlagSetNoNoticeAndTwoTapsOneDownload();
     void missingUrlSaysSoAndTheButtonReturns();
     void failedTransferNeverShowsTheSignature();
+    void signOutLeavesNothingOfAnOpenedPayslip();
     void summaryValueShrinksInsteadOfBeingCut();
 
 private:
@@ -74,9 +77,13 @@ private:
 
     std::unique_ptr<test::SelfServiceHarness> m_h;
     QStringList m_folders; // made by the downloads, removed afterwards
+    std::unique_ptr<test::OwnUserFolders> m_own;
 };
 
 void TestPayslipAdminScreen::init() {
+    m_own = std::make_unique<test::OwnUserFolders>();
+    QVERIFY(m_own->isValid());
+    QVERIFY(PrivateDownloads::folder().startsWith(m_own->cachePath() + u'/'));
     m_h = std::make_unique<test::SelfServiceHarness>(QSize(1280, 900));
     m_h->backend.signInAs(QString::fromLatin1(devserver::seed::kCompanyAdminId));
     test::await(m_h->backend.api.fetchMe());
@@ -87,6 +94,7 @@ void TestPayslipAdminScreen::cleanup() {
     m_h.reset();
     for (const QString &folder : std::as_const(m_folders))
         QDir(folder).removeRecursively();
+    m_own.reset();
 }
 
 PayslipAdminScreen *TestPayslipAdminScreen::openPage(PayslipServices services) {
@@ -246,7 +254,7 @@ void TestPayslipAdminScreen::understoodNoticeStoresTheFlagAndOpensAnOwnerOnlyCop
     m_folders.append(folder.absoluteFilePath());
     QCOMPARE(file.fileName(), payslipPdfName(payslip.date));
     QVERIFY(folder.fileName().startsWith(QStringLiteral("payslip_")));
-    QCOMPARE(folder.absolutePath(), QDir::temp().absolutePath());
+    QCOMPARE(folder.absolutePath(), PrivateDownloads::folder());
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(folder.permissions() & others, QFile::Permissions());
@@ -339,6 +347,36 @@ void TestPayslipAdminScreen::failedTransferNeverShowsTheSignature() {
     }
     QVERIFY(sawStorage);
     QTRY_VERIFY(!page->state()->downloadingId());
+}
+
+void TestPayslipAdminScreen::signOutLeavesNothingOfAnOpenedPayslip() {
+    m_h->backend.secureStorage.values.insert(QString::fromLatin1(kSkipKey), QStringLiteral("true"));
+    PayslipAdminScreen *page = openPage();
+    QTRY_VERIFY(page->state()->skipConfidential());
+    pressOpen(page, 0);
+    QTRY_COMPARE(m_h->urlLauncher.launched.size(), 1);
+    QTRY_VERIFY(!page->state()->downloadingId());
+    pressOpen(page, 1);
+    QTRY_COMPARE(m_h->urlLauncher.launched.size(), 2);
+    QTRY_VERIFY(!page->state()->downloadingId());
+    QStringList paths;
+    for (const QString &url : std::as_const(m_h->urlLauncher.launched))
+        paths.append(QUrl(url).toLocalFile());
+    for (const QString &path : std::as_const(paths))
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    // Nothing went to the shared temporary folder.
+    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+
+    const QString downloads = PrivateDownloads::folder();
+    m_h->backend.api.logout();
+    for (const QString &path : std::as_const(paths)) {
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QVERIFY2(!QFileInfo::exists(QFileInfo(path).absolutePath()), qPrintable(path));
+    }
+    QVERIFY(!QFileInfo::exists(downloads));
+    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 void TestPayslipAdminScreen::summaryValueShrinksInsteadOfBeingCut() {

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void pickerFallsBackToThePanel();
     void pickedDateIsLocalMidnightAndCancelKeepsIt();
     void uploadsInThreeStepsAndTheListReloads();
+    void emptyOrForeignFileIsRefusedBeforeTheRecord_data();
+    void emptyOrForeignFileIsRefusedBeforeTheRecord();
     void failedTransferKeepsTheValuesAndARetryMakesNoSecondRecord();
 
 private:
@@ -289,6 +291,62 @@ void TestPayslipUploadDialog::uploadsInThreeStepsAndTheListReloads() {
     // The reloaded list holds it.
     QVERIFY(std::any_of(page->state()->payslips().cbegin(), page->state()->payslips().cend(),
                         [&record](const Payslip &p) { return p.id == record.id; }));
+}
+
+void TestPayslipUploadDialog::emptyOrForeignFileIsRefusedBeforeTheRecord_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("empty") << QStringLiteral("leer.pdf") << QByteArray()
+                           << QStringLiteral("Die gewählte Datei ist leer.");
+    QTest::newRow("a program renamed")
+        << QStringLiteral("setup.pdf") << QByteArrayLiteral("MZ\x90\x00\x03\x00\x00\x00\x04")
+        << QStringLiteral("Die gewählte Datei ist keine PDF-Datei.");
+}
+
+void TestPayslipUploadDialog::emptyOrForeignFileIsRefusedBeforeTheRecord() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    PayslipAdminScreen *page = openPage();
+    const int before = int(m_h->backend.server.data().business().payslips.size());
+    PayslipUploadDialog *dialog = openDialog(page);
+    QVERIFY(dialog);
+    dialog->employeeField()->setCurrentIndex(0);
+    QTest::keyClicks(dialog->amountField(), QStringLiteral("100"));
+    m_choosers->picker.answer = Answer::File;
+    m_choosers->picker.path = path;
+    test::await(dialog->choosePayslipPdf());
+    QCOMPARE(dialog->pdfField()->text(), name);
+
+    dialog->saveButton()->click();
+    QLabel *pdfError = errorLabel(dialog, "payslipPdfError");
+    QTRY_VERIFY(pdfError->isVisible());
+    QCOMPARE(pdfError->text(), refusal);
+    QVERIFY(!dialog->isBusy());
+    QVERIFY(dialog->saveButton()->isEnabled() && dialog->employeeField()->isEnabled());
+    QVERIFY(!dialog->createdId());
+    QCOMPARE(m_h->overlayCount(), 1);
+    QTest::qWait(50); // only shows that nothing follows
+    QCOMPARE(requestsTo("POST", QStringLiteral("/payslip/admin")).size(), 0);
+    QCOMPARE(requestsTo("PUT", QStringLiteral("/storage/")).size(), 0);
+    QCOMPARE(int(m_h->backend.server.data().business().payslips.size()), before);
+    QVERIFY(m_h->snackBars().isEmpty());
+
+    // The same file, now a PDF, goes out, and the error goes with the save.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(kPdfBytes);
+    file.close();
+    dialog->saveButton()->click();
+    QVERIFY(!pdfError->isVisible());
+    QTRY_COMPARE(m_h->overlayCount(), 0);
+    QCOMPARE(requests("POST", QStringLiteral("/payslip/admin")), 1);
+    QCOMPARE(requestsTo("PUT", QStringLiteral("/storage/")).first().body, kPdfBytes);
 }
 
 void TestPayslipUploadDialog::failedTransferKeepsTheValuesAndARetryMakesNoSecondRecord() {

@@ -54,6 +54,25 @@ private Q_SLOTS:
         QCOMPARE(normalisedAmountText(QStringLiteral(" 12,5\t")), QStringLiteral("12.5"));
     }
 
+    void onlyAPdfWithContentIsSent_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        const QString empty = QStringLiteral("Die gewählte Datei ist leer.");
+        const QString other = QStringLiteral("Die gewählte Datei ist keine PDF-Datei.");
+        QTest::newRow("empty") << QByteArray() << empty;
+        QTest::newRow("a program renamed") << QByteArrayLiteral("MZ\x90\x00\x03") << other;
+        QTest::newRow("the mark without its dash") << QByteArrayLiteral("%PDF") << other;
+        QTest::newRow("the mark not at the start") << QByteArrayLiteral(" %PDF-1.7") << other;
+        QTest::newRow("lower case") << QByteArrayLiteral("%pdf-1.7") << other;
+        QTest::newRow("the mark alone") << QByteArrayLiteral("%PDF-") << QString();
+        QTest::newRow("a PDF") << QByteArrayLiteral("%PDF-1.4\n%%EOF\n") << QString();
+    }
+    void onlyAPdfWithContentIsSent() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QCOMPARE(payslipPdfRefusal(bytes).value_or(QString()), refusal);
+    }
+
     void suffixOfTheChosenFile_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("suffix");

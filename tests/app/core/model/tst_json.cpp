@@ -68,6 +68,20 @@ private Q_SLOTS:
                                                                        QStringLiteral("😀")}}});
         QTest::newRow("byte order mark dropped")
             << QByteArray("\xEF\xBB\xBF[1]") << QCborValue(QCborArray{1});
+        // Only the one before the value: every U+FEFF inside a text stays.
+        const QString bom(QChar(0xFEFF));
+        QTest::newRow("escaped U+FEFF at a text's start stays")
+            << QByteArray(R"({"note":"\ufeffabc"})")
+            << QCborValue(QCborMap{{QStringLiteral("note"), QString(bom + u"abc")}});
+        QTest::newRow("written U+FEFF at a text's start stays")
+            << QByteArray("[\"\xEF\xBB\xBF\xEF\xBB\xBFx\"]")
+            << QCborValue(QCborArray{QString(bom + bom + u'x')});
+        QTest::newRow("a key with U+FEFF is another key")
+            << QByteArray(R"({"\ufeffid":"x","id":"y"})")
+            << QCborValue(QCborMap{{QString(bom + u"id"), QStringLiteral("x")},
+                                   {QStringLiteral("id"), QStringLiteral("y")}});
+        QTest::newRow("a key of two U+FEFF") << QByteArray::fromHex("5b7b22efbbbfefbbbf223a317d5d")
+                                             << QCborValue(QCborArray{QCborMap{{QString(bom + bom), 1}}});
     }
 
     void parseValues() {
@@ -194,6 +208,37 @@ private Q_SLOTS:
         QVERIFY2(ratio > 6 && ratio < 10, qPrintable(QString::number(ratio)));
     }
 
+    // Objects of more keys than a map is searched for are built another way:
+    // they keep every key exactly, their order and the repeated-key rule too.
+    void largeObjectsKeepEveryKey_data() {
+        QTest::addColumn<QString>("special");
+        QTest::newRow("plain keys") << QStringLiteral("k20");
+        QTest::newRow("a key that begins with U+FEFF") << QString(QChar(0xFEFF) + QStringLiteral("k1"));
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD800));
+        QTest::newRow("non-ASCII") << QStringLiteral("Grüße");
+    }
+
+    void largeObjectsKeepEveryKey() {
+        QFETCH(QString, special);
+        QCborMap written;
+        QStringList keys;
+        for (int i = 0; i < 40; ++i) {
+            const QString key = i == 20 ? special : QString(u'k' + QString::number(i));
+            keys.append(key);
+            written.insert(key, QString(QChar(0xFEFF) + QString::number(i)));
+        }
+        // "k5" again at the end: its first place, its last value.
+        const QByteArray text = json::write(written).chopped(1) + R"(,"k5":{"last":true}})";
+        const QCborMap map = json::parse(text).toMap();
+        QStringList read;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            read.append(it.key().toString());
+        QCOMPARE(read, keys);
+        QCOMPARE(map.value(special).toString(), QString(QChar(0xFEFF)) + u"20");
+        QCOMPARE(map.value(QStringLiteral("k5")), QCborValue(QCborMap{{QStringLiteral("last"), true}}));
+        QCOMPARE(map.value(QStringLiteral("k39")).toString(), QString(QChar(0xFEFF)) + u"39");
+    }
+
     void objectsKeepTheirOrder() {
         const QCborMap map = json::parse(QByteArray(R"({"zeta":1,"alpha":2,"mid":3})")).toMap();
         QStringList keys;
@@ -220,6 +265,10 @@ private Q_SLOTS:
             << QCborValue(QStringLiteral("a\nb\tc\x01")) << QByteArray("\"a\\nb\\tc\\u0001\"");
         QTest::newRow("non-ASCII as UTF-8")
             << QCborValue(QStringLiteral("Grüße 😀")) << QByteArray("\"Grüße 😀\"");
+        QTest::newRow("U+FEFF at the start of a key and a text")
+            << QCborValue(QCborMap{{QString(QChar(0xFEFF) + QStringLiteral("id")), QString(QChar(0xFEFF))},
+                                   {QStringLiteral("id"), QStringLiteral("y")}})
+            << QByteArray("{\"\xEF\xBB\xBFid\":\"\xEF\xBB\xBF\",\"id\":\"y\"}");
         QTest::newRow("lone surrogate escaped")
             << QCborValue(QString(QChar(0xd800))) << QByteArray("\"\\ud800\"");
         QTest::newRow("slash unescaped") << QCborValue(QStringLiteral("a/b")) << QByteArray(R"("a/b")");

@@ -63,6 +63,9 @@ private Q_SLOTS:
         QTest::newRow("escapes in texts and keys")
             << QByteArray("[{\"\\u0069d\":\"\\u00e4\\n\\\"\",\"t\\u0061gs\":[\"x\",2,true,null,-1.5e1]}]")
             << QStringList{u"id=ä\n\" tags=x,2,true,null,-15.0"_s};
+        QTest::newRow("U+FEFF at a text's start stays")
+            << QByteArray("[{\"id\":\"\\ufeffa\",\"tags\":[\"\xEF\xBB\xBF\xEF\xBB\xBF\"]}]")
+            << QStringList{QString(u"id=\uFEFFa tags=\uFEFF\uFEFF"_s)};
         QTest::newRow("a map read with its keys")
             << QByteArray(R"([{"inner":{"x":[],"y":1}},{"inner":{"x":{}},"inner":"no map"}])")
             << QStringList{u"x=List"_s, QString()};

@@ -524,6 +524,24 @@ private Q_SLOTS:
         QCOMPARE(queuedServiceEntryFromJson(store.stored().at(0)).serial, std::optional(QString()));
     }
 
+    // Through the store and every append, which reads the queue and writes it
+    // again: a text that begins with U+FEFF keeps it.
+    void entryTextsStayAsWritten() {
+        Store store;
+        const QString bom(QChar(0xFEFF));
+        QueuedServiceEntry e;
+        e.taskId = QString(bom + u"123-4567890/12");
+        e.type = QStringLiteral("SERVICE_INSTALL");
+        e.serial = bom;
+        e.note = QString(bom + bom + u"abc");
+        const QDateTime attempt(QDate(2025, 3, 4), QTime(9, 5), Qt::LocalTime);
+        await(store.queue.enqueueServiceEntry(kAccount, syncQueueEntry(e, attempt)));
+        store.fill(2);
+        const QList<QCborMap> entries = await(store.queue.loadSyncQueue(kAccount)).entries;
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(queuedServiceEntryFromJson(entries.at(0)), e);
+    }
+
     void eachSentEntryLeavesTheStoreAtOnce() {
         Store store;
         store.fill(3);

@@ -13,6 +13,7 @@
 #include "devserver/sample_data.h"
 #include "tests/support/await.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/own_user_folders.h"
 #include "tests/support/self_service_harness.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/theme_controller.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -110,23 +110,16 @@ private:
     void tapAndSettle(PayslipScreen *screen, const QString &id);
 
     std::unique_ptr<SelfServiceHarness> m_h;
-    std::unique_ptr<QTemporaryDir> m_tmp;
-    QByteArray m_oldTmp;
+    // The shared temporary folder and the user's cache location: the test's own here.
+    std::unique_ptr<test::OwnUserFolders> m_own;
     int m_opened = 0;
     int m_closed = 0;
-    QByteArray m_oldCache;
 };
 
 void TestPayslipScreen::init() {
-    m_tmp = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_tmp->isValid());
-    m_oldTmp = qgetenv("TMPDIR");
-    m_oldCache = qgetenv("XDG_CACHE_HOME");
-    // The shared temporary folder and the user's cache location: the test's own here.
-    qputenv("TMPDIR", QFile::encodeName(m_tmp->path() + u"/tmp"_s));
-    QVERIFY(QDir().mkpath(m_tmp->path() + u"/tmp"_s));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_tmp->path() + u"/cache"_s));
-    QVERIFY(app::PrivateDownloads::folder().startsWith(m_tmp->path() + u"/cache/"_s));
+    m_own = std::make_unique<test::OwnUserFolders>();
+    QVERIFY(m_own->isValid());
+    QVERIFY(app::PrivateDownloads::folder().startsWith(m_own->cachePath() + u'/'));
     m_h = std::make_unique<SelfServiceHarness>();
     m_opened = m_closed = 0;
     auto *overlays = m_h->navigator()->overlays();
@@ -136,9 +129,7 @@ void TestPayslipScreen::init() {
 
 void TestPayslipScreen::cleanup() {
     m_h.reset();
-    qputenv("TMPDIR", m_oldTmp);
-    qputenv("XDG_CACHE_HOME", m_oldCache);
-    m_tmp.reset();
+    m_own.reset();
 }
 
 PayslipScreen *TestPayslipScreen::openScreen() {
@@ -340,9 +331,9 @@ void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory() {
     // Nothing else: no staging file, nothing above the directory, nothing in
     // the shared temporary folder.
     QCOMPARE(downloads.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{written});
-    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(m_own->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(
-        QDir(m_tmp->path() + u"/tmp"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QDir(m_own->path() + u"/tmp"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
     const QFileDevice::Permissions folderMode = QFile::permissions(downloads.absolutePath());
     QCOMPARE(folderMode & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner),
@@ -363,7 +354,7 @@ void TestPayslipScreen::downloadLandsInsideTheDownloadDirectory() {
 void TestPayslipScreen::plantedLinkIsReplacedNotFollowed() {
     devserver::DevPayslip *payslip = devPayslip(*m_h, kCurrentId);
     payslip->fileName = u"Lohn.pdf"_s;
-    const QString victim = m_tmp->path() + u"/victim.txt"_s;
+    const QString victim = m_own->path() + u"/victim.txt"_s;
     {
         QFile file(victim);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -455,7 +446,7 @@ void TestPayslipScreen::failedOpenShowsItsMessageAndClosesTheProgressOnce() {
     QCOMPARE(log.anyContains(u"Payslip open error: "_s), logged);
     QVERIFY(!log.anyContains(u"signature="_s));
     QCOMPARE(
-        QDir(m_tmp->path() + u"/downloads"_s).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+        QDir(m_own->path() + u"/downloads"_s).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
 }
 
