@@ -88,10 +88,11 @@ private:
     qint64 m_longestNs = 0;
 };
 
-// Lays out and paints what a step changed, as the next frame would.
+// Lays out and paints what a step changed, as the next frame would: the
+// delayed layouts and the update request run from the event loop.
 inline void finishFrame(QWidget *window) {
     settle();
-    window->repaint();
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
 }
 
 struct PlainTableFigures {

@@ -102,6 +102,7 @@ private slots:
     void statusChips();
     void resetReturnsToTheCurrentMonth();
     void groupsFollowTheRule();
+    void typingMatchesWithinOneText();
     void catalogueNames();
     void unreadableCopyIsFetchedAgain();
     void failedLoadKeepsWhatWasShown();
@@ -208,6 +209,44 @@ void TstServiceAdminState::resetReturnsToTheCurrentMonth() {
     QCOMPARE(state.filters().status, std::nullopt);
     QCOMPARE(state.monthStart(), localTime(2025, 2, 1, 0));
     QCOMPARE(filteredIds(state), (QStringList{u"feb"_qs}));
+}
+
+void TstServiceAdminState::typingMatchesWithinOneText() {
+    // Typed letter by letter, erased and typed again: each query keeps what a
+    // fresh pass over the month keeps. The index holds the texts side by
+    // side, so a match across two of them must count for none.
+    FakeBackend backend;
+    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs)};
+    for (int i = 0; i < 12; ++i) {
+        ServiceEntry entry = serviceEntry(QString::number(i), i % 3 ? u"a"_qs : u"gone"_qs,
+                                          localTime(2025, 1, 2 + i % 4, 8 + i % 3));
+        entry.serial = i % 2 ? u"SN-Ab"_qs + QString::number(i) : u"-"_qs;
+        backend.entries.append(entry);
+    }
+    backend.entries.append(serviceEntry(u"dec"_qs, u"a"_qs, localTime(2024, 12, 31)));
+    ServiceAdminState state(backend.services(), []() { return kNow; });
+    state.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), kWait);
+    const auto expected = [&](const QString &query) {
+        QStringList ids;
+        for (const ServiceEntry &entry : std::as_const(backend.entries)) {
+            const QString owner = entry.accountId == u"a" ? u"max muster"_qs : u"system"_qs;
+            if (entry.id != u"dec" && (owner.contains(query) || entry.taskId.toLower().contains(query) ||
+                                       entry.serial.toLower().contains(query)))
+                ids.append(entry.id);
+        }
+        return ids;
+    };
+    const QStringList typed{u"s"_qs,   u"sn"_qs,    u"sn-"_qs, u"sn-ab1"_qs, u"sn-"_qs, u"t"_qs,
+                            u"t-1"_qs, u"t-1sn"_qs, u"1s"_qs,  u"-"_qs,      u"ys"_qs,  u"ab"_qs,
+                            u"b5t"_qs, u"-a"_qs,    u"M"_qs,   u"x m"_qs,    QString()};
+    for (const QString &query : typed) {
+        state.setSearch(query);
+        QCOMPARE(filteredIds(state), expected(query.toLower()));
+    }
+    state.tapStatusChip(u"APPROVED"_qs);
+    state.setSearch(u"s"_qs);
+    QVERIFY(filteredIds(state).isEmpty());
 }
 
 void TstServiceAdminState::groupsFollowTheRule() {
