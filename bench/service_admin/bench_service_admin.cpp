@@ -142,14 +142,11 @@ int main(int argc, char *argv[]) {
     bench::finishFrame(&page);
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
     const double longestGap = gaps.stopMs();
-    const qint64 pageBytes = bench::heapInUse() - heapBeforePage;
     out << "entries: " << all.size() << ", technicians: " << accounts.size()
         << ", in the month: " << page.state()->filteredCount() << ", cards: " << page.model()->rowCount()
         << Qt::endl;
     out << "first load, records in memory -> first painted page: " << QString::number(loadMs, 'f', 1)
         << " ms; longest loop gap " << QString::number(longestGap, 'f', 1) << " ms" << Qt::endl;
-    out << "records: " << recordBytes / (1024 * 1024)
-        << " MiB, added by the loaded page: " << pageBytes / (1024 * 1024) << " MiB" << Qt::endl;
 
     // The anchor: one pass that only copies the month's entries.
     const qint64 start = page.state()->filters().monthStart;
@@ -223,6 +220,11 @@ int main(int argc, char *argv[]) {
         },
         []() {});
 
+    // The page as it stands after use: all months filed, widths remembered.
+    bench::settle();
+    const qint64 pageBytes = bench::heapInUse() - heapBeforePage;
+    out << "records: " << recordBytes / (1024 * 1024)
+        << " MiB, added by the loaded page: " << pageBytes / (1024 * 1024) << " MiB" << Qt::endl;
     report(out, "keystroke \"e\" (400,000 entries, month of ~35,000) to the repainted page", keystroke,
            kTargetMs);
     report(out, "keystroke \"e\" -> \"el\" to the repainted page", extending, kTargetMs);

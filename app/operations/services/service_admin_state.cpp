@@ -142,9 +142,12 @@ QCoro::Task<> ServiceAdminState::loadServiceTypeNames() {
 
 namespace {
 
+// A load of more entries builds the keys of the shown month first.
+constexpr qsizetype kMonthFirstAbove = 50'000;
+
 // Both lists are fetched side by side; a failure is logged whatever load it
 // belongs to, and the index is built on the thread pool from the values.
-QCoro::Task<ServiceIndex> fetchServiceIndex(ServiceAdminServices services) {
+QCoro::Task<ServiceIndex> fetchServiceIndex(ServiceAdminServices services, ServiceIndexSpan month) {
     QCoro::Task<QList<ServiceEntry>> entriesCall = services.fetchServices();
     QCoro::Task<QList<Account>> accountsCall = services.fetchAccounts();
     QList<ServiceEntry> entries;
@@ -162,8 +165,10 @@ QCoro::Task<ServiceIndex> fetchServiceIndex(ServiceAdminServices services) {
             throw;
         }
     }
+    const std::optional<ServiceIndexSpan> only =
+        entries.size() > kMonthFirstAbove ? std::optional(month) : std::nullopt;
     QFuture<ServiceIndex> building =
-        QtConcurrent::run(&buildServiceIndex, std::move(entries), std::move(accounts));
+        QtConcurrent::run(&buildServiceIndex, std::move(entries), accountsById(accounts), only);
     ServiceIndex index = co_await building;
     co_return index;
 }
@@ -189,22 +194,29 @@ private:
 
 } // namespace
 
-ServiceIndex buildServiceIndex(QList<ServiceEntry> entries, QList<Account> accounts) {
+ServiceIndex buildServiceIndex(QList<ServiceEntry> entries, AccountsById accounts,
+                               std::optional<ServiceIndexSpan> only) {
     ServiceIndex index;
     index.entries = std::move(entries);
-    index.accounts = accountsById(accounts);
+    index.accounts = std::move(accounts);
+    index.covers = only;
     const QList<ServiceEntry> &all = index.entries;
     // Keys made in the list's order, then placed newest first through a
     // sort of (instant, position) pairs, which moves far less than keys.
-    std::vector<ServiceIndex::Key> made(std::size_t(all.size()));
-    std::vector<std::pair<qint64, qint32>> order(std::size_t(all.size()));
+    std::vector<ServiceIndex::Key> made;
+    std::vector<std::pair<qint64, qint32>> order;
+    made.reserve(std::size_t(all.size()));
+    order.reserve(std::size_t(all.size()));
     SharedTextMemo<qint32> technicians;
     SharedTextMemo<ServiceStatusKey> statuses;
     qsizetype textLength = 0;
     for (qint32 i = 0; i < qint32(all.size()); ++i) {
         const ServiceEntry &entry = all.at(i);
-        ServiceIndex::Key &key = made[std::size_t(i)];
-        key.created = entry.created.toMSecsSinceEpoch();
+        const qint64 created = entry.created.toMSecsSinceEpoch();
+        if (only && (created < only->from || created > only->to))
+            continue;
+        ServiceIndex::Key &key = made.emplace_back();
+        key.created = created;
         key.entry = i;
         key.technician = technicians.value(entry.accountId, [&index](const QString &id) {
             const auto account = index.accounts.constFind(id);
@@ -218,7 +230,7 @@ ServiceIndex buildServiceIndex(QList<ServiceEntry> entries, QList<Account> accou
             statuses.value(entry.status, [](const QString &status) { return serviceStatusKey(status); });
         key.hasAmount = entry.amount.has_value();
         key.amount = entry.amount.value_or(0);
-        order[std::size_t(i)] = {key.created, i};
+        order.emplace_back(key.created, qint32(made.size() - 1));
         textLength += entry.taskId.size() + entry.serial.size();
     }
     std::sort(order.begin(), order.end(),
@@ -299,7 +311,9 @@ QCoro::Task<std::optional<ServiceIndex>> ServiceAdminState::fetchIndex() {
     co_await std::move(names);
     if (!self)
         co_return std::nullopt;
-    QCoro::Task<ServiceIndex> indexing = fetchServiceIndex(std::move(services));
+    // The month shown when the entries arrive; a later choice finds its keys itself.
+    const ServiceIndexSpan month{m_filters.monthStart, m_filters.monthEnd};
+    QCoro::Task<ServiceIndex> indexing = fetchServiceIndex(std::move(services), month);
     std::optional<ServiceIndex> index = co_await std::move(indexing);
     co_return index;
 }
@@ -318,7 +332,31 @@ QCoro::Task<> ServiceAdminState::loadServiceAdminData() {
 void ServiceAdminState::applyLoaded(ServiceIndex index) {
     m_index = std::move(index);
     m_applied.reset();
+    const quint64 serial = ++m_indexSerial;
     applyServiceFilters();
+    if (m_index.covers)
+        QCoro::Task<> completing = completeIndex(serial);
+}
+
+QCoro::Task<> ServiceAdminState::completeIndex(quint64 serial) {
+    const QPointer<ServiceAdminState> self = this;
+    try {
+        QFuture<ServiceIndex> building = QtConcurrent::run(
+            &buildServiceIndex, m_index.entries, m_index.accounts, std::optional<ServiceIndexSpan>());
+        ServiceIndex all = co_await building;
+        // A newer load brings its own keys.
+        if (!self || serial != m_indexSerial)
+            co_return;
+        m_index = std::move(all);
+        // The same entries pass as before, now as keys of every month: the
+        // cards name entries, so they and the page stay as they are.
+        if (m_applied)
+            m_passing = passingKeys(*m_applied, nullptr);
+    } catch (const std::exception &error) {
+        // The month's keys stay; a later month finds its own.
+        qCWarning(lcServiceAdmin).noquote()
+            << QString(QStringLiteral("Index unvollständig: ") + QString::fromLocal8Bit(error.what()));
+    }
 }
 
 void ServiceAdminState::applyServiceFilters() {
@@ -328,6 +366,29 @@ void ServiceAdminState::applyServiceFilters() {
     now.status = m_filters.status ? std::optional(serviceStatusKey(*m_filters.status)) : std::nullopt;
     now.monthStart = m_filters.monthStart;
     now.monthEnd = m_filters.monthEnd;
+    // Until the keys of all months are there, another month makes its own.
+    const std::optional<ServiceIndexSpan> &covers = m_index.covers;
+    if (covers && (now.monthStart < covers->from || now.monthEnd > covers->to)) {
+        m_index = buildServiceIndex(m_index.entries, m_index.accounts,
+                                    ServiceIndexSpan{now.monthStart, now.monthEnd});
+        m_applied.reset();
+    }
+    // Whatever matches an extended query matched the previous one.
+    const bool narrowing = m_applied && m_applied->status == now.status &&
+                           m_applied->monthStart == now.monthStart && m_applied->monthEnd == now.monthEnd &&
+                           now.query.contains(m_applied->query);
+    std::vector<qint32> passing = passingKeys(now, narrowing ? &m_passing : nullptr);
+    m_passing = std::move(passing);
+    m_applied = std::move(now);
+    m_filteredBuilt = false;
+    m_groupsBuilt = false;
+    buildCards();
+    ++m_generation;
+    Q_EMIT changed();
+}
+
+std::vector<qint32> ServiceAdminState::passingKeys(const Applied &now,
+                                                   const std::vector<qint32> *previous) const {
     const QStringView query(now.query);
     const bool searching = !query.isEmpty();
     const std::vector<ServiceIndex::Key> &keys = m_index.keys;
@@ -356,13 +417,10 @@ void ServiceAdminState::applyServiceFilters() {
     };
 
     std::vector<qint32> passing;
-    // Whatever matches an extended query matched the previous one.
-    const bool narrowing = m_applied && m_applied->status == now.status &&
-                           m_applied->monthStart == now.monthStart && m_applied->monthEnd == now.monthEnd &&
-                           now.query.contains(m_applied->query);
-    if (narrowing) {
-        passing.reserve(m_passing.size());
-        for (const qint32 k : m_passing) {
+    if (previous) {
+        // The previous matches, of the same month and status.
+        passing.reserve(previous->size());
+        for (const qint32 k : *previous) {
             if (passes(k))
                 passing.push_back(k);
         }
@@ -373,13 +431,7 @@ void ServiceAdminState::applyServiceFilters() {
                 passing.push_back(qint32(k));
         }
     }
-    m_passing = std::move(passing);
-    m_applied = std::move(now);
-    m_filteredBuilt = false;
-    m_groupsBuilt = false;
-    buildCards();
-    ++m_generation;
-    Q_EMIT changed();
+    return passing;
 }
 
 const QList<ServiceEntry> &ServiceAdminState::filtered() const {

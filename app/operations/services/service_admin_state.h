@@ -28,6 +28,10 @@ struct ServiceCatalogNames {
 // and the accounts joined to them, and one key per entry (instant, status,
 // amount, technician, lower-cased task id and serial in one text), newest
 // first, so a month is one run of the keys.
+struct ServiceIndexSpan {
+    qint64 from = 0; // ms since the epoch, inclusive
+    qint64 to = 0;   // inclusive
+};
 struct ServiceIndex {
     struct Key {
         qint64 created = 0;
@@ -47,8 +51,11 @@ struct ServiceIndex {
     QList<QString> technicianTexts; // lower-cased, for the search
     QList<QString> technicianNames; // as the cards show them
     QList<QString> technicianIds;
+    // The keys of the entries created in this span only; none: of all.
+    std::optional<ServiceIndexSpan> covers;
 };
-ServiceIndex buildServiceIndex(QList<ServiceEntry> entries, QList<Account> accounts);
+ServiceIndex buildServiceIndex(QList<ServiceEntry> entries, AccountsById accounts,
+                               std::optional<ServiceIndexSpan> only);
 
 // The state of the service management page, Widgets-free: every entry of
 // the last load, the accounts and catalogue names joined to them, the three
@@ -123,6 +130,10 @@ private:
     };
     QCoro::Task<std::optional<ServiceIndex>> fetchIndex();
     void applyLoaded(ServiceIndex index);
+    // A large load shows its month first; the keys of all months follow
+    // from the thread pool and replace the month's without a redraw.
+    QCoro::Task<> completeIndex(quint64 serial);
+    std::vector<qint32> passingKeys(const Applied &filters, const std::vector<qint32> *previous) const;
     void buildCards();
 
     ServiceAdminServices m_services;
@@ -131,6 +142,7 @@ private:
     quint64 m_catalogShows = 0;
     admin::ListLoadSequence m_load;
     ServiceIndex m_index;
+    quint64 m_indexSerial = 0;
     std::vector<qint32> m_passing; // into the keys, newest first
     std::optional<Applied> m_applied;
     QList<TechnicianCard> m_cards;

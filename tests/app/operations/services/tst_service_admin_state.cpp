@@ -103,6 +103,7 @@ private slots:
     void resetReturnsToTheCurrentMonth();
     void groupsFollowTheRule();
     void typingMatchesWithinOneText();
+    void largeLoadShowsItsMonthFirst();
     void catalogueNames();
     void unreadableCopyIsFetchedAgain();
     void failedLoadKeepsWhatWasShown();
@@ -247,6 +248,43 @@ void TstServiceAdminState::typingMatchesWithinOneText() {
     state.tapStatusChip(u"APPROVED"_qs);
     state.setSearch(u"s"_qs);
     QVERIFY(filteredIds(state).isEmpty());
+}
+
+void TstServiceAdminState::largeLoadShowsItsMonthFirst() {
+    // A load this large shows the month's keys first and files the others
+    // later: every month, chosen before and after that, shows what it holds,
+    // and the page does not redraw for the rest.
+    FakeBackend backend;
+    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs)};
+    const QList<QDateTime> days{localTime(2025, 1, 3), localTime(2024, 12, 3), localTime(2024, 11, 3)};
+    for (int i = 0; i < 60'000; ++i)
+        backend.entries.append(serviceEntry(QString::number(i), i % 5 ? u"a"_qs : u"b"_qs,
+                                            days.at(i % 3).addSecs(i % 1000),
+                                            i % 2 ? u"APPROVED"_qs : u"PENDING"_qs));
+    ServiceAdminState state(backend.services(), []() { return kNow; });
+    state.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), kWait);
+    QCOMPARE(state.filteredCount(), 20'000);
+    state.chooseMonth(localTime(2024, 12, 1, 0)); // perhaps before the other months are filed
+    QCOMPARE(state.filteredCount(), 20'000);
+    QCOMPARE(state.filtered().first().id, u"1"_qs);
+    state.setSearch(u"t-12"_qs);
+    const QStringList searched = filteredIds(state);
+    QSignalSpy changed(&state, &ServiceAdminState::changed);
+    QTest::qWait(300); // time for the thread pool to file every month
+    QVERIFY(changed.isEmpty());
+    QCOMPARE(filteredIds(state), searched);
+    state.setSearch(u"t-122"_qs); // narrows the matches over the keys of all months
+    QStringList december;
+    for (const ServiceEntry &entry : std::as_const(backend.entries)) {
+        if (entry.id.toInt() % 3 == 1 && entry.taskId.startsWith(u"T-122"))
+            december.append(entry.id);
+    }
+    QCOMPARE(filteredIds(state), december);
+    state.setSearch(QString());
+    state.chooseMonth(localTime(2024, 11, 1, 0));
+    QCOMPARE(state.filteredCount(), 20'000);
+    QCOMPARE(state.cards().size(), 2);
 }
 
 void TstServiceAdminState::groupsFollowTheRule() {
