@@ -1,14 +1,20 @@
 // The calendar's load path with 250 technicians whose oldest account is five
 // years old and 2,000 backend entries: plan, file by day, filter and search,
-// through the page's state as a load installs it. The anchor is a plain copy
-// of the same number of entries, taken in the same run. Figures are medians.
+// through the page's state as a load installs it, with the event loop's
+// longest gap during a load and the heap a loaded state adds. The anchors,
+// taken in the same run: a plain Qt table over as many rows as a load
+// installs (bench/plain_table_anchor.h), and a plain copy of that many
+// entries. Figures are medians.
 
 #include "app/core/model/account.h"
 #include "app/core/records/calendar_entry.h"
+#include "app/operations/calendar/bae_planning.h"
+#include "app/operations/calendar/calendar_rules.h"
 #include "app/operations/calendar/calendar_state.h"
 #include "bench/datagen/datasets.h"
+#include "bench/plain_table_anchor.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -21,6 +27,7 @@
 
 using namespace quorvel;
 using namespace quorvel::app;
+using quorvel::bench::report;
 
 namespace {
 
@@ -113,11 +120,6 @@ double medianMs(const std::function<void()> &step, const std::function<void()> &
     return times.at(times.size() / 2);
 }
 
-void report(QTextStream &out, const char *name, double ms, double target) {
-    out << name << ": " << QString::number(ms, 'f', 2) << " ms (target " << target
-        << " ms): " << (ms <= target ? "met" : "missed") << Qt::endl;
-}
-
 QCoro::Task<std::shared_ptr<Preferences>> noStore() {
     throw std::runtime_error("no store in the benchmark");
     co_return std::shared_ptr<Preferences>();
@@ -126,6 +128,8 @@ QCoro::Task<std::shared_ptr<Preferences>> noStore() {
 struct Run {
     double applyMs = 0;
     double keystrokeMs = 0;
+    double longestGapMs = 0;
+    qint64 addedBytes = 0;
     qsizetype entries = 0;
     qsizetype days = 0;
 };
@@ -143,10 +147,24 @@ Run measure(bool withoutCreated) {
                               QList<Account> copy = accounts;
                               co_return copy;
                           }};
+    Run run;
+    {
+        // A first load of a fresh state, as the page starts: the heap it adds
+        // and the longest the event loop waits meanwhile.
+        const qint64 heapBefore = bench::heapInUse();
+        bench::LoopGapProbe gaps;
+        gaps.start();
+        CalendarState fresh(
+            source, []() { return kNow; }, []() { return noStore(); });
+        QCoro::Task<> load = fresh.loadCalendar();
+        while (fresh.isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        run.longestGapMs = gaps.stopMs();
+        run.addedBytes = bench::heapInUse() - heapBefore;
+    }
     CalendarState state(
         source, []() { return kNow; }, []() { return noStore(); });
     state.setSearchDebounceInterval(0);
-    Run run;
     { QCoro::Task<> warmUp = state.loadCalendar(); } // the first allocations of the heap
     run.applyMs = medianMs([&]() { QCoro::Task<> load = state.loadCalendar(); });
     run.entries = state.entries().size();
@@ -165,12 +183,40 @@ Run measure(bool withoutCreated) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication application(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     QTextStream out(stdout);
 
     const QList<CalendarEntry> anchorEntries = backendEntries(technicians(false));
     const Run plain = measure(false);
     const Run pathological = measure(true);
+
+    // The records a load installs, made as the load makes them: the heap
+    // they hold is what the loaded state is compared with.
+    qint64 recordBytes = 0;
+    QList<CalendarEntry> installed;
+    {
+        const QList<Account> accounts = technicians(false);
+        const QList<CalendarEntry> fetched = backendEntries(accounts);
+        const PlanningWindow window = calendarPlanningWindow(accounts, kNow.date());
+        const qint64 heapBefore = bench::heapInUse();
+        installed = fetched;
+        appendPlannedBaeEntries(installed, accounts, fetched, window.from, window.to);
+        recordBytes = bench::heapInUse() - heapBefore;
+    }
+    const bench::PlainTableFigures table = bench::measurePlainTable(
+        [&]() {
+            QList<bench::PlainRow> rows;
+            rows.reserve(installed.size());
+            for (const CalendarEntry &entry : std::as_const(installed))
+                rows.append({entry.title, entry.type, QString::number(entry.bae.value_or(0)),
+                             QString::number(entry.start.toMSecsSinceEpoch()),
+                             QString::number(entry.end.toMSecsSinceEpoch()), QString()});
+            return rows;
+        },
+        QStringLiteral("e"), 5);
+    bench::reportPlainTable(out, table);
 
     // Anchor: copying as many entries as one load installs, element by element.
     QList<CalendarEntry> source;
@@ -191,7 +237,14 @@ int main(int argc, char *argv[]) {
     out << "apply: " << QString::number(plain.applyMs / anchorMs, 'f', 1) << " x the anchor" << Qt::endl;
     out << "account without created: " << pathological.entries << " entries, apply "
         << QString::number(pathological.applyMs, 'f', 2) << " ms" << Qt::endl;
+    out << "records installed: " << recordBytes / 1024
+        << " KiB, added by a loaded state: " << plain.addedBytes / 1024 << " KiB" << Qt::endl;
     report(out, "apply (250 technicians, 2,000 entries: plan, index, filter)", plain.applyMs, kApplyTargetMs);
+    report(out, "first load (plan, index, filter) against the plain table's first load", plain.applyMs,
+           0.5 * table.firstLoadMs);
+    report(out, "longest event loop gap during a load", plain.longestGapMs, 100.0);
+    bench::reportRatio(out, "heap added by a loaded state over the records it installs",
+                       double(plain.addedBytes) / double(recordBytes), 2.0);
     report(out, "search keystroke rebuild", plain.keystrokeMs, kKeystrokeTargetMs);
     report(out, "apply with an account without created", pathological.applyMs,
            std::max(kApplyTargetMs, plain.applyMs * 1.25));

@@ -1,9 +1,12 @@
 // The service management page with 400,000 entries over 300 technicians,
-// through its real path: one keystroke in the search field and one tap on a
-// status chip, each filtering every entry, grouping and summing what passes
-// in the busiest month (about 35,000 entries) and resetting the card list.
-// Each should fit in one frame (16 ms). The anchor is a bare pass over the
-// same entries that only copies the month's ones: the floor of any filter.
+// through its real path to the repainted page: the first load (records in
+// memory -> first painted page, with the event loop's longest gap and the
+// heap it adds), keystrokes in the search field, a tap on a status chip and
+// a change of the month, each filtering, grouping and summing the busiest
+// month (about 35,000 entries) and resetting the card list. Each step should
+// fit in one frame (16 ms). The anchors, taken in the same run: a plain Qt
+// table over the same 400,000 rows (bench/plain_table_anchor.h), and a bare
+// pass that only copies the month's entries, the floor of any filter.
 // Figures are medians over repeated runs.
 
 #include "app/core/records/service_entry.h"
@@ -14,6 +17,7 @@
 #include "app/ui/app_theme.h"
 #include "bench/datagen/datasets.h"
 #include "bench/frame_timing.h"
+#include "bench/plain_table_anchor.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/chip.h"
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace quorvel;
@@ -58,8 +63,10 @@ int main(int argc, char *argv[]) {
                                                   toolkit::ThemeMode::Light);
     QTextStream out(stdout);
 
-    const QList<ServiceEntry> all =
-        serviceEntriesFromJsonBody(datagen::serviceEntriesJson(kEntries, 20240917));
+    const QByteArray body = datagen::serviceEntriesJson(kEntries, 20240917);
+    const qint64 heapBeforeRecords = bench::heapInUse();
+    const QList<ServiceEntry> all = serviceEntriesFromJsonBody(body);
+    const qint64 recordBytes = bench::heapInUse() - heapBeforeRecords;
     // The technicians of the entries, with names.
     QList<Account> accounts;
     QSet<QString> seen;
@@ -105,19 +112,41 @@ int main(int argc, char *argv[]) {
         co_return;
     };
 
+    // The anchor's rows: name, task, serial, type, status and note of each entry.
+    QHash<QString, QString> names;
+    for (const Account &account : std::as_const(accounts))
+        names.insert(account.id, account.firstname + u' ' + account.lastname);
+    const bench::PlainTableFigures plain = bench::measurePlainTable(
+        [&]() {
+            QList<bench::PlainRow> rows;
+            rows.reserve(all.size());
+            for (const ServiceEntry &entry : all)
+                rows.append({names.value(entry.accountId), entry.taskId, entry.serial, entry.type,
+                             entry.status, entry.note});
+            return rows;
+        },
+        QStringLiteral("e"), kRuns);
+    bench::reportPlainTable(out, plain);
+
+    const qint64 heapBeforePage = bench::heapInUse();
+    bench::LoopGapProbe gaps;
+    gaps.start();
     QElapsedTimer loadTimer;
     loadTimer.start();
-    ServiceAdminScreen page(services);
+    auto owned = std::make_unique<ServiceAdminScreen>(services);
+    ServiceAdminScreen &page = *owned;
     page.resize(1280, 900);
     page.show();
     while (page.state()->isLoading())
-        QCoreApplication::processEvents();
-    settle();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    bench::finishFrame(&page);
     const double loadMs = double(loadTimer.nsecsElapsed()) / 1e6;
+    const double longestGap = gaps.stopMs();
     out << "entries: " << all.size() << ", technicians: " << accounts.size()
         << ", in the month: " << page.state()->filteredCount() << ", cards: " << page.model()->rowCount()
         << Qt::endl;
-    out << "first load with the index built: " << QString::number(loadMs, 'f', 1) << " ms" << Qt::endl;
+    out << "first load, records in memory -> first painted page: " << QString::number(loadMs, 'f', 1)
+        << " ms; longest loop gap " << QString::number(longestGap, 'f', 1) << " ms" << Qt::endl;
 
     // The anchor: one pass that only copies the month's entries.
     const qint64 start = page.state()->filters().monthStart;
@@ -141,33 +170,70 @@ int main(int argc, char *argv[]) {
     QLineEdit *search = page.filterBar()->searchField();
     // A first letter matches nearly every technician: the heaviest keystroke.
     qsizetype shown = 0;
-    const double keystroke = medianMs(
-        kRuns,
-        [&]() {
-            search->setText(QStringLiteral("e"));
-            shown = page.state()->filteredCount();
-        },
-        [&]() { search->setText(QString()); });
+    const auto typeTo = [&](const QString &from, const QString &to) {
+        return medianMs(
+            kRuns,
+            [&]() {
+                search->setText(to);
+                bench::finishFrame(&page);
+                shown = page.state()->filteredCount();
+            },
+            [&]() {
+                search->setText(from);
+                bench::finishFrame(&page);
+            });
+    };
+    const double keystroke = typeTo(QString(), QStringLiteral("e"));
     out << "keystroke \"e\" keeps " << shown << " entries in " << page.model()->rowCount() << " cards"
         << Qt::endl;
+    const double extending = typeTo(QStringLiteral("e"), QStringLiteral("el"));
+    out << "keystroke \"e\" -> \"el\" keeps " << shown << " entries" << Qt::endl;
+    const double erasing = typeTo(QStringLiteral("e"), QString());
+    out << "erasing \"e\" keeps " << shown << " entries" << Qt::endl;
     search->setText(QString());
-    settle();
+    bench::finishFrame(&page);
 
     toolkit::Chip *approved = page.filterBar()->statusChips().at(1);
     const double chipTap = medianMs(
         kRuns,
         [&]() {
             approved->click();
+            bench::finishFrame(&page);
             shown = page.state()->filteredCount();
         },
         [&]() {
             if (page.state()->filters().status)
                 approved->click();
+            bench::finishFrame(&page);
         });
     out << "chip \"Genehmigt\" keeps " << shown << " entries" << Qt::endl;
 
-    report(out, "keystroke (400,000 entries, month of ~35,000: filter + groups + sums + model reset)",
-           keystroke, kTargetMs);
-    report(out, "status chip tap (same path)", chipTap, kTargetMs);
+    // The month drop-down: the busiest month and the one before it in turn.
+    const QList<QDateTime> months = page.state()->monthChoices();
+    int month = 0;
+    const double monthChoice = medianMs(
+        kRuns,
+        [&]() {
+            month = 1 - month;
+            page.state()->chooseMonth(months.at(month));
+            bench::finishFrame(&page);
+        },
+        []() {});
+
+    // The page as it stands after use: all months filed, widths remembered.
+    bench::settle();
+    const qint64 pageBytes = bench::heapInUse() - heapBeforePage;
+    out << "records: " << recordBytes / (1024 * 1024)
+        << " MiB, added by the loaded page: " << pageBytes / (1024 * 1024) << " MiB" << Qt::endl;
+    report(out, "keystroke \"e\" (400,000 entries, month of ~35,000) to the repainted page", keystroke,
+           kTargetMs);
+    report(out, "keystroke \"e\" -> \"el\" to the repainted page", extending, kTargetMs);
+    report(out, "keystroke erasing \"e\" to the repainted page", erasing, kTargetMs);
+    report(out, "status chip tap to the repainted page", chipTap, kTargetMs);
+    report(out, "month choice to the repainted page", monthChoice, kTargetMs);
+    report(out, "first load (400,000 entries) to the first painted page", loadMs, 0.5 * plain.firstLoadMs);
+    report(out, "longest event loop gap during the first load", longestGap, 100.0);
+    bench::reportRatio(out, "heap added by the loaded page over the records' own",
+                       double(pageBytes) / double(recordBytes), 2.0);
     return 0;
 }

@@ -69,10 +69,11 @@ bool worksOnWeekday(qint64 workingDays, QDate day) {
 }
 
 namespace {
-// The rule with the onboard date already taken (invalid: none).
-qint64 capacityForDay(const Account &account, QDate onboard, QDate day) {
+// The rule with the onboard date and the day's weekday (0 for Monday)
+// already taken (an invalid onboard date: none).
+qint64 capacityForDay(const Account &account, QDate onboard, QDate day, int weekday) {
     const qint64 bae = account.bae;
-    if (bae <= 0 || !worksOnWeekday(account.workingDays, day))
+    if (bae <= 0 || weekday < 0 || weekday > 6 || !((account.workingDays >> weekday) & 1))
         return 0;
     if (!onboard.isValid() || day < onboard)
         return bae;
@@ -81,7 +82,8 @@ qint64 capacityForDay(const Account &account, QDate onboard, QDate day) {
 } // namespace
 
 qint64 baeCapacityForDay(const Account &account, QDate day) {
-    return capacityForDay(account, account.onboard ? account.onboard->localDate() : QDate(), day);
+    return capacityForDay(account, account.onboard ? account.onboard->localDate() : QDate(), day,
+                          day.dayOfWeek() - 1);
 }
 
 QString dayKey(QDate day) {
@@ -119,6 +121,12 @@ QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<
 
 void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account> &accounts,
                              const QList<CalendarEntry> &entries, QDate from, QDate to) {
+    LocalDates dates;
+    appendPlannedBaeEntries(planned, accounts, entries, from, to, dates);
+}
+
+void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account> &accounts,
+                             const QList<CalendarEntry> &entries, QDate from, QDate to, LocalDates &dates) {
     if (!from.isValid() || !to.isValid() || to < from)
         return;
 
@@ -126,7 +134,6 @@ void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account>
     // entry costs no more than the window itself.
     NamesByDay overridden;
     NamesByDay absent;
-    LocalDates dates;
     for (const CalendarEntry &entry : entries) {
         // An override stands in for the planned value on every day of its
         // period, as an absence does; otherwise its later days would count
@@ -169,15 +176,16 @@ void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account>
         const QSet<QString> &overriddenToday = overriddenIt == overridden.constEnd() ? none : *overriddenIt;
         std::optional<Instant> start;
         std::optional<Instant> end;
+        const int weekday = day.dayOfWeek() - 1;
         for (const Technician &technician : std::as_const(technicians)) {
             if (absentToday.contains(technician.name) || overriddenToday.contains(technician.name))
                 continue;
-            const qint64 capacity = capacityForDay(*technician.account, technician.onboard, day);
+            const qint64 capacity = capacityForDay(*technician.account, technician.onboard, day, weekday);
             if (capacity < 1)
                 continue;
             if (!start) {
-                start = Instant::fromDateTime(QDateTime(day, QTime(8, 0)));
-                end = Instant::fromDateTime(QDateTime(day, QTime(17, 0)));
+                start = dates.instantAt(day, QTime(8, 0));
+                end = dates.instantAt(day, QTime(17, 0));
             }
             planned.emplaceBack(CalendarEntry{*start, *end, type, technician.title, capacity});
         }

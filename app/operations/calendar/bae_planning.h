@@ -12,6 +12,8 @@
 
 namespace quorvel::app {
 
+class LocalDates;
+
 // A technician's daily BAE capacity and the planned entries of the calendar.
 // Pure functions: every day is a local calendar date, and stepping from one
 // day to the next is one calendar day, whatever its length in hours.
@@ -56,6 +58,9 @@ QList<CalendarEntry> planBaeEntries(const QList<Account> &accounts, const QList<
 // backend's entries), so a load writes each planned entry once.
 void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account> &accounts,
                              const QList<CalendarEntry> &entries, QDate from, QDate to);
+// The same, converting days and instants through the load's `dates`.
+void appendPlannedBaeEntries(QList<CalendarEntry> &planned, const QList<Account> &accounts,
+                             const QList<CalendarEntry> &entries, QDate from, QDate to, LocalDates &dates);
 
 // Reads "<name> – BAE <value> ..." or "<...BAE...> | <name> [| <value>]".
 std::optional<BaeAssignment> parseBaeTitle(const QString &title);

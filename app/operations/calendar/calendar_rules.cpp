@@ -2,7 +2,10 @@
 
 #include "app/operations/calendar/bae_planning.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
+#include <vector>
 
 namespace quorvel::app {
 
@@ -63,23 +66,97 @@ PlanningWindow calendarPlanningWindow(const QList<Account> &accounts, QDate focu
     return {std::max(from, calendarFirstDay()), std::min(to, calendarLastDay())};
 }
 
-QDate LocalDates::dateOf(Instant instant) {
+namespace {
+constexpr qint64 kDayMs = 86'400'000;
+constexpr qint64 kEpochDay = 2'440'588; // the Julian day of 1970-01-01
+constexpr qint64 kNearChangeMs = 2 * kDayMs;
+
+qint64 floorDiv(qint64 a, qint64 b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+} // namespace
+
+qint64 LocalDates::quarterOf(Instant instant) {
     constexpr qint64 kQuarterHour = 15 * 60 * 1000;
+    return floorDiv(instant.toMSecsSinceEpoch(), kQuarterHour);
+}
+
+void LocalDates::readOffsets() {
+    m_offsetsRead = true;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid() || !zone.hasTransitions())
+        return;
+    m_tableFrom = (calendarFirstDay().toJulianDay() - kEpochDay - 3) * kDayMs;
+    m_tableTo = (calendarLastDay().toJulianDay() - kEpochDay + 4) * kDayMs;
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(m_tableFrom, Qt::UTC);
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(m_tableTo, Qt::UTC);
+    m_changes.push_back({m_tableFrom, zone.offsetFromUtc(from)});
+    for (const QTimeZone::OffsetData &change : zone.transitions(from, to))
+        m_changes.push_back({change.atUtc.toMSecsSinceEpoch(), change.offsetFromUtc});
+    // The table stands in for the C library only where the two agree: at
+    // both ends and on each side of every change.
+    std::vector<qint64> probes{m_tableFrom, m_tableTo - 1};
+    for (std::size_t i = 1; i < m_changes.size(); ++i) {
+        probes.push_back(m_changes[i].at - 1);
+        probes.push_back(m_changes[i].at);
+    }
+    for (const qint64 ms : probes) {
+        if (QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc() != offsetAt(ms)) {
+            m_changes.clear();
+            return;
+        }
+    }
+}
+
+int LocalDates::offsetAt(qint64 ms) const {
+    const auto after = std::upper_bound(m_changes.cbegin(), m_changes.cend(), ms,
+                                        [](qint64 at, const Change &change) { return at < change.at; });
+    return after == m_changes.cbegin() ? m_changes.front().offset : std::prev(after)->offset;
+}
+
+bool LocalDates::nearChange(qint64 ms) const {
+    const auto next = std::lower_bound(m_changes.cbegin() + 1, m_changes.cend(), ms - kNearChangeMs,
+                                       [](const Change &change, qint64 at) { return change.at < at; });
+    return next != m_changes.cend() && next->at <= ms + kNearChangeMs;
+}
+
+QDate LocalDates::dateOf(Instant instant) {
+    if (!m_offsetsRead)
+        readOffsets();
     const qint64 ms = instant.toMSecsSinceEpoch();
-    const qint64 quarter = ms / kQuarterHour - (ms % kQuarterHour < 0 ? 1 : 0);
-    if (quarter == m_lastQuarter)
-        return m_lastDate;
+    if (inTable(ms))
+        return QDate::fromJulianDay(kEpochDay + floorDiv(ms + qint64(offsetAt(ms)) * 1000, kDayMs));
+    const qint64 quarter = quarterOf(instant);
+    for (const Recent &recent : m_recent) {
+        if (recent.quarter == quarter)
+            return recent.date;
+    }
     auto it = m_dates.constFind(quarter);
     if (it == m_dates.constEnd())
         it = m_dates.insert(quarter, instant.localDate());
-    m_lastQuarter = quarter;
-    m_lastDate = *it;
-    return m_lastDate;
+    m_recent[m_older] = {quarter, *it};
+    m_older ^= 1;
+    return *it;
+}
+
+Instant LocalDates::instantAt(QDate day, QTime time) {
+    if (!m_offsetsRead)
+        readOffsets();
+    // Away from a change the local time exists once, at one offset.
+    const qint64 local = (day.toJulianDay() - kEpochDay) * kDayMs + time.msecsSinceStartOfDay();
+    if (day.isValid() && time.isValid() && inTable(local - kNearChangeMs) && inTable(local + kNearChangeMs) &&
+        !nearChange(local))
+        return Instant::fromMSecsSinceEpoch(local - qint64(offsetAt(local)) * 1000);
+    return Instant::fromDateTime(QDateTime(day, time));
 }
 
 QList<CalendarDaySpan> calendarDaySpans(const QList<CalendarEntry> &entries) {
-    QList<CalendarDaySpan> spans(entries.size());
     LocalDates dates;
+    return calendarDaySpans(entries, dates);
+}
+
+QList<CalendarDaySpan> calendarDaySpans(const QList<CalendarEntry> &entries, LocalDates &dates) {
+    QList<CalendarDaySpan> spans(entries.size());
     const QDate firstDay = calendarFirstDay();
     const QDate lastDay = calendarLastDay();
     CalendarDaySpan *span = spans.data();
@@ -150,37 +227,41 @@ CalendarDayIndex buildCalendarDayIndex(const QList<CalendarEntry> &entries,
     FilterPass filter(types, query);
     const bool filtered = !types.isEmpty() || !query.isEmpty();
     // Counted first, then filed: one array for all days, no list per day.
-    QList<qint32> counts(dayCount, 0);
-    QList<qint32> firstOf(entries.size(), -1); // the first day of a passing entry, from the range's start
+    // The loops write through plain pointers: they touch every entry's days.
+    std::vector<qint32> counts(std::size_t(dayCount), 0);
+    std::vector<qint32> firstOf(std::size_t(entries.size()), -1); // a passing entry's first day
+    const CalendarDaySpan *span = spans.constData();
     qsizetype total = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const CalendarDaySpan &span = spans.at(i);
-        if (!span.first.isValid() || (filtered && !filter.passes(entries.at(i))))
+        const CalendarDaySpan &s = span[i];
+        if (!s.first.isValid() || (filtered && !filter.passes(entries.at(i))))
             continue;
-        const qint32 from = qint32(firstDay.daysTo(span.first));
-        const qint32 to = qint32(firstDay.daysTo(span.last));
-        firstOf[i] = from;
+        const qint32 from = qint32(firstDay.daysTo(s.first));
+        const qint32 to = qint32(firstDay.daysTo(s.last));
+        firstOf[std::size_t(i)] = from;
         for (qint32 day = from; day <= to; ++day)
-            ++counts[day];
+            ++counts[std::size_t(day)];
         total += to - from + 1;
     }
     index.m_starts.resize(dayCount + 1);
+    qint32 *starts = index.m_starts.data();
     qint32 sum = 0;
     for (qsizetype d = 0; d < dayCount; ++d) {
-        index.m_starts[d] = sum;
-        index.m_filled += counts.at(d) > 0 ? 1 : 0;
-        sum += counts.at(d);
+        starts[d] = sum;
+        index.m_filled += counts[std::size_t(d)] > 0 ? 1 : 0;
+        sum += counts[std::size_t(d)];
     }
-    index.m_starts[dayCount] = sum;
+    starts[dayCount] = sum;
     index.m_positions.resize(total);
-    QList<qint32> cursor = index.m_starts;
+    qint32 *positions = index.m_positions.data();
+    std::vector<qint32> cursor(starts, starts + dayCount + 1);
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const qint32 from = firstOf.at(i);
+        const qint32 from = firstOf[std::size_t(i)];
         if (from < 0)
             continue;
-        const qint32 to = qint32(firstDay.daysTo(spans.at(i).last));
+        const qint32 to = qint32(firstDay.daysTo(span[i].last));
         for (qint32 day = from; day <= to; ++day)
-            index.m_positions[cursor[day]++] = qint32(i);
+            positions[cursor[std::size_t(day)]++] = qint32(i);
     }
     return index;
 }

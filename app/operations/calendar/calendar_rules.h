@@ -8,9 +8,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace quorvel::app {
 
@@ -68,21 +70,48 @@ struct PlanningWindow {
 };
 PlanningWindow calendarPlanningWindow(const QList<Account> &accounts, QDate focusedDay);
 
-// The local dates of instants, remembered per quarter hour of UTC: every
-// offset from UTC in use is a whole number of quarter hours and changes on a
-// quarter hour, so all instants of one quarter hour share their local date.
-// A load converts each distinct quarter hour once instead of every instant.
+// The local dates of instants and the instants of local times, for one
+// load. Inside the month calendar's range they come from the local zone's
+// offsets between its changes, read once from the time zone data and checked
+// against the C library's conversion; a time within two days of a change,
+// or any time without such a table, is converted by QDateTime. Its dates
+// are remembered per quarter hour of UTC: every offset from UTC in use is a
+// whole number of quarter hours and changes on a quarter hour, so all
+// instants of one quarter hour share their local date.
 class LocalDates {
 public:
     QDate dateOf(Instant instant);
+    // The instant QDateTime(day, time) in local time stands for.
+    Instant instantAt(QDate day, QTime time);
 
 private:
-    qint64 m_lastQuarter = std::numeric_limits<qint64>::min();
-    QDate m_lastDate;
+    struct Change {
+        qint64 at;  // ms since the epoch
+        int offset; // seconds east of UTC from `at` on
+    };
+    void readOffsets();
+    bool inTable(qint64 ms) const { return !m_changes.empty() && ms >= m_tableFrom && ms < m_tableTo; }
+    int offsetAt(qint64 ms) const;
+    bool nearChange(qint64 ms) const;
+    static qint64 quarterOf(Instant instant);
+
+    bool m_offsetsRead = false;
+    qint64 m_tableFrom = 0;
+    qint64 m_tableTo = 0;
+    std::vector<Change> m_changes; // the first one opens the table
+    // The last two quarters asked for: an entry's start and end alternate.
+    struct Recent {
+        qint64 quarter = std::numeric_limits<qint64>::min();
+        QDate date;
+    };
+    Recent m_recent[2];
+    int m_older = 0;
     QHash<qint64, QDate> m_dates;
 };
 
 QList<CalendarDaySpan> calendarDaySpans(const QList<CalendarEntry> &entries);
+// The same with the dates a load converted already.
+QList<CalendarDaySpan> calendarDaySpans(const QList<CalendarEntry> &entries, LocalDates &dates);
 
 // An empty type list passes every type; `query` is the applied search text,
 // matched in lower case against the title.

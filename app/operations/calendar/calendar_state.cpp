@@ -1,5 +1,6 @@
 #include "app/operations/calendar/calendar_state.h"
 
+#include "app/core/api/joined_calls.h"
 #include "app/core/model/errors.h"
 #include "app/core/platform/preferences.h"
 #include "app/operations/calendar/bae_planning.h"
@@ -77,7 +78,15 @@ CalendarState::CalendarState(CalendarSource source, std::function<QDateTime()> c
     : QObject(parent)
     , m_source(std::move(source))
     , m_clock(std::move(clock))
-    , m_saver(std::make_shared<Saver>()) {
+    , m_saver(std::make_shared<Saver>())
+    , m_load(QStringLiteral("Fehler beim Laden der Termine: ")) {
+    // Only the newest load's failure is logged, with the page's own message.
+    m_load.setLogsFailures(false);
+    connect(&m_load, &admin::ListLoadSequence::loadingChanged, this, &CalendarState::changed);
+    connect(&m_load, &admin::ListLoadSequence::failed, this, [this](const QString &message) {
+        m_errorText = QStringLiteral("Termine konnten nicht geladen werden.");
+        qCDebug(lcCalendar).noquote() << message;
+    });
     m_saver->open = openPreferences ? std::move(openPreferences)
                                     : PreferencesOpener([]() { return Preferences::open(); });
     m_focusedDay = m_clock().toLocalTime().date();
@@ -94,44 +103,49 @@ void CalendarState::start() {
     loadCalendar();
 }
 
-QCoro::Task<> CalendarState::loadCalendar() {
-    const QPointer<CalendarState> self = this;
-    const quint64 serial = ++m_loadSerial;
-    // Copies live in this frame until the load ends, so a fetch that is still
-    // running when the page closes keeps what it was started with.
-    const auto fetchCalendar = m_source.fetchCalendar;
-    const auto fetchAccounts = m_source.fetchAccounts;
-    m_loading = true;
-    Q_EMIT changed();
-    try {
-        QCoro::Task<QList<CalendarEntry>> entriesLoading = fetchCalendar();
-        QCoro::Task<QList<Account>> accountsLoading = fetchAccounts();
-        QList<CalendarEntry> fetched = co_await std::move(entriesLoading);
-        QList<Account> accounts = co_await std::move(accountsLoading);
-        if (!self || serial != m_loadSerial)
-            co_return;
-        m_accounts = std::move(accounts);
-        // The window follows the month shown now, a restored one included.
-        const PlanningWindow window = calendarPlanningWindow(m_accounts, m_focusedDay);
-        QList<CalendarEntry> all = fetched;
-        appendPlannedBaeEntries(all, m_accounts, fetched, window.from, window.to);
-        applyLoadedCalendar(std::move(all));
-    } catch (const std::exception &error) {
-        if (!self || serial != m_loadSerial)
-            co_return;
-        m_errorText = QStringLiteral("Termine konnten nicht geladen werden.");
-        qCDebug(lcCalendar).noquote()
-            << QStringLiteral("Fehler beim Laden der Termine: ") + app::errorText(error);
-    }
-    if (!self || serial != m_loadSerial)
-        co_return;
-    m_loading = false;
-    Q_EMIT changed();
+namespace {
+
+// Entries and accounts fetched side by side. The callables are copies, so a
+// fetch that is still running when the page closes keeps what it was
+// started with.
+QCoro::Task<CalendarLoad> fetchCalendarLoad(CalendarSource source) {
+    QCoro::Task<QList<CalendarEntry>> entriesCall = source.fetchCalendar();
+    QCoro::Task<QList<Account>> accountsCall = source.fetchAccounts();
+    CalendarLoad load;
+    std::exception_ptr failure;
+    QCoro::Task<> joinEntries = awaitJoined(std::move(entriesCall), load.entries, failure);
+    co_await std::move(joinEntries);
+    QCoro::Task<> joinAccounts = awaitJoined(std::move(accountsCall), load.accounts, failure);
+    co_await std::move(joinAccounts);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return load;
 }
 
-void CalendarState::applyLoadedCalendar(QList<CalendarEntry> entries) {
+} // namespace
+
+QCoro::Task<> CalendarState::loadCalendar() {
+    // The page redraws at every start, also one while loading already.
+    if (m_load.isLoading())
+        Q_EMIT changed();
+    CalendarSource source = m_source;
+    return m_load.loadValue<CalendarLoad>([source]() { return fetchCalendarLoad(source); },
+                                          [this](CalendarLoad load) { applyCalendarLoad(std::move(load)); });
+}
+
+void CalendarState::applyCalendarLoad(CalendarLoad load) {
+    m_accounts = std::move(load.accounts);
+    // The window follows the month shown now, a restored one included.
+    const PlanningWindow window = calendarPlanningWindow(m_accounts, m_focusedDay);
+    QList<CalendarEntry> all = load.entries;
+    LocalDates dates;
+    appendPlannedBaeEntries(all, m_accounts, load.entries, window.from, window.to, dates);
+    applyLoadedCalendar(std::move(all), dates);
+}
+
+void CalendarState::applyLoadedCalendar(QList<CalendarEntry> entries, LocalDates &dates) {
     m_entries = std::move(entries);
-    m_spans = calendarDaySpans(m_entries);
+    m_spans = calendarDaySpans(m_entries, dates);
     rebuildDayIndex();
     m_errorText.reset();
     if (!m_selectedDay)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/admin/common/list_load.h"
 #include "app/core/model/account.h"
 #include "app/core/records/calendar_entry.h"
 #include "app/operations/calendar/calendar_preferences.h"
@@ -29,6 +30,12 @@ struct CalendarSource {
     std::function<QCoro::Task<QList<Account>>()> fetchAccounts;
 };
 
+// What one load fetched: the backend's entries and all accounts.
+struct CalendarLoad {
+    QList<CalendarEntry> entries;
+    QList<Account> accounts;
+};
+
 // Obtains the preferences store; may throw (the calendar then keeps its view
 // state in memory only).
 using PreferencesOpener = std::function<QCoro::Task<std::shared_ptr<Preferences>>()>;
@@ -56,7 +63,7 @@ public:
     const CalendarDayIndex &dayIndex() const { return m_dayIndex; }
     QList<CalendarEntry> dayEntries(QDate day) const { return m_dayIndex.value(day); }
     const QList<Account> &accounts() const { return m_accounts; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_load.isLoading(); }
     const std::optional<QString> &errorText() const { return m_errorText; }
     // The selected type chips, in the order they were selected.
     const QStringList &typeFilter() const { return m_typeFilter; }
@@ -103,8 +110,10 @@ Q_SIGNALS:
 private:
     struct Saver;
 
-    // `entries`: the backend's followed by the planned ones.
-    void applyLoadedCalendar(QList<CalendarEntry> entries);
+    void applyCalendarLoad(CalendarLoad load);
+    // `entries`: the backend's followed by the planned ones; `dates`: the
+    // conversions of the load.
+    void applyLoadedCalendar(QList<CalendarEntry> entries, LocalDates &dates);
     void applyViewState(const CalendarViewState &state);
     void rebuildDayIndex();
     void applySearch();
@@ -123,7 +132,6 @@ private:
     QList<CalendarDaySpan> m_spans; // of m_entries, kept until the next load
     CalendarDayIndex m_dayIndex;
     QList<Account> m_accounts;
-    bool m_loading = true;
     std::optional<QString> m_errorText;
     QStringList m_typeFilter;
     QString m_searchText;
@@ -131,7 +139,7 @@ private:
     QString m_pendingSearch;
     QTimer m_searchDebounce;
     CalendarViewState m_mirror;
-    quint64 m_loadSerial = 0;
+    admin::ListLoadSequence m_load;
 };
 
 } // namespace quorvel::app

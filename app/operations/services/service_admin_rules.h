@@ -46,6 +46,17 @@ struct TechnicianServiceGroup {
     StatusCounts counts;
 };
 
+// One card as the page's filter makes it: the group's figures and the
+// positions of its entries in the loaded list, newest first, so a filter
+// change copies no entry.
+struct TechnicianCard {
+    QString accountId;
+    QString name;
+    QList<qint32> entries;
+    StatusAmountSums sums;
+    StatusCounts counts;
+};
+
 using AccountsById = QHash<QString, Account>;
 using ServiceTypeNames = QHash<QString, QString>;
 

@@ -110,7 +110,7 @@ void ServiceAdminScreen::render() {
     if (m_shownGeneration != m_state->generation() || m_shownNames != m_state->typeNames()) {
         m_shownGeneration = m_state->generation();
         m_shownNames = m_state->typeNames();
-        m_model->setGroups(m_state->groups());
+        m_model->setCards(m_state->cards(), m_state->entries());
     }
     m_body->setCurrentWidget(m_state->filteredCount() == 0 ? m_empty : m_listPage);
 }

@@ -1,10 +1,15 @@
 #include "app/operations/services/service_admin_state.h"
 
+#include "app/core/api/joined_calls.h"
 #include "app/core/model/errors.h"
 #include "app/core/vocabulary/account_text.h"
 #include "app/operations/services/service_admin_log.h"
 
+#include <QFuture>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <numeric>
@@ -82,7 +87,12 @@ ServiceAdminState::ServiceAdminState(ServiceAdminServices services, Clock clock,
               m_typeNames = catalog.names;
               Q_EMIT changed();
           },
-          catalogLog()) {
+          catalogLog())
+    , m_load(QStringLiteral("Ladefehler: ")) {
+    // Failures are logged as they come, older loads' too.
+    m_load.setLogsFailures(false);
+    connect(&m_load, &admin::ListLoadSequence::loadingChanged, this, &ServiceAdminState::changed);
+    connect(&m_load, &admin::ListLoadSequence::failed, this, &ServiceAdminState::loadFailed);
     setServiceMonth(m_clock(), false);
 }
 
@@ -94,11 +104,25 @@ void ServiceAdminState::start() {
 }
 
 QDateTime ServiceAdminState::monthStart() const {
-    return QDateTime::fromMSecsSinceEpoch(m_filters.monthStart);
+    return m_month.start;
 }
 
 QDateTime ServiceAdminState::monthEnd() const {
-    return QDateTime::fromMSecsSinceEpoch(m_filters.monthEnd);
+    return m_month.end;
+}
+
+QList<QDateTime> ServiceAdminState::monthChoices() const {
+    // Converting twelve local days on every redraw would cost more than the
+    // redraw: the list is made again only once the clock leaves its month.
+    const QDateTime now = m_clock();
+    const qint64 ms = now.toMSecsSinceEpoch();
+    if (ms < m_choicesFrom || ms > m_choicesUntil) {
+        m_choices = lastTwelveMonths(now);
+        const MonthRange current = monthRangeOf(now);
+        m_choicesFrom = current.start.toMSecsSinceEpoch();
+        m_choicesUntil = current.end.toMSecsSinceEpoch();
+    }
+    return m_choices;
 }
 
 QCoro::Task<> ServiceAdminState::loadServiceTypeNames() {
@@ -116,167 +140,389 @@ QCoro::Task<> ServiceAdminState::loadServiceTypeNames() {
     }
 }
 
-QCoro::Task<> ServiceAdminState::loadServiceAdminData() {
-    const QPointer<ServiceAdminState> self = this;
-    const quint64 serial = ++m_loadSerial;
-    m_loading = true;
-    Q_EMIT changed();
+namespace {
 
+// A load of more entries builds the keys of the shown month first.
+constexpr qsizetype kMonthFirstAbove = 50'000;
+
+// Both lists are fetched side by side; a failure is logged whatever load it
+// belongs to, and the index is built on the thread pool from the values.
+QCoro::Task<ServiceIndex> fetchServiceIndex(ServiceAdminServices services, ServiceIndexSpan month) {
+    QCoro::Task<QList<ServiceEntry>> entriesCall = services.fetchServices();
+    QCoro::Task<QList<Account>> accountsCall = services.fetchAccounts();
+    QList<ServiceEntry> entries;
+    QList<Account> accounts;
+    std::exception_ptr failure;
+    QCoro::Task<> joinEntries = awaitJoined(std::move(entriesCall), entries, failure);
+    co_await std::move(joinEntries);
+    QCoro::Task<> joinAccounts = awaitJoined(std::move(accountsCall), accounts, failure);
+    co_await std::move(joinAccounts);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            qCWarning(lcServiceAdmin).noquote() << QString(QStringLiteral("Ladefehler: ") + errorText(error));
+            throw;
+        }
+    }
+    const std::optional<ServiceIndexSpan> only =
+        entries.size() > kMonthFirstAbove ? std::optional(month) : std::nullopt;
+    QFuture<ServiceIndex> building =
+        QtConcurrent::run(&buildServiceIndex, std::move(entries), accountsById(accounts), only);
+    ServiceIndex index = co_await building;
+    co_return index;
+}
+
+// The position of a text's storage stands for the text while the list that
+// holds it lives: the reader shares repeated texts, so most are found by it.
+template <typename V> class SharedTextMemo {
+public:
+    template <typename Make> const V &value(const QString &text, Make make) {
+        const auto it = m_byStorage.constFind(text.constData());
+        if (it != m_byStorage.cend())
+            return *it;
+        auto known = m_byText.constFind(text);
+        if (known == m_byText.cend())
+            known = m_byText.insert(text, make(text));
+        return *m_byStorage.insert(text.constData(), *known);
+    }
+
+private:
+    QHash<const void *, V> m_byStorage;
+    QHash<QString, V> m_byText;
+};
+
+} // namespace
+
+ServiceIndex buildServiceIndex(QList<ServiceEntry> entries, AccountsById accounts,
+                               std::optional<ServiceIndexSpan> only) {
+    ServiceIndex index;
+    index.entries = std::move(entries);
+    index.accounts = std::move(accounts);
+    index.covers = only;
+    const QList<ServiceEntry> &all = index.entries;
+    // Keys made in the list's order, then placed newest first through a
+    // sort of (instant, position) pairs, which moves far less than keys.
+    std::vector<ServiceIndex::Key> made;
+    std::vector<std::pair<qint64, qint32>> order;
+    made.reserve(std::size_t(all.size()));
+    order.reserve(std::size_t(all.size()));
+    SharedTextMemo<qint32> technicians;
+    SharedTextMemo<ServiceStatusKey> statuses;
+    qsizetype textLength = 0;
+    for (qint32 i = 0; i < qint32(all.size()); ++i) {
+        const ServiceEntry &entry = all.at(i);
+        const qint64 created = entry.created.toMSecsSinceEpoch();
+        if (only && (created < only->from || created > only->to))
+            continue;
+        ServiceIndex::Key &key = made.emplace_back();
+        key.created = created;
+        key.entry = i;
+        key.technician = technicians.value(entry.accountId, [&index](const QString &id) {
+            const auto account = index.accounts.constFind(id);
+            const Account *known = account != index.accounts.cend() ? &*account : nullptr;
+            index.technicianTexts.append(technicianSearchText(known));
+            index.technicianNames.append(known ? accountFullName(*known) : kSystemName.toString());
+            index.technicianIds.append(id);
+            return qint32(index.technicianIds.size() - 1);
+        });
+        key.status =
+            statuses.value(entry.status, [](const QString &status) { return serviceStatusKey(status); });
+        key.hasAmount = entry.amount.has_value();
+        key.amount = entry.amount.value_or(0);
+        order.emplace_back(key.created, qint32(made.size() - 1));
+        textLength += entry.taskId.size() + entry.serial.size();
+    }
+    std::sort(order.begin(), order.end(),
+              [](const std::pair<qint64, qint32> &a, const std::pair<qint64, qint32> &b) {
+                  return a.first != b.first ? a.first > b.first : a.second < b.second;
+              });
+    index.keys.reserve(made.size());
+    for (const std::pair<qint64, qint32> &place : order)
+        index.keys.push_back(made[std::size_t(place.second)]);
+    made = {};
+    index.folded.reserve(textLength);
+    // The texts in the keys' order, so a month's texts are one run of them.
+    for (ServiceIndex::Key &key : index.keys) {
+        const ServiceEntry &entry = all.at(key.entry);
+        key.textStart = qint32(index.folded.size());
+        key.taskLength = qint32(entry.taskId.size());
+        key.serialLength = qint32(entry.serial.size());
+        index.folded += entry.taskId;
+        index.folded += entry.serial;
+    }
+    // Lower-cased in one go, unless a fold changes a length (a dotted
+    // capital I): then text by text.
+    QString folded = index.folded.toLower();
+    if (folded.size() == index.folded.size()) {
+        index.folded = std::move(folded);
+    } else {
+        index.folded.clear();
+        for (ServiceIndex::Key &key : index.keys) {
+            const ServiceEntry &entry = all.at(key.entry);
+            const QString task = entry.taskId.toLower();
+            const QString serial = entry.serial.toLower();
+            key.textStart = qint32(index.folded.size());
+            key.taskLength = qint32(task.size());
+            key.serialLength = qint32(serial.size());
+            index.folded += task;
+            index.folded += serial;
+        }
+    }
+    return index;
+}
+
+namespace {
+
+// Which keys of [first, last) have the query in their task id or serial:
+// one search through the run of their texts, each hit filed under its key.
+std::vector<char> textMatches(const ServiceIndex &index, qsizetype first, qsizetype last, QStringView query) {
+    std::vector<char> matches(std::size_t(last - first), 0);
+    if (first >= last)
+        return matches;
+    const auto keyAt = [&](qsizetype k) -> const ServiceIndex::Key & {
+        return index.keys[std::size_t(k)];
+    };
+    const qsizetype from = keyAt(first).textStart;
+    const ServiceIndex::Key &end = keyAt(last - 1);
+    const qsizetype until = end.textStart + end.taskLength + end.serialLength;
+    const QStringView run = QStringView(index.folded).sliced(from, until - from);
+    qsizetype k = first;
+    for (qsizetype hit = run.indexOf(query); hit >= 0; hit = run.indexOf(query, hit + 1)) {
+        const qsizetype at = from + hit;
+        while (k + 1 < last && keyAt(k + 1).textStart <= at)
+            ++k;
+        const ServiceIndex::Key &key = keyAt(k);
+        const qsizetype serialStart = key.textStart + key.taskLength;
+        const qsizetype serialEnd = serialStart + key.serialLength;
+        // A hit across the border of two texts counts for neither.
+        if (at + query.size() <= serialStart || (at >= serialStart && at + query.size() <= serialEnd))
+            matches[std::size_t(k - first)] = 1;
+    }
+    return matches;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<ServiceIndex>> ServiceAdminState::fetchIndex() {
+    const QPointer<ServiceAdminState> self = this;
+    ServiceAdminServices services = m_services;
     QCoro::Task<> names = loadServiceTypeNames();
     co_await std::move(names);
     if (!self)
-        co_return;
-
-    std::optional<QString> failure;
-    try {
-        // Both requests run side by side.
-        QCoro::Task<QList<ServiceEntry>> servicesLoading = m_services.fetchServices();
-        QCoro::Task<QList<Account>> accountsLoading = m_services.fetchAccounts();
-        QList<ServiceEntry> entries = co_await std::move(servicesLoading);
-        QList<Account> accounts = co_await std::move(accountsLoading);
-        if (!self)
-            co_return;
-        if (serial == m_loadSerial)
-            applyLoaded(std::move(entries), std::move(accounts));
-    } catch (const std::exception &error) {
-        const QString message = QStringLiteral("Ladefehler: ") + errorText(error);
-        qCWarning(lcServiceAdmin).noquote() << message;
-        if (!self)
-            co_return;
-        failure = message;
-    }
-    // A newer load is running: it ends the loading state.
-    if (serial != m_loadSerial)
-        co_return;
-    m_loading = false;
-    if (failure)
-        Q_EMIT loadFailed(*failure);
-    Q_EMIT changed();
+        co_return std::nullopt;
+    // The month shown when the entries arrive; a later choice finds its keys itself.
+    const ServiceIndexSpan month{m_filters.monthStart, m_filters.monthEnd};
+    QCoro::Task<ServiceIndex> indexing = fetchServiceIndex(std::move(services), month);
+    std::optional<ServiceIndex> index = co_await std::move(indexing);
+    co_return index;
 }
 
-void ServiceAdminState::applyLoaded(QList<ServiceEntry> entries, QList<Account> accounts) {
-    m_entries = std::move(entries);
-    m_accounts = accountsById(accounts);
-    buildIndex();
+QCoro::Task<> ServiceAdminState::loadServiceAdminData() {
+    // The page redraws at every start, also one while loading already.
+    if (m_load.isLoading())
+        Q_EMIT changed();
+    return m_load.loadValue<std::optional<ServiceIndex>>([this]() { return fetchIndex(); },
+                                                         [this](std::optional<ServiceIndex> index) {
+                                                             if (index)
+                                                                 applyLoaded(std::move(*index));
+                                                         });
+}
+
+void ServiceAdminState::applyLoaded(ServiceIndex index) {
+    m_index = std::move(index);
+    m_applied.reset();
+    const quint64 serial = ++m_indexSerial;
     applyServiceFilters();
+    if (m_index.covers)
+        QCoro::Task<> completing = completeIndex(serial);
 }
 
-void ServiceAdminState::buildIndex() {
-    m_keys.clear();
-    m_keys.reserve(m_entries.size());
-    m_technicianTexts.clear();
-    m_technicianNames.clear();
-    m_technicianIds.clear();
-    QHash<QString, int> technicians;
-    for (const ServiceEntry &entry : std::as_const(m_entries)) {
-        auto it = technicians.constFind(entry.accountId);
-        if (it == technicians.cend()) {
-            const auto account = m_accounts.constFind(entry.accountId);
-            const Account *known = account != m_accounts.cend() ? &*account : nullptr;
-            m_technicianTexts.append(technicianSearchText(known));
-            m_technicianNames.append(known ? accountFullName(*known) : kSystemName.toString());
-            m_technicianIds.append(entry.accountId);
-            it = technicians.insert(entry.accountId, int(m_technicianIds.size() - 1));
-        }
-        EntryKey key;
-        key.created = entry.created.toMSecsSinceEpoch();
-        key.technician = *it;
-        key.status = serviceStatusKey(entry.status);
-        key.taskId = entry.taskId.toLower();
-        key.serial = entry.serial.toLower();
-        m_keys.append(std::move(key));
+QCoro::Task<> ServiceAdminState::completeIndex(quint64 serial) {
+    const QPointer<ServiceAdminState> self = this;
+    try {
+        QFuture<ServiceIndex> building = QtConcurrent::run(
+            &buildServiceIndex, m_index.entries, m_index.accounts, std::optional<ServiceIndexSpan>());
+        ServiceIndex all = co_await building;
+        // A newer load brings its own keys.
+        if (!self || serial != m_indexSerial)
+            co_return;
+        m_index = std::move(all);
+        // The same entries pass as before, now as keys of every month: the
+        // cards name entries, so they and the page stay as they are.
+        if (m_applied)
+            m_passing = passingKeys(*m_applied, nullptr);
+    } catch (const std::exception &error) {
+        // The month's keys stay; a later month finds its own.
+        qCWarning(lcServiceAdmin).noquote()
+            << QString(QStringLiteral("Index unvollständig: ") + QString::fromLocal8Bit(error.what()));
     }
-    m_byCreated.resize(std::size_t(m_keys.size()));
-    std::iota(m_byCreated.begin(), m_byCreated.end(), qsizetype(0));
-    std::stable_sort(m_byCreated.begin(), m_byCreated.end(), [this](qsizetype a, qsizetype b) {
-        return m_keys.at(a).created < m_keys.at(b).created;
-    });
 }
 
 void ServiceAdminState::applyServiceFilters() {
     // Not trimmed: blanks typed are part of the query.
-    const QString query = m_filters.search.toLower();
-    const bool searching = !query.isEmpty();
-    const std::optional<ServiceStatusKey> status =
-        m_filters.status ? std::optional(serviceStatusKey(*m_filters.status)) : std::nullopt;
-
-    // The month is one range of the entries ordered by created.
-    const auto createdOf = [this](qsizetype i) {
-        return m_keys.at(i).created;
-    };
-    const auto first = std::lower_bound(m_byCreated.cbegin(), m_byCreated.cend(), m_filters.monthStart,
-                                        [&](qsizetype i, qint64 ms) { return createdOf(i) < ms; });
-    const auto last = std::upper_bound(first, m_byCreated.cend(), m_filters.monthEnd,
-                                       [&](qint64 ms, qsizetype i) { return ms < createdOf(i); });
-    // A technician's text is searched once, not once per entry.
-    std::vector<char> technicianMatches;
-    if (searching) {
-        technicianMatches.reserve(std::size_t(m_technicianTexts.size()));
-        for (const QString &text : std::as_const(m_technicianTexts))
-            technicianMatches.push_back(text.contains(query) ? 1 : 0);
+    Applied now;
+    now.query = m_filters.search.toLower();
+    now.status = m_filters.status ? std::optional(serviceStatusKey(*m_filters.status)) : std::nullopt;
+    now.monthStart = m_filters.monthStart;
+    now.monthEnd = m_filters.monthEnd;
+    // Until the keys of all months are there, another month makes its own.
+    const std::optional<ServiceIndexSpan> &covers = m_index.covers;
+    if (covers && (now.monthStart < covers->from || now.monthEnd > covers->to)) {
+        m_index = buildServiceIndex(m_index.entries, m_index.accounts,
+                                    ServiceIndexSpan{now.monthStart, now.monthEnd});
+        m_applied.reset();
     }
-    m_passing.clear();
-    for (auto it = first; it != last; ++it) {
-        const EntryKey &key = m_keys.at(*it);
-        if (status && key.status != *status)
-            continue;
-        if (searching && !technicianMatches[std::size_t(key.technician)] && !key.taskId.contains(query) &&
-            !key.serial.contains(query))
-            continue;
-        m_passing.push_back(*it);
-    }
-    std::sort(m_passing.begin(), m_passing.end()); // server order
+    // Whatever matches an extended query matched the previous one.
+    const bool narrowing = m_applied && m_applied->status == now.status &&
+                           m_applied->monthStart == now.monthStart && m_applied->monthEnd == now.monthEnd &&
+                           now.query.contains(m_applied->query);
+    std::vector<qint32> passing = passingKeys(now, narrowing ? &m_passing : nullptr);
+    m_passing = std::move(passing);
+    m_applied = std::move(now);
     m_filteredBuilt = false;
-    buildGroups();
+    m_groupsBuilt = false;
+    buildCards();
     ++m_generation;
     Q_EMIT changed();
 }
 
+std::vector<qint32> ServiceAdminState::passingKeys(const Applied &now,
+                                                   const std::vector<qint32> *previous) const {
+    const QStringView query(now.query);
+    const bool searching = !query.isEmpty();
+    const std::vector<ServiceIndex::Key> &keys = m_index.keys;
+
+    // A technician's text is searched once, not once per entry.
+    std::vector<char> technicianMatches;
+    if (searching) {
+        technicianMatches.reserve(std::size_t(m_index.technicianTexts.size()));
+        for (const QString &text : std::as_const(m_index.technicianTexts))
+            technicianMatches.push_back(text.contains(query) ? 1 : 0);
+    }
+    // The month is one run of the keys, newest first.
+    const auto monthFirst = std::partition_point(
+        keys.cbegin(), keys.cend(), [&](const ServiceIndex::Key &key) { return key.created > now.monthEnd; });
+    const auto monthLast = std::partition_point(
+        monthFirst, keys.cend(), [&](const ServiceIndex::Key &key) { return key.created >= now.monthStart; });
+    const qsizetype first = monthFirst - keys.cbegin();
+    const qsizetype last = monthLast - keys.cbegin();
+    const std::vector<char> texts =
+        searching ? textMatches(m_index, first, last, query) : std::vector<char>();
+    const auto passes = [&](qsizetype k) {
+        const ServiceIndex::Key &key = keys[std::size_t(k)];
+        if (now.status && key.status != *now.status)
+            return false;
+        return !searching || technicianMatches[std::size_t(key.technician)] || texts[std::size_t(k - first)];
+    };
+
+    std::vector<qint32> passing;
+    if (previous) {
+        // The previous matches, of the same month and status.
+        passing.reserve(previous->size());
+        for (const qint32 k : *previous) {
+            if (passes(k))
+                passing.push_back(k);
+        }
+    } else {
+        passing.reserve(std::size_t(last - first));
+        for (qsizetype k = first; k < last; ++k) {
+            if (passes(k))
+                passing.push_back(qint32(k));
+        }
+    }
+    return passing;
+}
+
 const QList<ServiceEntry> &ServiceAdminState::filtered() const {
     if (!m_filteredBuilt) {
+        std::vector<qint32> positions;
+        positions.reserve(m_passing.size());
+        for (const qint32 k : m_passing)
+            positions.push_back(m_index.keys[std::size_t(k)].entry);
+        std::sort(positions.begin(), positions.end()); // server order
         m_filtered.clear();
-        m_filtered.reserve(qsizetype(m_passing.size()));
-        for (const qsizetype i : m_passing)
-            m_filtered.append(m_entries.at(i));
+        m_filtered.reserve(qsizetype(positions.size()));
+        for (const qint32 i : positions)
+            m_filtered.append(m_index.entries.at(i));
         m_filteredBuilt = true;
     }
     return m_filtered;
 }
 
-void ServiceAdminState::buildGroups() {
-    // The same result as groupServicesByTechnician over the filtered list,
-    // from the index: buckets by technician in order of first appearance.
-    std::vector<int> slotOf(std::size_t(m_technicianIds.size()), -1);
-    std::vector<std::vector<qsizetype>> buckets;
-    for (const qsizetype i : m_passing) {
-        int &slot = slotOf[std::size_t(m_keys.at(i).technician)];
-        if (slot < 0) {
-            slot = int(buckets.size());
-            buckets.emplace_back();
+const QList<TechnicianServiceGroup> &ServiceAdminState::groups() const {
+    if (!m_groupsBuilt) {
+        m_groups.clear();
+        m_groups.reserve(m_cards.size());
+        for (const TechnicianCard &card : m_cards) {
+            TechnicianServiceGroup group;
+            group.accountId = card.accountId;
+            group.name = card.name;
+            group.sums = card.sums;
+            group.counts = card.counts;
+            group.entries.reserve(card.entries.size());
+            for (const qint32 i : card.entries)
+                group.entries.append(m_index.entries.at(i));
+            m_groups.append(std::move(group));
         }
-        buckets[std::size_t(slot)].push_back(i);
+        m_groupsBuilt = true;
     }
-    QList<TechnicianServiceGroup> groups;
-    groups.reserve(qsizetype(buckets.size()));
-    for (std::vector<qsizetype> &bucket : buckets) {
-        std::stable_sort(bucket.begin(), bucket.end(), [this](qsizetype a, qsizetype b) {
-            return m_keys.at(a).created > m_keys.at(b).created;
-        });
-        TechnicianServiceGroup group;
-        const int technician = m_keys.at(bucket.front()).technician;
-        group.accountId = m_technicianIds.at(technician);
-        group.name = m_technicianNames.at(technician);
-        group.entries.reserve(qsizetype(bucket.size()));
-        for (const qsizetype i : bucket)
-            group.entries.append(m_entries.at(i));
-        summarise(group);
-        groups.append(std::move(group));
+    return m_groups;
+}
+
+void ServiceAdminState::buildCards() {
+    // The same groups as groupServicesByTechnician over the filtered list:
+    // the keys come newest first (server order among equals), so each card's
+    // entries come in its order; equal names keep the order in which their
+    // technicians first appear in the server's list.
+    std::vector<int> slotOf(std::size_t(m_index.technicianIds.size()), -1);
+    std::vector<qint32> firstEntry;
+    QList<TechnicianCard> cards;
+    for (const qint32 k : m_passing) {
+        const ServiceIndex::Key &key = m_index.keys[std::size_t(k)];
+        int &slot = slotOf[std::size_t(key.technician)];
+        if (slot < 0) {
+            slot = int(cards.size());
+            TechnicianCard card;
+            card.accountId = m_index.technicianIds.at(key.technician);
+            card.name = m_index.technicianNames.at(key.technician);
+            cards.append(std::move(card));
+            firstEntry.push_back(key.entry);
+        }
+        TechnicianCard &card = cards[slot];
+        firstEntry[std::size_t(slot)] = std::min(firstEntry[std::size_t(slot)], key.entry);
+        card.entries.append(key.entry);
+        if (key.hasAmount)
+            card.sums.hasAmount = true;
+        ++card.counts.total;
+        switch (key.status) {
+        case ServiceStatusKey::Approved:
+            card.sums.approved += key.amount;
+            ++card.counts.approved;
+            break;
+        case ServiceStatusKey::Pending:
+            card.sums.pending += key.amount;
+            ++card.counts.pending;
+            break;
+        case ServiceStatusKey::Rejected:
+            card.sums.rejected += key.amount;
+            ++card.counts.rejected;
+            break;
+        case ServiceStatusKey::Other:
+            break;
+        }
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const TechnicianServiceGroup &a, const TechnicianServiceGroup &b) {
-                         return QStringView(a.name).compare(QStringView(b.name), Qt::CaseSensitive) < 0;
-                     });
-    m_groups = std::move(groups);
+    std::vector<int> order(std::size_t(cards.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int byName =
+            QStringView(cards.at(a).name).compare(QStringView(cards.at(b).name), Qt::CaseSensitive);
+        return byName != 0 ? byName < 0 : firstEntry[std::size_t(a)] < firstEntry[std::size_t(b)];
+    });
+    m_cards.clear();
+    m_cards.reserve(cards.size());
+    for (const int slot : order)
+        m_cards.append(std::move(cards[slot]));
 }
 
 void ServiceAdminState::setSearch(const QString &text) {
@@ -296,6 +542,7 @@ void ServiceAdminState::tapStatusChip(const QString &key) {
 
 void ServiceAdminState::setServiceMonth(const QDateTime &month, bool apply) {
     const MonthRange range = monthRangeOf(month);
+    m_month = range;
     m_filters.monthStart = range.start.toMSecsSinceEpoch();
     m_filters.monthEnd = range.end.toMSecsSinceEpoch();
     if (apply)

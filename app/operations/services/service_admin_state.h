@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/admin/common/list_load.h"
 #include "app/core/cache/cached_resource.h"
 #include "app/operations/services/service_admin_rules.h"
 #include "app/operations/services/service_admin_services.h"
@@ -23,14 +24,47 @@ struct ServiceCatalogNames {
     ServiceTypeNames names;
 };
 
+// What a filter reads, built once per load off the UI thread: every entry
+// and the accounts joined to them, and one key per entry (instant, status,
+// amount, technician, lower-cased task id and serial in one text), newest
+// first, so a month is one run of the keys.
+struct ServiceIndexSpan {
+    qint64 from = 0; // ms since the epoch, inclusive
+    qint64 to = 0;   // inclusive
+};
+struct ServiceIndex {
+    struct Key {
+        qint64 created = 0;
+        double amount = 0;
+        qint32 entry = 0;      // into entries
+        qint32 technician = 0; // into the technician lists
+        qint32 textStart = 0;  // into folded: the task id, then the serial
+        qint32 taskLength = 0;
+        qint32 serialLength = 0;
+        ServiceStatusKey status = ServiceStatusKey::Other;
+        bool hasAmount = false;
+    };
+    QList<ServiceEntry> entries;
+    AccountsById accounts;
+    std::vector<Key> keys; // newest first; among equals in server order
+    QString folded;
+    QList<QString> technicianTexts; // lower-cased, for the search
+    QList<QString> technicianNames; // as the cards show them
+    QList<QString> technicianIds;
+    // The keys of the entries created in this span only; none: of all.
+    std::optional<ServiceIndexSpan> covers;
+};
+ServiceIndex buildServiceIndex(QList<ServiceEntry> entries, AccountsById accounts,
+                               std::optional<ServiceIndexSpan> only);
+
 // The state of the service management page, Widgets-free: every entry of
 // the last load, the accounts and catalogue names joined to them, the three
 // filters and what passes them, grouped by technician. Every change emits
 // changed(), on which the page redraws.
 //
-// Filtering reads an index built once per load (lower-cased texts, status
-// keys, instants), so a keystroke or a chip tap costs one pass over plain
-// values and the grouping of what passed.
+// Filtering reads the index of the load, so a keystroke or a chip tap costs
+// one pass over plain values of the month and the grouping of what passed;
+// a query that extends the previous one passes over the previous matches.
 class ServiceAdminState : public QObject {
     Q_OBJECT
 public:
@@ -49,20 +83,23 @@ public:
     // fails: without a catalogue the tiles show the raw codes.
     QCoro::Task<> loadServiceTypeNames();
 
-    bool isLoading() const { return m_loading; }
-    const QList<ServiceEntry> &entries() const { return m_entries; }
+    bool isLoading() const { return m_load.isLoading(); }
+    const QList<ServiceEntry> &entries() const { return m_index.entries; }
     // What passes the filters, in server order (built when first asked for).
     const QList<ServiceEntry> &filtered() const;
-    qsizetype filteredCount() const { return m_passing.size(); }
-    const QList<TechnicianServiceGroup> &groups() const { return m_groups; }
-    const AccountsById &accounts() const { return m_accounts; }
+    qsizetype filteredCount() const { return qsizetype(m_passing.size()); }
+    // The cards in their order: entries as positions in entries().
+    const QList<TechnicianCard> &cards() const { return m_cards; }
+    // The same cards with copies of their entries (built when first asked for).
+    const QList<TechnicianServiceGroup> &groups() const;
+    const AccountsById &accounts() const { return m_index.accounts; }
     const ServiceTypeNames &typeNames() const { return m_typeNames; }
     QString typeName(const QString &type) const { return serviceTypeName(m_typeNames, type); }
     const ServiceFilters &filters() const { return m_filters; }
     QDateTime monthStart() const;
     QDateTime monthEnd() const;
     // The month drop-down's choices, from the clock at each call.
-    QList<QDateTime> monthChoices() const { return lastTwelveMonths(m_clock()); }
+    QList<QDateTime> monthChoices() const;
     // Counts the changes of the grouped list, so views rebuild only then.
     quint64 generation() const { return m_generation; }
 
@@ -84,37 +121,41 @@ Q_SIGNALS:
     void searchReset();
 
 private:
-    struct EntryKey {
-        qint64 created = 0;
-        int technician = 0; // into m_technicianTexts and m_technicianNames
-        ServiceStatusKey status = ServiceStatusKey::Other;
-        QString taskId; // lower-cased
-        QString serial; // lower-cased
+    // The filters the passing keys were made with.
+    struct Applied {
+        QString query;
+        std::optional<ServiceStatusKey> status;
+        qint64 monthStart = 0;
+        qint64 monthEnd = 0;
     };
-    void applyLoaded(QList<ServiceEntry> entries, QList<Account> accounts);
-    void buildIndex();
-    void buildGroups();
+    QCoro::Task<std::optional<ServiceIndex>> fetchIndex();
+    void applyLoaded(ServiceIndex index);
+    // A large load shows its month first; the keys of all months follow
+    // from the thread pool and replace the month's without a redraw.
+    QCoro::Task<> completeIndex(quint64 serial);
+    std::vector<qint32> passingKeys(const Applied &filters, const std::vector<qint32> *previous) const;
+    void buildCards();
 
     ServiceAdminServices m_services;
     Clock m_clock;
     CachedResource<ServiceCatalogNames> m_catalog;
     quint64 m_catalogShows = 0;
-    bool m_loading = true;
-    quint64 m_loadSerial = 0;
-    QList<ServiceEntry> m_entries;
-    QList<EntryKey> m_keys;
-    QList<QString> m_technicianTexts; // lower-cased, for the search
-    QList<QString> m_technicianNames; // as the cards show them
-    QList<QString> m_technicianIds;
-    // Entry indices ordered by created, so a month is one range of it.
-    std::vector<qsizetype> m_byCreated;
-    std::vector<qsizetype> m_passing; // in server order
+    admin::ListLoadSequence m_load;
+    ServiceIndex m_index;
+    quint64 m_indexSerial = 0;
+    std::vector<qint32> m_passing; // into the keys, newest first
+    std::optional<Applied> m_applied;
+    QList<TechnicianCard> m_cards;
     mutable QList<ServiceEntry> m_filtered;
     mutable bool m_filteredBuilt = true;
-    QList<TechnicianServiceGroup> m_groups;
-    AccountsById m_accounts;
+    mutable QList<TechnicianServiceGroup> m_groups;
+    mutable bool m_groupsBuilt = true;
     ServiceTypeNames m_typeNames;
     ServiceFilters m_filters;
+    MonthRange m_month;
+    mutable QList<QDateTime> m_choices;
+    mutable qint64 m_choicesFrom = 1; // the month of m_choices, in ms
+    mutable qint64 m_choicesUntil = 0;
     quint64 m_generation = 0;
 };
 

@@ -7,9 +7,10 @@ namespace quorvel::app::services {
 TechnicianListModel::TechnicianListModel(QObject *parent)
     : QAbstractListModel(parent) {}
 
-void TechnicianListModel::setGroups(QList<TechnicianServiceGroup> groups) {
+void TechnicianListModel::setCards(QList<TechnicianCard> cards, QList<ServiceEntry> entries) {
     beginResetModel();
-    m_groups = std::move(groups);
+    m_groups = std::move(cards);
+    m_entries = std::move(entries);
     rebuildRows();
     endResetModel();
 }
@@ -33,13 +34,13 @@ TechnicianListModel::RowKind TechnicianListModel::kindAt(int row) const {
     return m_rows.at(row).entry < 0 ? RowKind::Group : RowKind::Entry;
 }
 
-const TechnicianServiceGroup &TechnicianListModel::groupAt(int row) const {
+const TechnicianCard &TechnicianListModel::groupAt(int row) const {
     return m_groups.at(m_rows.at(row).group);
 }
 
 const ServiceEntry &TechnicianListModel::entryAt(int row) const {
     const Row &r = m_rows.at(row);
-    return m_groups.at(r.group).entries.at(r.entry);
+    return m_entries.at(m_groups.at(r.group).entries.at(r.entry));
 }
 
 int TechnicianListModel::groupRow(int groupIndex) const {
@@ -111,7 +112,7 @@ QVariant TechnicianListModel::data(const QModelIndex &index, int role) const {
 }
 
 QString TechnicianListModel::accessibleText(int row) const {
-    const TechnicianServiceGroup &group = groupAt(row);
+    const TechnicianCard &group = groupAt(row);
     if (kindAt(row) == RowKind::Group) {
         const StatusCounts &c = group.counts;
         return group.name + QStringLiteral(", Gesamt: ") + QString::number(c.total) +

@@ -29,16 +29,17 @@ public:
 
     // The name shown for a type code.
     void setTypeName(std::function<QString(const QString &)> typeName) { m_typeName = std::move(typeName); }
-    void setGroups(QList<TechnicianServiceGroup> groups);
-    const QList<TechnicianServiceGroup> &groups() const { return m_groups; }
+    // The cards name their entries by position in `entries`.
+    void setCards(QList<TechnicianCard> cards, QList<ServiceEntry> entries);
+    const QList<TechnicianCard> &cards() const { return m_groups; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
     RowKind kindAt(int row) const;
-    const TechnicianServiceGroup &groupAt(int row) const; // the group the row belongs to
-    const ServiceEntry &entryAt(int row) const;           // entry rows only
-    int groupRow(int groupIndex) const;                   // the header row of a group
+    const TechnicianCard &groupAt(int row) const; // the card the row belongs to
+    const ServiceEntry &entryAt(int row) const;   // entry rows only
+    int groupRow(int groupIndex) const;           // the header row of a group
     QString typeName(const QString &type) const;
     bool isExpanded(int groupIndex) const;
     // Expands or collapses the group of a header row.
@@ -53,7 +54,8 @@ private:
     void rebuildRows();
     QString accessibleText(int row) const;
 
-    QList<TechnicianServiceGroup> m_groups;
+    QList<TechnicianCard> m_groups;
+    QList<ServiceEntry> m_entries;
     QList<Row> m_rows;
     QSet<QString> m_expanded; // by accountId
     std::function<QString(const QString &)> m_typeName;

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <deque>
 
 namespace quorvel::app::services {
 
@@ -46,17 +47,94 @@ QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal) {
     return font;
 }
 
+} // namespace
+
+// Text widths and line heights per font, remembered: the cards' names and
+// chip texts repeat from one redraw to the next, and shaping a text costs
+// far more than looking its width up. Only the rows laid out are measured.
+class TechnicianCardDelegate::TextWidths {
+public:
+    int advance(const QFont &font, const QString &text) {
+        Measures &m = measuresOf(font);
+        const auto it = m.widths.constFind(text);
+        if (it != m.widths.cend())
+            return *it;
+        if (m.widths.size() >= kRemembered)
+            m.widths.clear();
+        return *m.widths.insert(text, m.metrics.horizontalAdvance(text));
+    }
+    int height(const QFont &font) { return measuresOf(font).height; }
+    // At least the width of any text that differs from `text` in its digits
+    // alone: each digit counts as the widest one, with a pixel to spare for
+    // the kerning beside it. Counts and sums change with every filter; their
+    // bounds repeat.
+    int advanceBound(const QFont &font, const QString &text) {
+        Measures &m = measuresOf(font);
+        if (m.widestDigit.isNull()) {
+            m.widestDigit = u'0';
+            for (char16_t d = u'1'; d <= u'9'; ++d) {
+                if (m.metrics.horizontalAdvance(QChar(d)) > m.metrics.horizontalAdvance(m.widestDigit))
+                    m.widestDigit = QChar(d);
+            }
+        }
+        QString bound = text;
+        int digits = 0;
+        for (QChar &c : bound) {
+            if (c >= u'0' && c <= u'9') {
+                c = m.widestDigit;
+                ++digits;
+            }
+        }
+        return advance(font, bound) + (digits > 0 ? 2 + digits : 0);
+    }
+
+private:
+    static constexpr qsizetype kRemembered = 8192;
+    struct Measures {
+        QFont font;
+        QFontMetrics metrics;
+        int height;
+        QHash<QString, int> widths;
+        QChar widestDigit = QChar();
+    };
+    Measures &measuresOf(const QFont &font) {
+        for (Measures &m : m_fonts) {
+            if (m.font == font)
+                return m;
+        }
+        const QFontMetrics metrics(font);
+        return m_fonts.emplace_back(Measures{font, metrics, metrics.height(), {}});
+    }
+    std::deque<Measures> m_fonts;
+};
+
+namespace {
+
+using TextWidths = TechnicianCardDelegate::TextWidths;
+
 // The text as it is when it fits: elidedText() also cuts a text that fits
 // exactly once the font has letter spacing.
-QString elided(const QFont &font, const QString &text, int width) {
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+QString elided(TextWidths &widths, const QFont &font, const QString &text, int width) {
+    return widths.advance(font, text) <= width ? text
+                                               : QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+}
+
+// Whether line breaking can only keep the text on one line at this width:
+// no forced break in it, and clearly narrower than the line.
+bool fitsOneLine(TextWidths &widths, const QFont &font, const QString &text, int width) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return widths.advance(font, text) < width;
 }
 
 // At most two lines wrapped at word boundaries, the second elided.
-QStringList twoLines(const QFont &font, const QString &text, int width) {
+QStringList twoLines(TextWidths &widths, const QFont &font, const QString &text, int width) {
     if (width <= 0 || text.isEmpty())
         return {text};
+    if (fitsOneLine(widths, font, text, width))
+        return {text.trimmed()};
     QTextLayout layout(text, font);
     layout.beginLayout();
     QStringList lines;
@@ -66,17 +144,13 @@ QStringList twoLines(const QFont &font, const QString &text, int width) {
             break;
         line.setLineWidth(width);
         if (lines.size() == 1) {
-            lines.append(elided(font, text.mid(line.textStart()), width));
+            lines.append(elided(widths, font, text.mid(line.textStart()), width));
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     return lines.isEmpty() ? QStringList{text} : lines;
-}
-
-int lineHeight(const QFont &font) {
-    return QFontMetrics(font).height();
 }
 
 QColor argb(quint32 value) {
@@ -125,8 +199,9 @@ QFont chipFont(const QFont &base, bool bold) {
     return sized(base, 12, bold ? QFont::Bold : QFont::Medium);
 }
 
-int chipWidth(const QFont &base, const char32_t glyph, const QString &text, bool bold, char32_t trailing) {
-    int width = 2 * kChipPadding + QFontMetrics(chipFont(base, bold)).horizontalAdvance(text);
+int chipWidth(TextWidths &widths, const QFont &base, const char32_t glyph, const QString &text, bool bold,
+              char32_t trailing) {
+    int width = 2 * kChipPadding + widths.advance(chipFont(base, bold), text);
     if (glyph)
         width += kChipGlyph + 6;
     if (trailing)
@@ -134,12 +209,20 @@ int chipWidth(const QFont &base, const char32_t glyph, const QString &text, bool
     return width;
 }
 
+// At least chipWidth() of the chip, whatever its digits.
+template <typename C> int chipWidthBound(TextWidths &widths, const QFont &base, const C &chip) {
+    return chipWidth(widths, base, chip.glyph, QString(), chip.bold, chip.trailing) +
+           widths.advanceBound(chipFont(base, chip.bold), chip.text);
+}
+
 // Chips in rows of `width`, 8 px apart; returns their rectangles from (0, 0).
-template <typename C> QList<QRect> flow(const QFont &base, const QList<C> &chips, int width, int *height) {
+template <typename C>
+QList<QRect> flow(TextWidths &widths, const QFont &base, const QList<C> &chips, int width, int *height) {
     QList<QRect> rects;
     int x = 0, y = 0;
     for (const C &chip : chips) {
-        const int w = std::min(width, chipWidth(base, chip.glyph, chip.text, chip.bold, chip.trailing));
+        const int w =
+            std::min(width, chipWidth(widths, base, chip.glyph, chip.text, chip.bold, chip.trailing));
         if (x > 0 && x + w > width) {
             x = 0;
             y += kChipHeight + kChipGap;
@@ -155,7 +238,10 @@ template <typename C> QList<QRect> flow(const QFont &base, const QList<C> &chips
 
 TechnicianCardDelegate::TechnicianCardDelegate(TechnicianListView *view)
     : QStyledItemDelegate(view)
-    , m_view(view) {}
+    , m_view(view)
+    , m_widths(std::make_unique<TextWidths>()) {}
+
+TechnicianCardDelegate::~TechnicianCardDelegate() = default;
 
 bool TechnicianCardDelegate::showsChevron() const {
     return m_view->window() && m_view->window()->width() >= kWideWindow;
@@ -170,9 +256,47 @@ QRect TechnicianCardDelegate::cardRect(const QRect &rowRect, const QModelIndex &
                  rowRect.height() - (first ? kCardGap : 0) - (last ? kCardGap : 0));
 }
 
+QList<TechnicianCardDelegate::Chip> TechnicianCardDelegate::groupChips(const TechnicianCard &group) {
+    const StatusCounts &c = group.counts;
+    return {
+        Chip{0, QStringLiteral("Genehmigt: ") + QString::number(c.approved), argb(StatusGreen)},
+        Chip{0, QStringLiteral("In Prüfung: ") + QString::number(c.pending), argb(StatusOrange)},
+        Chip{0, QStringLiteral("Abgelehnt: ") + QString::number(c.rejected), argb(StatusRed)},
+        Chip{glyphs::euro, groupSumText(group.sums), QColor()},
+    };
+}
+
+int TechnicianCardDelegate::groupHeight(const QRect &rowRect, const QModelIndex &index) const {
+    // Without shaping the changing counts: when the bounds of the chips fit
+    // in one row and the name on one line, so do the chips and the name.
+    const TechnicianCard &group = m_view->listModel()->groupAt(index.row());
+    const QFont base = m_view->font();
+    const QMargins shadow = admin::adminCardShadowMargins();
+    const int left = rowRect.left() + shadow.left() + kPadding;
+    const int right = rowRect.right() - shadow.right() - kPadding;
+    const Chip total{0, QStringLiteral("Gesamt: ") + QString::number(group.counts.total), QColor(), true, 0};
+    const int nameLeft = left + kAvatar + 12;
+    const int nameWidth = right - kChevron + 1 - 8 - chipWidthBound(*m_widths, base, total) - 12 - nameLeft;
+    const QFont nameFont = sized(base, 15, QFont::DemiBold);
+    bool bounded =
+        !group.name.isEmpty() && nameWidth > 0 && fitsOneLine(*m_widths, nameFont, group.name, nameWidth);
+    const int rowWidth = std::max(1, right - left + 1);
+    int x = 0;
+    for (const Chip &chip : groupChips(group)) {
+        const int w = chipWidthBound(*m_widths, base, chip);
+        bounded = bounded && w <= rowWidth && x + w <= rowWidth;
+        x += w + kChipGap;
+    }
+    if (!bounded)
+        return groupLayout(rowRect, index).height;
+    const int headerHeight = std::max(kAvatar, m_widths->height(nameFont));
+    const bool last = index.data(TechnicianListModel::LastInGroupRole).toBool();
+    return kCardGap + kPadding + headerHeight + 10 + kChipHeight + kPadding + (last ? kCardGap : 0);
+}
+
 TechnicianCardDelegate::GroupLayout TechnicianCardDelegate::groupLayout(const QRect &rowRect,
                                                                         const QModelIndex &index) const {
-    const TechnicianServiceGroup &group = m_view->listModel()->groupAt(index.row());
+    const TechnicianCard &group = m_view->listModel()->groupAt(index.row());
     const QFont base = m_view->font();
     GroupLayout l;
     const QMargins shadow = admin::adminCardShadowMargins();
@@ -182,7 +306,7 @@ TechnicianCardDelegate::GroupLayout TechnicianCardDelegate::groupLayout(const QR
 
     l.totalChip =
         Chip{0, QStringLiteral("Gesamt: ") + QString::number(group.counts.total), QColor(), true, 0};
-    const int totalWidth = chipWidth(base, 0, l.totalChip.text, true, 0);
+    const int totalWidth = chipWidth(*m_widths, base, 0, l.totalChip.text, true, 0);
     l.chevron = QRect(right - kChevron + 1, top + (kAvatar - kChevron) / 2, kChevron, kChevron);
     l.total =
         QRect(l.chevron.left() - 8 - totalWidth, top + (kAvatar - kChipHeight) / 2, totalWidth, kChipHeight);
@@ -190,20 +314,14 @@ TechnicianCardDelegate::GroupLayout TechnicianCardDelegate::groupLayout(const QR
     const QFont nameFont = sized(base, 15, QFont::DemiBold);
     const int nameLeft = l.avatar.right() + 1 + 12;
     const int nameWidth = std::max(0, l.total.left() - 12 - nameLeft);
-    l.nameLines = twoLines(nameFont, group.name, nameWidth);
-    const int nameHeight = int(l.nameLines.size()) * lineHeight(nameFont);
+    l.nameLines = twoLines(*m_widths, nameFont, group.name, nameWidth);
+    const int nameHeight = int(l.nameLines.size()) * m_widths->height(nameFont);
     const int headerHeight = std::max(kAvatar, nameHeight);
     l.name = QRect(nameLeft, top + (headerHeight - nameHeight) / 2, nameWidth, nameHeight);
 
-    const StatusCounts &c = group.counts;
-    l.chips = {
-        Chip{0, QStringLiteral("Genehmigt: ") + QString::number(c.approved), argb(StatusGreen)},
-        Chip{0, QStringLiteral("In Prüfung: ") + QString::number(c.pending), argb(StatusOrange)},
-        Chip{0, QStringLiteral("Abgelehnt: ") + QString::number(c.rejected), argb(StatusRed)},
-        Chip{glyphs::euro, groupSumText(group.sums), QColor()},
-    };
+    l.chips = groupChips(group);
     int chipsHeight = 0;
-    l.chipRects = flow(base, l.chips, std::max(1, right - left + 1), &chipsHeight);
+    l.chipRects = flow(*m_widths, base, l.chips, std::max(1, right - left + 1), &chipsHeight);
     const int chipsTop = top + headerHeight + 10;
     for (QRect &r : l.chipRects)
         r.translate(left, chipsTop);
@@ -230,12 +348,13 @@ TechnicianCardDelegate::EntryLayout TechnicianCardDelegate::entryLayout(const QR
     const QFont typeFont = sized(base, 14, QFont::DemiBold);
     int typeRight = right;
     if (entry.express) {
-        const int w = chipWidth(base, glyphs::bolt, QStringLiteral("Express"), true, 0);
+        const int w = chipWidth(*m_widths, base, glyphs::bolt, QStringLiteral("Express"), true, 0);
         l.express = QRect(right - w + 1, top, w, kChipHeight);
         typeRight = l.express.left() - 8;
     }
-    l.typeLines = twoLines(typeFont, model->typeName(entry.type), std::max(0, typeRight - left + 1));
-    const int typeHeight = int(l.typeLines.size()) * lineHeight(typeFont);
+    l.typeLines =
+        twoLines(*m_widths, typeFont, model->typeName(entry.type), std::max(0, typeRight - left + 1));
+    const int typeHeight = int(l.typeLines.size()) * m_widths->height(typeFont);
     const int firstLine = std::max(typeHeight, entry.express ? kChipHeight : 0);
     l.type = QRect(left, top + (firstLine - typeHeight) / 2, std::max(0, typeRight - left + 1), typeHeight);
 
@@ -249,7 +368,7 @@ TechnicianCardDelegate::EntryLayout TechnicianCardDelegate::entryLayout(const QR
     if (showsSerialChip(entry))
         l.chips.append(Chip{glyphs::qrCode, serialChipText(entry), QColor()});
     int chipsHeight = 0;
-    l.chipRects = flow(base, l.chips, std::max(1, right - left + 1), &chipsHeight);
+    l.chipRects = flow(*m_widths, base, l.chips, std::max(1, right - left + 1), &chipsHeight);
     const int chipsTop = top + firstLine + 8;
     for (QRect &r : l.chipRects)
         r.translate(left, chipsTop);
@@ -267,7 +386,7 @@ QSize TechnicianCardDelegate::sizeHint(const QStyleOptionViewItem &, const QMode
     const int width = m_view->viewport()->width();
     const QRect row(0, 0, width, 0);
     if (index.data(TechnicianListModel::KindRole).toInt() == int(Kind::Group))
-        return QSize(width, groupLayout(row, index).height);
+        return QSize(width, groupHeight(row, index));
     return QSize(width, entryLayout(row, index).height);
 }
 
@@ -321,7 +440,7 @@ void TechnicianCardDelegate::paintChips(QPainter &painter, const QList<Chip> &ch
         painter.setPen(ink);
         const QRect textRect(x, r.top(), std::max(0, textRight - x + 1), r.height());
         painter.drawText(textRect.adjusted(0, 0, 2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         elided(font, chip.text, textRect.width()));
+                         elided(*m_widths, font, chip.text, textRect.width()));
         if (chip.trailing)
             toolkit::paintGlyph(
                 painter,
@@ -352,7 +471,7 @@ void TechnicianCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const QFont base = m_view->font();
     if (index.data(TechnicianListModel::KindRole).toInt() == int(Kind::Group)) {
         const GroupLayout l = groupLayout(row, index);
-        const TechnicianServiceGroup &group = m_view->listModel()->groupAt(index.row());
+        const TechnicianCard &group = m_view->listModel()->groupAt(index.row());
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(argb(avatarColorFor(group.name)));
@@ -364,8 +483,8 @@ void TechnicianCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         painter->setFont(nameFont);
         painter->setPen(t.colors.onSurface);
         for (qsizetype i = 0; i < l.nameLines.size(); ++i)
-            painter->drawText(QRect(l.name.left(), l.name.top() + int(i) * lineHeight(nameFont),
-                                    l.name.width(), lineHeight(nameFont)),
+            painter->drawText(QRect(l.name.left(), l.name.top() + int(i) * m_widths->height(nameFont),
+                                    l.name.width(), m_widths->height(nameFont)),
                               Qt::AlignLeft | Qt::AlignVCenter, l.nameLines.at(i));
         paintChips(*painter, {l.totalChip}, {l.total}, index);
         paintChips(*painter, l.chips, l.chipRects, index);
@@ -389,8 +508,8 @@ void TechnicianCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         painter->setFont(typeFont);
         painter->setPen(t.colors.onSurface);
         for (qsizetype i = 0; i < l.typeLines.size(); ++i)
-            painter->drawText(QRect(l.type.left(), l.type.top() + int(i) * lineHeight(typeFont),
-                                    l.type.width(), lineHeight(typeFont)),
+            painter->drawText(QRect(l.type.left(), l.type.top() + int(i) * m_widths->height(typeFont),
+                                    l.type.width(), m_widths->height(typeFont)),
                               Qt::AlignLeft | Qt::AlignVCenter, l.typeLines.at(i));
         if (entry.express)
             paintChips(*painter, {Chip{glyphs::bolt, QStringLiteral("Express"), kExpressOrange, true}},

@@ -5,8 +5,11 @@
 #include <QStyledItemDelegate>
 #include <QVariantAnimation>
 
+#include <memory>
+
 namespace quorvel::app::services {
 
+struct TechnicianCard;
 class TechnicianListModel;
 class TechnicianListView;
 
@@ -18,6 +21,7 @@ class TechnicianCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit TechnicianCardDelegate(TechnicianListView *view);
+    ~TechnicianCardDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -26,11 +30,15 @@ public:
     // Where the task chip of an entry row lies (empty for a header row).
     QRect taskChipRect(const QRect &rowRect, const QModelIndex &index) const;
 
+    class TextWidths;
+
 private:
     struct Chip;
     struct EntryLayout;
     struct GroupLayout;
+    static QList<Chip> groupChips(const TechnicianCard &group);
     GroupLayout groupLayout(const QRect &rowRect, const QModelIndex &index) const;
+    int groupHeight(const QRect &rowRect, const QModelIndex &index) const;
     EntryLayout entryLayout(const QRect &rowRect, const QModelIndex &index) const;
     QRect cardRect(const QRect &rowRect, const QModelIndex &index) const;
     void paintChips(QPainter &painter, const QList<Chip> &chips, const QList<QRect> &rects,
@@ -38,6 +46,7 @@ private:
     bool showsChevron() const;
 
     TechnicianListView *m_view;
+    std::unique_ptr<TextWidths> m_widths;
 };
 
 // The list of technician cards. A click on a header (or Return, Enter or

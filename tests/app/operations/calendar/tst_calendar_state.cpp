@@ -9,6 +9,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
+
+#include <ctime>
+#include <optional>
 
 #include "tests/app/operations/calendar/calendar_fixtures.h"
 #include "tests/app/operations/calendar/fake_calendar_backend.h"
@@ -75,6 +79,48 @@ class TestCalendarState : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { Page::now = kNow; }
+
+    void localDatesAgreeWithQDateTime_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("Havana, the change skips midnight") << QByteArray("America/Havana");
+        QTest::newRow("Kathmandu, 45 minutes") << QByteArray("Asia/Kathmandu");
+        QTest::newRow("Lord Howe, half-hour change") << QByteArray("Australia/Lord_Howe");
+        QTest::newRow("POSIX rule") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3");
+    }
+    void localDatesAgreeWithQDateTime() {
+        // The load's conversions stand in for QDateTime's: every day of the
+        // calendar's range at the planned hours and at midnight, and every
+        // quarter hour of the days around each change of the zone.
+        QFETCH(QByteArray, zone);
+        const std::optional<QByteArray> before =
+            qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+        qputenv("TZ", zone);
+        tzset();
+        LocalDates dates;
+        QList<QDate> aroundChanges;
+        const QTimeZone local = QTimeZone::systemTimeZone();
+        for (const QTimeZone::OffsetData &change :
+             local.transitions(calendarFirstDay().startOfDay(), calendarLastDay().endOfDay())) {
+            const QDate day = change.atUtc.toLocalTime().date();
+            aroundChanges << day.addDays(-1) << day << day.addDays(1);
+        }
+        int failures = 0;
+        for (QDate day = calendarFirstDay().addDays(-5); day <= calendarLastDay().addDays(5);
+             day = day.addDays(1)) {
+            const bool near = aroundChanges.contains(day);
+            for (int minutes = 0; minutes < 24 * 60; minutes += near ? 15 : 8 * 60 + 30) {
+                const QTime time(minutes / 60, minutes % 60);
+                const Instant expected = Instant::fromDateTime(QDateTime(day, time));
+                if (dates.instantAt(day, time) != expected || dates.dateOf(expected) != expected.localDate())
+                    ++failures;
+            }
+        }
+        before ? qputenv("TZ", *before) : qunsetenv("TZ");
+        tzset();
+        QCOMPARE(failures, 0);
+    }
 
     void planningWindow_data() {
         QTest::addColumn<Accounts>("accounts");

@@ -102,6 +102,8 @@ private slots:
     void statusChips();
     void resetReturnsToTheCurrentMonth();
     void groupsFollowTheRule();
+    void typingMatchesWithinOneText();
+    void largeLoadShowsItsMonthFirst();
     void catalogueNames();
     void unreadableCopyIsFetchedAgain();
     void failedLoadKeepsWhatWasShown();
@@ -208,6 +210,81 @@ void TstServiceAdminState::resetReturnsToTheCurrentMonth() {
     QCOMPARE(state.filters().status, std::nullopt);
     QCOMPARE(state.monthStart(), localTime(2025, 2, 1, 0));
     QCOMPARE(filteredIds(state), (QStringList{u"feb"_qs}));
+}
+
+void TstServiceAdminState::typingMatchesWithinOneText() {
+    // Typed letter by letter, erased and typed again: each query keeps what a
+    // fresh pass over the month keeps. The index holds the texts side by
+    // side, so a match across two of them must count for none.
+    FakeBackend backend;
+    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs)};
+    for (int i = 0; i < 12; ++i) {
+        ServiceEntry entry = serviceEntry(QString::number(i), i % 3 ? u"a"_qs : u"gone"_qs,
+                                          localTime(2025, 1, 2 + i % 4, 8 + i % 3));
+        entry.serial = i % 2 ? u"SN-Ab"_qs + QString::number(i) : u"-"_qs;
+        backend.entries.append(entry);
+    }
+    backend.entries.append(serviceEntry(u"dec"_qs, u"a"_qs, localTime(2024, 12, 31)));
+    ServiceAdminState state(backend.services(), []() { return kNow; });
+    state.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), kWait);
+    const auto expected = [&](const QString &query) {
+        QStringList ids;
+        for (const ServiceEntry &entry : std::as_const(backend.entries)) {
+            const QString owner = entry.accountId == u"a" ? u"max muster"_qs : u"system"_qs;
+            if (entry.id != u"dec" && (owner.contains(query) || entry.taskId.toLower().contains(query) ||
+                                       entry.serial.toLower().contains(query)))
+                ids.append(entry.id);
+        }
+        return ids;
+    };
+    const QStringList typed{u"s"_qs,   u"sn"_qs,    u"sn-"_qs, u"sn-ab1"_qs, u"sn-"_qs, u"t"_qs,
+                            u"t-1"_qs, u"t-1sn"_qs, u"1s"_qs,  u"-"_qs,      u"ys"_qs,  u"ab"_qs,
+                            u"b5t"_qs, u"-a"_qs,    u"M"_qs,   u"x m"_qs,    QString()};
+    for (const QString &query : typed) {
+        state.setSearch(query);
+        QCOMPARE(filteredIds(state), expected(query.toLower()));
+    }
+    state.tapStatusChip(u"APPROVED"_qs);
+    state.setSearch(u"s"_qs);
+    QVERIFY(filteredIds(state).isEmpty());
+}
+
+void TstServiceAdminState::largeLoadShowsItsMonthFirst() {
+    // A load this large shows the month's keys first and files the others
+    // later: every month, chosen before and after that, shows what it holds,
+    // and the page does not redraw for the rest.
+    FakeBackend backend;
+    backend.accounts = {technician(u"a"_qs, u"Max"_qs, u"Muster"_qs)};
+    const QList<QDateTime> days{localTime(2025, 1, 3), localTime(2024, 12, 3), localTime(2024, 11, 3)};
+    for (int i = 0; i < 60'000; ++i)
+        backend.entries.append(serviceEntry(QString::number(i), i % 5 ? u"a"_qs : u"b"_qs,
+                                            days.at(i % 3).addSecs(i % 1000),
+                                            i % 2 ? u"APPROVED"_qs : u"PENDING"_qs));
+    ServiceAdminState state(backend.services(), []() { return kNow; });
+    state.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), kWait);
+    QCOMPARE(state.filteredCount(), 20'000);
+    state.chooseMonth(localTime(2024, 12, 1, 0)); // perhaps before the other months are filed
+    QCOMPARE(state.filteredCount(), 20'000);
+    QCOMPARE(state.filtered().first().id, u"1"_qs);
+    state.setSearch(u"t-12"_qs);
+    const QStringList searched = filteredIds(state);
+    QSignalSpy changed(&state, &ServiceAdminState::changed);
+    QTest::qWait(300); // time for the thread pool to file every month
+    QVERIFY(changed.isEmpty());
+    QCOMPARE(filteredIds(state), searched);
+    state.setSearch(u"t-122"_qs); // narrows the matches over the keys of all months
+    QStringList december;
+    for (const ServiceEntry &entry : std::as_const(backend.entries)) {
+        if (entry.id.toInt() % 3 == 1 && entry.taskId.startsWith(u"T-122"))
+            december.append(entry.id);
+    }
+    QCOMPARE(filteredIds(state), december);
+    state.setSearch(QString());
+    state.chooseMonth(localTime(2024, 11, 1, 0));
+    QCOMPARE(state.filteredCount(), 20'000);
+    QCOMPARE(state.cards().size(), 2);
 }
 
 void TstServiceAdminState::groupsFollowTheRule() {
