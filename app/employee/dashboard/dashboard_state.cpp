@@ -203,7 +203,7 @@ QCoro::Task<> DashboardState::refreshDashboard() {
 
 QCoro::Task<> DashboardState::toggleEarningsVisible() {
     const QPointer<DashboardState> self(this);
-    emit feedback(DashboardFeedback::EyeToggled);
+    Q_EMIT feedback(DashboardFeedback::EyeToggled);
     m_data.earningsVisible = !m_data.earningsVisible;
     const bool visible = m_data.earningsVisible;
     redraw();
@@ -419,7 +419,7 @@ void DashboardState::markUnreadableKeptAside() {
 void DashboardState::addQueueNotice(const QString &text) {
     m_data.queueNotices.append(text);
     redraw();
-    emit queueNotice(text);
+    Q_EMIT queueNotice(text);
 }
 
 } // namespace quorvel::app

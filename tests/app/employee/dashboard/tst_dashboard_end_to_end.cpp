@@ -74,7 +74,7 @@ QString bannerText(app::DashboardScreen *dashboard, const char *name) {
 
 class TestDashboardEndToEnd : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QGuiApplication::clipboard()->clear();

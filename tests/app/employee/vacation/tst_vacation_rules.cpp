@@ -29,7 +29,7 @@ VacationRequest request(QDate first, QDate last, const QString &type, const QStr
 class TestVacationRules : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void periodBounds_data();
     void periodBounds();

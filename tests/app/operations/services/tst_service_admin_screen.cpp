@@ -44,7 +44,7 @@ const QString kEntryPath = u"/services/admin/"_s + kEntryId;
 
 class TstServiceAdminScreen : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
