@@ -21,8 +21,7 @@ namespace {
 QCoro::Task<> sendQueuedEntry(ApiService &api, QueuedServiceEntry entry) {
     std::optional<QString> refusal;
     try {
-        QCoro::Task<> creating =
-            api.createServiceEntry(entry.express, entry.note, entry.serial, entry.taskId, entry.type);
+        QCoro::Task<> creating = api.createServiceEntry(std::move(entry));
         co_await std::move(creating);
     } catch (const std::exception &error) {
         if (writeFailureOf(error) != WriteFailure::Refused)
