@@ -30,6 +30,7 @@ target_compile_definitions(quorvel_strict INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_USE_QSTRINGBUILDER
     QT_NO_URL_CAST_FROM_STRING
+    QT_NO_KEYWORDS
 )
 target_compile_options(quorvel_strict INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(QUORVEL_WERROR)

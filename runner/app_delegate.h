@@ -19,6 +19,7 @@ public:
     AppDelegate(QApplication *application, engine::Engine *engine);
 
     static bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
+    static bool applicationSupportsSecureRestorableState() { return true; }
 
 private:
     QPointer<engine::Engine> m_engine;

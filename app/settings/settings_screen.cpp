@@ -615,11 +615,12 @@ QCoro::Task<> SettingsScreen::saveCompanySwitches(CompanySwitch which, bool valu
         co_return;
     const QPointer<SettingsScreen> self(this);
     const Company current = *m_company;
-    const bool provision = which == CompanySwitch::Provision ? value : current.provision;
-    const bool ranking = which == CompanySwitch::Ranking ? value : current.ranking;
-    const bool payslip = which == CompanySwitch::Payslip ? value : current.payslip;
+    CompanySwitches switches;
+    switches.provision = which == CompanySwitch::Provision ? value : current.provision;
+    switches.ranking = which == CompanySwitch::Ranking ? value : current.ranking;
+    switches.payslip = which == CompanySwitch::Payslip ? value : current.payslip;
     try {
-        QCoro::Task<Company> saving = m_api.saveCompanySettings(payslip, provision, ranking);
+        QCoro::Task<Company> saving = m_api.saveCompanySettings(switches);
         Company saved = co_await std::move(saving);
         if (!self)
             co_return;

@@ -288,7 +288,7 @@ void AdminShell::render() {
         m_stack->setCurrentIndex(shownIndex());
     m_rendered = true;
     if (layoutChanged)
-        emit menuScopeChanged();
+        Q_EMIT menuScopeChanged();
 }
 
 QCoro::Task<> AdminShell::showAdminMenuSheet() {

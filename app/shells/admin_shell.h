@@ -56,7 +56,7 @@ public:
     // Brings the widgets in line with the state.
     void render();
 
-signals:
+Q_SIGNALS:
     // The menu scope changed (the layout switched between wide and narrow).
     void menuScopeChanged();
 

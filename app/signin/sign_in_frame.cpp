@@ -125,7 +125,7 @@ void SignInFrame::applyLayout(bool wide) {
     // in them is laid out at a size it never has.
     m_layout->activate();
     update();
-    emit layoutChanged(wide);
+    Q_EMIT layoutChanged(wide);
 }
 
 void SignInFrame::setBackButtonShown(bool shown) {

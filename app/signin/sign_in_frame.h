@@ -45,7 +45,7 @@ public:
     // and the bottom, so that it never covers the content.
     void setBackButtonShown(bool shown);
 
-signals:
+Q_SIGNALS:
     void layoutChanged(bool wide);
 
 protected:

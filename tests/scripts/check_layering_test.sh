@@ -50,6 +50,8 @@ cases=(
     "app/admin/accounts/account_table.cpp|#include \"app/admin/common/admin_layout.h\"|pass"
     "app/operations/calendar/calendar_rules.cpp|#include \"app/admin/common/admin_layout.h\"|pass"
     "app/operations/calendar/calendar_rules.cpp|#include \"app/admin/accounts/account_table.h\"|fail"
+    "app/operations/services/service_admin_rules.cpp|#include \"app/operations/calendar/bae_concept_card.h\"|fail"
+    "app/admin/common/admin_rules.cpp|#include \"app/operations/calendar/bae_concept_card.h\"|fail"
     "app/root/app_main.cpp|#include \"app/employee/payslips/payslip_screen.h\"|pass"
     "app/employee/dashboard/dashboard_screen.cpp|#include \"app/ui/self_service_parts.h\"|pass"
     "app/core/queue/sync_queue.cpp|#include \"toolkit/core/clock.h\"|pass"

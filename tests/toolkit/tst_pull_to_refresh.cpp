@@ -65,7 +65,7 @@ struct Fixture {
 
 class TestPullToRefresh : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void refreshRunsOnceAndShowsTheIndicator();
     void failureEndsTheRefresh();
     void gestures_data();

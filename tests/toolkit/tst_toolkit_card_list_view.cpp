@@ -130,7 +130,7 @@ void sendWheel(QWidget *target, QPoint at, int angle) {
 
 class TestCardListView : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // As high as its rows, whether they come before or after it is shown,
     // and again after a reset to fewer rows.
     void growsToItsRows_data() {

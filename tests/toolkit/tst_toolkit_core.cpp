@@ -31,7 +31,7 @@ QCoro::Task<bool> aliveAfterWait(QObject *object, std::function<void()> meanwhil
 class TestCore : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup() { Clock::reset(); }
 
     void clockToday_data();

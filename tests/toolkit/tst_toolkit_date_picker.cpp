@@ -47,7 +47,7 @@ void clickDay(DatePickerDialog *dialog, const QDate &day) {
 class TestDatePicker : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanup();
 
@@ -415,7 +415,7 @@ void TestDatePicker::yearChoiceJumps() {
     QCOMPARE(dialog->shownMonth(), d(2025, 9, 1));
     // The last year holds only its first day: the month moves inside the window.
     year->setCurrentIndex(year->findData(2100));
-    emit year->activated(year->currentIndex());
+    Q_EMIT year->activated(year->currentIndex());
     QCOMPARE(dialog->shownMonth(), d(2100, 1, 1));
     QVERIFY(!dialog->canShowNextMonth());
     // The month buttons keep the choice in step.

@@ -26,7 +26,7 @@ using namespace quorvel;
 class TestKeyboard : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QApplication::setStyle(new toolkit::ToolkitStyle); }
 
     void keysPressTheFocusedButton_data();

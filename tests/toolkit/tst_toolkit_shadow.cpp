@@ -173,7 +173,7 @@ struct Page {
 class TestShadow : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void boxBlurMatchesAPlainConvolution_data() {
         QTest::addColumn<QImage::Format>("format");
         QTest::addColumn<BlurEdge>("edge");

@@ -80,11 +80,11 @@ void BreakpointWatcher::update() {
     if (w == m_width)
         return;
     m_width = w;
-    emit widthChanged(w);
+    Q_EMIT widthChanged(w);
     const int band = bandOf(w, m_breakpoints);
     if (band != m_band) {
         m_band = band;
-        emit bandChanged(band);
+        Q_EMIT bandChanged(band);
     }
 }
 

@@ -32,7 +32,7 @@ public:
     int band() const { return m_band; }
     bool isAtLeast(int breakpoint) const { return width() >= breakpoint; }
 
-signals:
+Q_SIGNALS:
     void widthChanged(int width);
     void bandChanged(int band);
 

@@ -70,7 +70,7 @@ Navigator::Entry &Navigator::addPage(QWidget *page) {
 
 QCoro::Task<QVariant> Navigator::push(QWidget *page) {
     const PendingResult pending = addPage(page).result;
-    emit stackChanged();
+    Q_EMIT stackChanged();
     QCoro::Task<QVariant> waiting = pending.result();
     const QVariant result = co_await std::move(waiting);
     co_return result;
@@ -80,7 +80,7 @@ void Navigator::push(QWidget *page, ResultCallback onResult) {
     const PendingResult pending = addPage(page).result;
     if (onResult)
         pending.onResult(std::move(onResult));
-    emit stackChanged();
+    Q_EMIT stackChanged();
 }
 
 bool Navigator::canPop() const {
@@ -93,7 +93,7 @@ bool Navigator::pop(const QVariant &result) {
     if (m_pages.size() <= 1)
         return false;
     removePage(int(m_pages.size()) - 1, result);
-    emit stackChanged();
+    Q_EMIT stackChanged();
     return true;
 }
 
@@ -116,7 +116,7 @@ bool Navigator::close(const QWidget *widget, const QVariant &result) {
     for (int i = int(m_pages.size()) - 1; i > index; --i)
         removePage(i, QVariant());
     removePage(index, result);
-    emit stackChanged();
+    Q_EMIT stackChanged();
     return true;
 }
 
@@ -139,7 +139,7 @@ void Navigator::replaceAll(QWidget *page) {
     addPage(page);
     for (int i = old - 1; i >= 0; --i)
         removePage(i, QVariant());
-    emit stackChanged();
+    Q_EMIT stackChanged();
     qCDebug(lcNavigator) << "stack replaced by" << page->metaObject()->className();
 }
 
@@ -170,7 +170,7 @@ int Navigator::indexOf(const QWidget *widget) const {
 
 void Navigator::pageChanged() {
     updateBottomInset();
-    emit currentPageChanged(currentPage());
+    Q_EMIT currentPageChanged(currentPage());
 }
 
 QCoro::Task<QVariant> Navigator::showDialog(QWidget *content, DialogOptions options) {

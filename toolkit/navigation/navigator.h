@@ -68,7 +68,7 @@ public:
     QCoro::Task<QVariant> showBottomSheet(QWidget *content, BottomSheetOptions options = {});
     SnackBar *showSnackBar(const QString &text, SnackBarOptions options = {});
 
-signals:
+Q_SIGNALS:
     void currentPageChanged(QWidget *page);
     // After every push, pop and replaceAll, once the stack is settled.
     void stackChanged();

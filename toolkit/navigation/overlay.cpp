@@ -170,7 +170,7 @@ void ModalOverlay::finishClose(const QVariant &result) {
     if (auto *host = qobject_cast<OverlayHost *>(parentWidget()))
         host->remove(this);
     m_result.complete(result);
-    emit closed(result);
+    Q_EMIT closed(result);
     deleteLater();
 }
 
@@ -300,7 +300,7 @@ ModalOverlay *OverlayHost::add(ModalOverlay *overlay, ResultCallback onResult) {
     show();
     raise();
     overlay->open();
-    emit overlayOpened(overlay);
+    Q_EMIT overlayOpened(overlay);
     return overlay;
 }
 
@@ -308,7 +308,7 @@ void OverlayHost::remove(ModalOverlay *overlay) {
     m_entries.removeIf([overlay](const QPointer<ModalOverlay> &e) { return e.isNull() || e == overlay; });
     if (m_entries.isEmpty())
         hide();
-    emit overlayClosed(overlay);
+    Q_EMIT overlayClosed(overlay);
 }
 
 ModalOverlay *OverlayHost::openDialog(QWidget *content, const DialogOptions &options,

@@ -72,7 +72,7 @@ public:
 
     const PendingResult &pendingResult() const { return m_result; }
 
-signals:
+Q_SIGNALS:
     void closed(const QVariant &result);
 
 protected:
@@ -140,7 +140,7 @@ public:
     bool closeTop(const QVariant &result = {});
     void closeAll(); // every overlay with an empty result
 
-signals:
+Q_SIGNALS:
     void overlayOpened(quorvel::toolkit::ModalOverlay *overlay);
     void overlayClosed(quorvel::toolkit::ModalOverlay *overlay);
 

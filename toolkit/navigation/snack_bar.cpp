@@ -95,7 +95,7 @@ void SnackBar::close(SnackBarClosedReason reason) {
     m_closed = true;
     m_timer.stop();
     hide();
-    emit closed(reason);
+    Q_EMIT closed(reason);
     deleteLater();
 }
 
@@ -148,7 +148,7 @@ void SnackBarHost::showNext() {
     // Screen readers announce the message.
     QAccessibleEvent shown(m_current.data(), QAccessible::Alert);
     QAccessible::updateAccessibility(&shown);
-    emit snackBarShown(m_current);
+    Q_EMIT snackBarShown(m_current);
 }
 
 void SnackBarHost::onClosed(SnackBar *bar) {

@@ -37,7 +37,7 @@ public:
 
     void dismiss() { close(SnackBarClosedReason::Dismiss); }
 
-signals:
+Q_SIGNALS:
     void closed(quorvel::toolkit::SnackBarClosedReason reason);
 
 protected:
@@ -79,7 +79,7 @@ public:
     void setBottomInset(int inset);
     void relayout();
 
-signals:
+Q_SIGNALS:
     void snackBarShown(quorvel::toolkit::SnackBar *snackBar);
 
 private:

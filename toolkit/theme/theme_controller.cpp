@@ -110,7 +110,7 @@ void ThemeController::apply() {
     m_appliedPalette = QApplication::palette("QWidget");
     m_applying = false;
     qCDebug(lcTheme) << "theme applied:" << (theme.isDark() ? "dark" : "light");
-    emit themeChanged(theme);
+    Q_EMIT themeChanged(theme);
 }
 
 bool ThemeController::eventFilter(QObject *watched, QEvent *event) {

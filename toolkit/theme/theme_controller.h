@@ -44,7 +44,7 @@ public:
     Brightness systemBrightness() const { return m_system; }
     static Brightness brightnessOf(const QPalette &palette);
 
-signals:
+Q_SIGNALS:
     void themeChanged(const quorvel::toolkit::ThemeData &theme);
 
 protected:

@@ -143,7 +143,7 @@ void CardListView::keyPressEvent(QKeyEvent *event) {
     if (m_activatable && act && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         currentIndex().isValid()) {
         event->accept();
-        emit rowActivated(currentIndex());
+        Q_EMIT rowActivated(currentIndex());
         return;
     }
     QListView::keyPressEvent(event);
@@ -201,7 +201,7 @@ void CardListView::mouseReleaseEvent(QMouseEvent *event) {
     QListView::mouseReleaseEvent(event);
     event->accept();
     if (activate)
-        emit rowActivated(index);
+        Q_EMIT rowActivated(index);
 }
 
 void CardListView::mouseDoubleClickEvent(QMouseEvent *event) {

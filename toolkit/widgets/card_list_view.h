@@ -60,7 +60,7 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void doItemsLayout() override;
 
-signals:
+Q_SIGNALS:
     void rowActivated(const QModelIndex &index);
 
 protected:

@@ -14,7 +14,7 @@ Chip::Chip(const QString &text, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         refreshIcon();
-        emit selectedChanged(on);
+        Q_EMIT selectedChanged(on);
     });
     onThemeChanged(this, [this](const ThemeData &t) {
         setProperty("qvRadius", t.chip.radius);

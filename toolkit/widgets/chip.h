@@ -25,7 +25,7 @@ public:
     // Shows the checkmark glyph in front of the label while selected.
     void setShowCheckmark(bool show);
 
-signals:
+Q_SIGNALS:
     void selectedChanged(bool selected);
 
 private:

@@ -201,7 +201,7 @@ void DatePickerDialog::build(const QString &helpText, const DatePickerColors &co
     connect(m_grid, &MonthGrid::dayActivated, this, &DatePickerDialog::activateDay);
     connect(m_grid, &MonthGrid::monthChanged, this, [this](const QDate &month) {
         render();
-        emit shownMonthChanged(month);
+        Q_EMIT shownMonthChanged(month);
     });
     connect(m_cancel, &QPushButton::clicked, this, &DatePickerDialog::cancel);
     connect(m_confirm, &QPushButton::clicked, this, &DatePickerDialog::confirm);
@@ -266,7 +266,7 @@ void DatePickerDialog::activateDay(const QDate &day) {
         m_end = day;
     }
     render();
-    emit selectionChanged();
+    Q_EMIT selectionChanged();
 }
 
 bool DatePickerDialog::canConfirm() const {

@@ -125,7 +125,7 @@ public:
     // Jumps between the years of a window longer than one year (hidden otherwise).
     QComboBox *yearChoice() const { return m_year; }
 
-signals:
+Q_SIGNALS:
     void selectionChanged();
     void shownMonthChanged(const QDate &month);
 

@@ -140,7 +140,7 @@ MonthGrid::MonthGrid(QWidget *parent)
         cell->setObjectName(QStringLiteral("dayCell"));
         connect(cell, &QAbstractButton::clicked, this, [this, cell]() {
             if (isSelectable(cell->date()))
-                emit dayActivated(cell->date());
+                Q_EMIT dayActivated(cell->date());
         });
         m_cells[size_t(i)] = cell;
         m_layout->addWidget(cell, 1 + i / 7, i % 7);
@@ -205,7 +205,7 @@ bool MonthGrid::setMonth(const QDate &anyDay) {
         return true;
     m_month = month;
     refreshCells();
-    emit monthChanged(m_month);
+    Q_EMIT monthChanged(m_month);
     return true;
 }
 

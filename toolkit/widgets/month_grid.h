@@ -86,7 +86,7 @@ public:
     // The day that Tab reaches in this grid.
     QDate focusCandidate() const;
 
-signals:
+Q_SIGNALS:
     void dayActivated(const QDate &day);
     void monthChanged(const QDate &month);
 

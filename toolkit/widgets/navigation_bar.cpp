@@ -19,7 +19,7 @@ void NavigationBar::setDestinations(const QList<NavigationDestination> &destinat
     m_buttons = createDestinationButtons(this, destinations, NavigationDestinationButton::Layout::Bar,
                                          QStringLiteral("navigationBarDestination"), [this](int i) {
                                              setSelectedIndex(i);
-                                             emit destinationSelected(i);
+                                             Q_EMIT destinationSelected(i);
                                          });
     m_selected = std::clamp(m_selected, 0, std::max(0, int(m_buttons.size()) - 1));
     applyLook();

@@ -29,7 +29,7 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+Q_SIGNALS:
     void destinationSelected(int index);
 
 protected:

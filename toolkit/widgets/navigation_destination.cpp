@@ -139,25 +139,25 @@ void NavigationDestinationButton::keyPressEvent(QKeyEvent *event) {
         return;
     case Qt::Key_Left:
         if (bar) {
-            emit moveFocus(layoutDirection() == Qt::RightToLeft ? 1 : -1);
+            Q_EMIT moveFocus(layoutDirection() == Qt::RightToLeft ? 1 : -1);
             return;
         }
         break;
     case Qt::Key_Right:
         if (bar) {
-            emit moveFocus(layoutDirection() == Qt::RightToLeft ? -1 : 1);
+            Q_EMIT moveFocus(layoutDirection() == Qt::RightToLeft ? -1 : 1);
             return;
         }
         break;
     case Qt::Key_Up:
         if (!bar) {
-            emit moveFocus(-1);
+            Q_EMIT moveFocus(-1);
             return;
         }
         break;
     case Qt::Key_Down:
         if (!bar) {
-            emit moveFocus(1);
+            Q_EMIT moveFocus(1);
             return;
         }
         break;

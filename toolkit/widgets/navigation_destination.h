@@ -47,7 +47,7 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+Q_SIGNALS:
     void moveFocus(int delta);
 
 protected:

@@ -23,7 +23,7 @@ void NavigationRail::setDestinations(const QList<NavigationDestination> &destina
     m_buttons = createDestinationButtons(this, destinations, mode,
                                          QStringLiteral("navigationRailDestination"), [this](int i) {
                                              setSelectedIndex(i);
-                                             emit destinationSelected(i);
+                                             Q_EMIT destinationSelected(i);
                                          });
     applyLook();
 }

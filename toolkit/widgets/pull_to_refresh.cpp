@@ -59,7 +59,7 @@ PullToRefreshArea::PullToRefreshArea(QWidget *parent)
 PullToRefreshArea::~PullToRefreshArea() {
     // Callers waiting in refresh() resume and see that the area is gone.
     if (m_refreshing)
-        emit refreshFinished();
+        Q_EMIT refreshFinished();
 }
 
 void PullToRefreshArea::setOnRefresh(std::function<QCoro::Task<>()> action) {
@@ -82,7 +82,7 @@ QCoro::Task<> PullToRefreshArea::refresh() {
     placeIndicator();
     m_indicator->show();
     m_indicator->raise();
-    emit refreshStarted();
+    Q_EMIT refreshStarted();
 
     std::exception_ptr failure;
     if (m_action) {
@@ -100,7 +100,7 @@ QCoro::Task<> PullToRefreshArea::refresh() {
         co_return;
     m_refreshing = false;
     m_indicator->hide();
-    emit refreshFinished();
+    Q_EMIT refreshFinished();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -41,7 +41,7 @@ public:
     // The current pull, 0 when none (for the indicator and tests).
     qreal pullDistance() const { return m_pull; }
 
-signals:
+Q_SIGNALS:
     void refreshStarted();
     void refreshFinished();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/model/account.h"
+#include "app/core/records/writes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -43,19 +44,9 @@ qint64 withWeekday(qint64 mask, int weekday, bool selected);
 // The date the onboard picker starts on: the account's onboard date, else today.
 QDate onboardPickerInitialDate(const std::optional<Account> &account, QDate today);
 
-// What createAccount and updateAccount send, in their body's key order;
-// a missing optional leaves its key out.
-struct AccountDraft {
-    QString firstname;
-    QString lastname;
-    QString email;
-    std::optional<qint64> holidayDays;
-    std::optional<qint64> bae;
-    qint64 workingDays = 31;
-    std::optional<QDateTime> onboard; // local midnight
-
-    friend bool operator==(const AccountDraft &, const AccountDraft &) = default;
-};
+// What createAccount and updateAccount send: the account write itself
+// (onboard at local midnight).
+using AccountDraft = AccountWrite;
 // Trimmed names and e-mail, the integers that the trimmed number texts
 // parse to, the mask, the onboard day at local midnight.
 AccountDraft accountDraft(const AccountFormValues &values);

@@ -9,13 +9,11 @@ AccountServices apiAccountServices(ApiService &api) {
     services.fetchAccounts = [&api]() {
         return api.fetchAccounts();
     };
-    services.createAccount = [&api](AccountDraft d) {
-        return api.createAccount(d.firstname, d.lastname, d.email, d.holidayDays, d.bae, d.workingDays,
-                                 d.onboard);
+    services.createAccount = [&api](AccountDraft draft) {
+        return api.createAccount(std::move(draft));
     };
-    services.updateAccount = [&api](QString id, AccountDraft d) {
-        return api.updateAccount(std::move(id), d.firstname, d.lastname, d.email, d.holidayDays, d.bae,
-                                 d.workingDays, d.onboard);
+    services.updateAccount = [&api](QString id, AccountDraft draft) {
+        return api.updateAccount(std::move(id), std::move(draft));
     };
     services.setAccountStatus = [&api](QString id, QString status) {
         return api.setAccountStatus(std::move(id), std::move(status));

@@ -55,8 +55,8 @@ PayslipServices apiPayslipServices(ApiService &api) {
         return downloadIntoDirectory(api, std::move(folder), std::move(name), std::move(url));
     };
     s.openFile = &openWithSystem;
-    s.createPayslip = [&api](QString accountId, QDateTime date, QString netAmount) {
-        return api.createPayslip(std::move(accountId), std::move(date), std::move(netAmount));
+    s.createPayslip = [&api](PayslipWrite payslip) {
+        return api.createPayslip(std::move(payslip));
     };
     s.uploadPdf = [&api](QByteArray bytes, QString id, QString suffix) {
         return api.uploadPayslipPdf(std::move(bytes), std::move(id), std::move(suffix));

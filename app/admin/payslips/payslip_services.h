@@ -3,6 +3,7 @@
 #include "app/core/model/account.h"
 #include "app/core/platform/file_picker.h"
 #include "app/core/records/payslip.h"
+#include "app/core/records/writes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,7 +36,7 @@ struct PayslipServices {
     std::function<QCoro::Task<QString>(QString folder, QString name, QString url)> download;
     std::function<QCoro::Task<bool>(QString path)> openFile;
     // The upload: the record (its id), then the PDF to its address.
-    std::function<QCoro::Task<QString>(QString accountId, QDateTime date, QString netAmount)> createPayslip;
+    std::function<QCoro::Task<QString>(PayslipWrite payslip)> createPayslip;
     std::function<QCoro::Task<>(QByteArray bytes, QString payslipId, QString suffix)> uploadPdf;
     // The file picker and the system's file-open panel; none when cancelled.
     std::function<QCoro::Task<std::optional<PickedFile>>()> pickPdf;

@@ -325,7 +325,7 @@ QCoro::Task<> PayslipUploadDialog::submitPayslipUpload() {
         if (existing) {
             id = *existing;
         } else {
-            QCoro::Task<QString> creating = services.createPayslip(accountId, date, amount);
+            QCoro::Task<QString> creating = services.createPayslip(PayslipWrite{accountId, date, amount});
             const QString createdId = co_await std::move(creating);
             id = createdId;
             if (self) {

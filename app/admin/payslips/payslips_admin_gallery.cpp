@@ -90,7 +90,7 @@ PayslipServices services(QList<Payslip> payslips, QList<Account> accounts, bool 
     s.openFile = [](QString) -> QCoro::Task<bool> {
         co_return true;
     };
-    s.createPayslip = [](QString, QDateTime, QString) -> QCoro::Task<QString> {
+    s.createPayslip = [](app::PayslipWrite) -> QCoro::Task<QString> {
         co_return QStringLiteral("1");
     };
     s.uploadPdf = [failUpload](QByteArray, QString, QString) -> QCoro::Task<> {
@@ -165,7 +165,7 @@ QUORVEL_GALLERY_SCREEN(payslip_upload_busy, [](const GalleryContext &c) {
         co_return app::PickedFile{path, QStringLiteral("Abrechnung_März.pdf"), 9, std::nullopt};
     };
     // The record is never answered, so the dialog stays busy for the picture.
-    s.createPayslip = [](QString, QDateTime, QString) -> QCoro::Task<QString> {
+    s.createPayslip = [](app::PayslipWrite) -> QCoro::Task<QString> {
         co_await QCoro::sleepFor(std::chrono::minutes(10));
         co_return QStringLiteral("1");
     };

@@ -103,7 +103,7 @@ SickAdminServices services(SickAdminData data, int good = 1 << 30) {
         SickAdminData copy = data;
         co_return copy;
     };
-    s.updateSickNote = [](QString, QString, QDateTime, QDateTime) -> QCoro::Task<> {
+    s.updateSickNote = [](QString, app::SickNoteUpdate) -> QCoro::Task<> {
         co_return;
     };
     s.fetchCertificate = [](QString) -> QCoro::Task<QByteArray> {

@@ -31,8 +31,8 @@ SickAdminServices apiSickAdminServices(ApiService &api) {
     services.fetchData = [&api]() {
         return fetchSickAdminData(api);
     };
-    services.updateSickNote = [&api](QString id, QString status, QDateTime start, QDateTime end) {
-        return api.updateAdminSickNote(std::move(id), std::move(status), std::move(start), std::move(end));
+    services.updateSickNote = [&api](QString id, SickNoteUpdate update) {
+        return api.updateAdminSickNote(std::move(id), std::move(update));
     };
     services.fetchCertificate = [](QString address) {
         return fetchCertificateImage(std::move(address));

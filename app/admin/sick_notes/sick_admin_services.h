@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/admin/sick_notes/sick_admin_state.h"
+#include "app/core/records/writes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -21,7 +22,7 @@ namespace quorvel::app::admin {
 struct SickAdminServices {
     // The notes and the accounts, asked for together.
     std::function<QCoro::Task<SickAdminData>()> fetchData;
-    std::function<QCoro::Task<>(QString id, QString status, QDateTime start, QDateTime end)> updateSickNote;
+    std::function<QCoro::Task<>(QString id, SickNoteUpdate update)> updateSickNote;
     // The bytes of a certificate photo at an address certificateImageFor accepted.
     std::function<QCoro::Task<QByteArray>(QString address)> fetchCertificate;
 };

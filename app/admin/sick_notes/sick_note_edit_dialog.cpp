@@ -29,7 +29,7 @@ QString SickNoteEditDialog::selectedStatus() const {
 
 QCoro::Task<> SickNoteEditDialog::send() {
     // The call gets copies: it outlives a dialog that closes meanwhile.
-    return m_services.updateSickNote(m_note.id, selectedStatus(), periodStart(), periodEnd());
+    return m_services.updateSickNote(m_note.id, SickNoteUpdate{selectedStatus(), periodStart(), periodEnd()});
 }
 
 } // namespace quorvel::app::admin

@@ -27,8 +27,8 @@ QCoro::Task<bool> VacationEditDialog::open(QWidget *context, VacationServices se
 
 QCoro::Task<> VacationEditDialog::send() {
     // The call gets its values now: it does not reach back into the dialog.
-    return m_services.updateVacation(m_request.id, choiceOf(m_status), choiceOf(m_type), periodStart(),
-                                     periodEnd());
+    return m_services.updateVacation(
+        m_request.id, VacationUpdate{choiceOf(m_status), choiceOf(m_type), periodStart(), periodEnd()});
 }
 
 } // namespace quorvel::app::admin

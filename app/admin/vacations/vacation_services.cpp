@@ -12,10 +12,8 @@ VacationServices apiVacationServices(ApiService &api) {
     services.fetchAccounts = [&api]() {
         return api.fetchAccounts();
     };
-    services.updateVacation = [&api](QString id, QString status, QString type, QDateTime start,
-                                     QDateTime end) {
-        return api.updateAdminVacation(std::move(id), std::move(status), std::move(type), std::move(start),
-                                       std::move(end));
+    services.updateVacation = [&api](QString id, VacationUpdate update) {
+        return api.updateAdminVacation(std::move(id), std::move(update));
     };
     return services;
 }

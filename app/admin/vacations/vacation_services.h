@@ -2,6 +2,7 @@
 
 #include "app/core/model/account.h"
 #include "app/core/records/vacation_request.h"
+#include "app/core/records/writes.h"
 
 #include <QDateTime>
 #include <QList>
@@ -22,9 +23,7 @@ namespace quorvel::app::admin {
 struct VacationServices {
     std::function<QCoro::Task<QList<VacationRequest>>()> fetchVacations;
     std::function<QCoro::Task<QList<Account>>()> fetchAccounts;
-    std::function<QCoro::Task<>(QString requestId, QString status, QString type, QDateTime start,
-                                QDateTime end)>
-        updateVacation;
+    std::function<QCoro::Task<>(QString requestId, VacationUpdate update)> updateVacation;
 };
 
 // The services over the application's ApiService, which outlives every page.

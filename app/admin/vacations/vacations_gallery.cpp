@@ -83,7 +83,7 @@ VacationServices services(QList<VacationRequest> requests, int good = 1 << 30) {
         QList<Account> accounts = fixtureAccounts();
         co_return accounts;
     };
-    s.updateVacation = [](QString, QString, QString, QDateTime, QDateTime) -> QCoro::Task<> {
+    s.updateVacation = [](QString, app::VacationUpdate) -> QCoro::Task<> {
         co_return;
     };
     return s;

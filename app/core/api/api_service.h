@@ -12,6 +12,7 @@
 #include "app/core/records/sick_note.h"
 #include "app/core/records/token_pair.h"
 #include "app/core/records/vacation_request.h"
+#include "app/core/records/writes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -206,7 +207,7 @@ public:
     // GET /holiday/year/<year>: list of VacationRequest.
     QCoro::Task<QList<VacationRequest>> fetchVacationsOfYear(int year);
     // POST /holiday {start, end, type}; type NORMAL or SPECIAL. The response is not read.
-    QCoro::Task<> createVacationRequest(QDateTime start, QDateTime end, QString type);
+    QCoro::Task<> createVacationRequest(VacationRequestWrite request);
 
     // --- Self-service: payslips ---
     // GET /payslip: the payslips (every element must be an object) with
@@ -220,8 +221,7 @@ public:
     QCoro::Task<QList<ServiceEntry>> fetchMyServices();
     // POST /services {taskId, type, serial, note, express}; a missing serial
     // or note goes out as "". No timestamp is sent. The response is not read.
-    QCoro::Task<> createServiceEntry(bool express, std::optional<QString> note, std::optional<QString> serial,
-                                     QString taskId, QString type);
+    QCoro::Task<> createServiceEntry(ServiceEntryWrite entry);
     // GET /services/types: the catalogue; TypeError when it is no object.
     QCoro::Task<ServiceCatalogData> fetchServiceCatalog();
 
@@ -229,7 +229,7 @@ public:
     // GET /company: the Company.
     QCoro::Task<Company> fetchMyCompany();
     // POST /company {provision, ranking, payslip}: the Company as saved.
-    QCoro::Task<Company> saveCompanySettings(bool payslip, bool provision, bool ranking);
+    QCoro::Task<Company> saveCompanySettings(CompanySwitches switches);
 
     // --- Administration: accounts and companies ---
     // GET /account: list of Account.
@@ -237,13 +237,9 @@ public:
     // POST /account {firstname, lastname, email, holidayDays?, bae?,
     // workingDays, onboard?}: the optional keys only when given. Never
     // scopes or a status. The response is not read.
-    QCoro::Task<> createAccount(QString firstname, QString lastname, QString email,
-                                std::optional<qint64> holidayDays, std::optional<qint64> bae,
-                                qint64 workingDays, std::optional<QDateTime> onboard);
+    QCoro::Task<> createAccount(AccountWrite account);
     // POST /account/<id> with the body of createAccount.
-    QCoro::Task<> updateAccount(QString accountId, QString firstname, QString lastname, QString email,
-                                std::optional<qint64> holidayDays, std::optional<qint64> bae,
-                                qint64 workingDays, std::optional<QDateTime> onboard);
+    QCoro::Task<> updateAccount(QString accountId, AccountWrite account);
     // POST /account/status {accountId, status}; status ACTIVE, PENDING or DISABLED.
     QCoro::Task<> setAccountStatus(QString accountId, QString status);
     // GET /admin/company: list of Company; an element may also be a JSON text
@@ -264,19 +260,18 @@ public:
     // GET /sick/admin: list of SickNote.
     QCoro::Task<QList<SickNote>> fetchAdminSickNotes();
     // POST /sick/admin/<id> {status, start, end}.
-    QCoro::Task<> updateAdminSickNote(QString sickNoteId, QString status, QDateTime start, QDateTime end);
+    QCoro::Task<> updateAdminSickNote(QString sickNoteId, SickNoteUpdate update);
     // GET /holiday/admin: list of VacationRequest.
     QCoro::Task<QList<VacationRequest>> fetchAdminVacations();
     // POST /holiday/admin/<id> {status, type, start, end}.
-    QCoro::Task<> updateAdminVacation(QString requestId, QString status, QString type, QDateTime start,
-                                      QDateTime end);
+    QCoro::Task<> updateAdminVacation(QString requestId, VacationUpdate update);
     // GET /payslip/admin: list of Payslip.
     QCoro::Task<QList<Payslip>> fetchAdminPayslips();
     // POST /payslip/admin {accountId, netAmount, date}; netAmount is the text
     // as given ("." as decimal separator). The new id: the text form of the
     // response object's `id`, else a non-empty plain-text answer itself,
     // else PlainError "Ungültige Response: id fehlt".
-    QCoro::Task<QString> createPayslip(QString accountId, QDateTime date, QString netAmount);
+    QCoro::Task<QString> createPayslip(PayslipWrite payslip);
     // GET /payslip/admin/<id>/file: the download URL.
     QCoro::Task<QString> fetchAdminPayslipFileUrl(QString payslipId);
     // POST /payslip/admin/<id>/image {suffix}: the upload URL.
@@ -294,8 +289,7 @@ public:
     // POST /calendar/bae, the body one JSON text without white space:
     // {"accountId":..,"bae":..,"reason":..,"start":..,"end":..}, texts
     // escaped as JSON demands.
-    QCoro::Task<> saveBaeOverride(QString accountId, qint64 bae, QString reason, QDateTime start,
-                                  QDateTime end);
+    QCoro::Task<> saveBaeOverride(BaeOverride baeOverride);
 
     // The state, shared with the calls in flight (api_service_impl.h).
     struct Impl;

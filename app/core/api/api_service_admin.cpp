@@ -13,23 +13,6 @@ namespace quorvel::app {
 
 namespace {
 
-QCborMap accountBody(const QString &firstname, const QString &lastname, const QString &email,
-                     std::optional<qint64> holidayDays, std::optional<qint64> bae, qint64 workingDays,
-                     const std::optional<QDateTime> &onboard) {
-    QCborMap body;
-    body.insert(QStringLiteral("firstname"), firstname);
-    body.insert(QStringLiteral("lastname"), lastname);
-    body.insert(QStringLiteral("email"), email);
-    if (holidayDays)
-        body.insert(QStringLiteral("holidayDays"), *holidayDays);
-    if (bae)
-        body.insert(QStringLiteral("bae"), *bae);
-    body.insert(QStringLiteral("workingDays"), workingDays);
-    if (onboard)
-        body.insert(QStringLiteral("onboard"), endpoint::millis(*onboard, QStringLiteral("onboard")));
-    return body;
-}
-
 QCoro::Task<> postOnly(HttpClient &client, const QString &path, const QCborMap &body) {
     QCoro::Task<HttpResponse> call = endpoint::post(client, path, body);
     co_await std::move(call);
@@ -46,20 +29,16 @@ QCoro::Task<QList<Account>> ApiService::fetchAccounts() {
     co_return accounts;
 }
 
-QCoro::Task<> ApiService::createAccount(QString firstname, QString lastname, QString email,
-                                        std::optional<qint64> holidayDays, std::optional<qint64> bae,
-                                        qint64 workingDays, std::optional<QDateTime> onboard) {
-    const QCborMap body = accountBody(firstname, lastname, email, holidayDays, bae, workingDays, onboard);
+QCoro::Task<> ApiService::createAccount(AccountWrite account) {
+    const QCborMap body = account.toJson();
     QCoro::Task<> call = postOnly(httpClient(), QStringLiteral("/account"), body);
     co_await std::move(call);
 }
 
-QCoro::Task<> ApiService::updateAccount(QString accountId, QString firstname, QString lastname, QString email,
-                                        std::optional<qint64> holidayDays, std::optional<qint64> bae,
-                                        qint64 workingDays, std::optional<QDateTime> onboard) {
+QCoro::Task<> ApiService::updateAccount(QString accountId, AccountWrite account) {
     const QString path =
         QStringLiteral("/account/") + endpoint::segment(accountId, QStringLiteral("accountId"));
-    const QCborMap body = accountBody(firstname, lastname, email, holidayDays, bae, workingDays, onboard);
+    const QCborMap body = account.toJson();
     QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
@@ -118,14 +97,10 @@ QCoro::Task<QList<SickNote>> ApiService::fetchAdminSickNotes() {
     co_return records;
 }
 
-QCoro::Task<> ApiService::updateAdminSickNote(QString sickNoteId, QString status, QDateTime start,
-                                              QDateTime end) {
+QCoro::Task<> ApiService::updateAdminSickNote(QString sickNoteId, SickNoteUpdate update) {
     const QString path =
         QStringLiteral("/sick/admin/") + endpoint::segment(sickNoteId, QStringLiteral("sickNoteId"));
-    QCborMap body;
-    body.insert(QStringLiteral("status"), status);
-    body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
-    body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
+    const QCborMap body = update.toJson();
     QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
@@ -137,15 +112,10 @@ QCoro::Task<QList<VacationRequest>> ApiService::fetchAdminVacations() {
     co_return records;
 }
 
-QCoro::Task<> ApiService::updateAdminVacation(QString requestId, QString status, QString type,
-                                              QDateTime start, QDateTime end) {
+QCoro::Task<> ApiService::updateAdminVacation(QString requestId, VacationUpdate update) {
     const QString path =
         QStringLiteral("/holiday/admin/") + endpoint::segment(requestId, QStringLiteral("requestId"));
-    QCborMap body;
-    body.insert(QStringLiteral("status"), status);
-    body.insert(QStringLiteral("type"), type);
-    body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
-    body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
+    const QCborMap body = update.toJson();
     QCoro::Task<> call = postOnly(httpClient(), path, body);
     co_await std::move(call);
 }
@@ -157,11 +127,8 @@ QCoro::Task<QList<Payslip>> ApiService::fetchAdminPayslips() {
     co_return records;
 }
 
-QCoro::Task<QString> ApiService::createPayslip(QString accountId, QDateTime date, QString netAmount) {
-    QCborMap body;
-    body.insert(QStringLiteral("accountId"), accountId);
-    body.insert(QStringLiteral("netAmount"), netAmount);
-    body.insert(QStringLiteral("date"), endpoint::millis(date, QStringLiteral("date")));
+QCoro::Task<QString> ApiService::createPayslip(PayslipWrite payslip) {
+    const QCborMap body = payslip.toJson();
     QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/payslip/admin"), body);
     const HttpResponse response = co_await std::move(call);
     co_return endpoint::requireCreatedId(response);
@@ -218,17 +185,10 @@ QCoro::Task<QList<CalendarEntry>> ApiService::fetchCalendar() {
     co_return records;
 }
 
-QCoro::Task<> ApiService::saveBaeOverride(QString accountId, qint64 bae, QString reason, QDateTime start,
-                                          QDateTime end) {
-    // Sent as one JSON text, exactly as written here: compact, keys in this
-    // order, texts escaped by the writer.
-    QCborMap object;
-    object.insert(QStringLiteral("accountId"), accountId);
-    object.insert(QStringLiteral("bae"), bae);
-    object.insert(QStringLiteral("reason"), reason);
-    object.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
-    object.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
-    const RequestBody body = RequestBody::jsonText(QString::fromUtf8(json::write(object)));
+QCoro::Task<> ApiService::saveBaeOverride(BaeOverride baeOverride) {
+    // Sent as one JSON text, exactly as the writer gives it: compact, keys in
+    // the record's order, texts escaped.
+    const RequestBody body = RequestBody::jsonText(QString::fromUtf8(json::write(baeOverride.toJson())));
     RequestOptions options;
     options.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     QCoro::Task<HttpResponse> call = httpClient().post(QStringLiteral("/calendar/bae"), body, options);

@@ -21,8 +21,8 @@ QCoro::Task<QList<SickNote>> ApiService::fetchMySickNotes() {
 
 QCoro::Task<QString> ApiService::createSickNote(QDateTime start, QDateTime end) {
     QCborMap body;
-    body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
-    body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
+    body.insert(QStringLiteral("start"), writtenInstant(start, QStringLiteral("start")));
+    body.insert(QStringLiteral("end"), writtenInstant(end, QStringLiteral("end")));
     QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/sick"), body);
     const HttpResponse response = co_await std::move(call);
     // The note's id is a text; anything else is an answer of the wrong shape.
@@ -65,11 +65,8 @@ QCoro::Task<QList<VacationRequest>> ApiService::fetchVacationsOfYear(int year) {
     co_return requests;
 }
 
-QCoro::Task<> ApiService::createVacationRequest(QDateTime start, QDateTime end, QString type) {
-    QCborMap body;
-    body.insert(QStringLiteral("start"), endpoint::millis(start, QStringLiteral("start")));
-    body.insert(QStringLiteral("end"), endpoint::millis(end, QStringLiteral("end")));
-    body.insert(QStringLiteral("type"), type);
+QCoro::Task<> ApiService::createVacationRequest(VacationRequestWrite request) {
+    const QCborMap body = request.toJson();
     QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/holiday"), body);
     co_await std::move(call);
 }
@@ -95,14 +92,8 @@ QCoro::Task<QList<ServiceEntry>> ApiService::fetchMyServices() {
     co_return records;
 }
 
-QCoro::Task<> ApiService::createServiceEntry(bool express, std::optional<QString> note,
-                                             std::optional<QString> serial, QString taskId, QString type) {
-    QCborMap body;
-    body.insert(QStringLiteral("taskId"), taskId);
-    body.insert(QStringLiteral("type"), type);
-    body.insert(QStringLiteral("serial"), serial.value_or(QString()));
-    body.insert(QStringLiteral("note"), note.value_or(QString()));
-    body.insert(QStringLiteral("express"), express);
+QCoro::Task<> ApiService::createServiceEntry(ServiceEntryWrite entry) {
+    const QCborMap body = entry.toJson();
     QCoro::Task<HttpResponse> call = endpoint::post(httpClient(), QStringLiteral("/services"), body);
     co_await std::move(call);
 }
@@ -121,11 +112,8 @@ QCoro::Task<Company> ApiService::fetchMyCompany() {
     co_return company;
 }
 
-QCoro::Task<Company> ApiService::saveCompanySettings(bool payslip, bool provision, bool ranking) {
-    QCborMap body;
-    body.insert(QStringLiteral("provision"), provision);
-    body.insert(QStringLiteral("ranking"), ranking);
-    body.insert(QStringLiteral("payslip"), payslip);
+QCoro::Task<Company> ApiService::saveCompanySettings(CompanySwitches switches) {
+    const QCborMap body = switches.toJson();
     QCoro::Task<Company> call =
         endpoint::postForObject(httpClient(), QStringLiteral("/company"), body, companyFromJsonBody);
     Company company = co_await std::move(call);

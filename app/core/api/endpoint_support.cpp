@@ -51,12 +51,6 @@ QString segment(const QString &id, const QString &name) {
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
-qint64 millis(const QDateTime &instant, const QString &name) {
-    if (!instant.isValid())
-        throw ArgumentError(name, QStringLiteral("Must be a valid date and time"), instant.toString());
-    return json::millisSinceEpoch(instant);
-}
-
 QString requireUrl(const HttpResponse &response) {
     const std::optional<QCborValue> url = presentField(response.data, QStringLiteral("url"));
     if (!url)

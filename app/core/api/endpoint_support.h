@@ -111,9 +111,6 @@ QCoro::Task<T> postForObject(HttpClient &client, QString path, QCborMap body, T 
 // ArgumentError for an empty id, which would address the collection instead.
 QString segment(const QString &id, const QString &name);
 
-// Milliseconds since the epoch; ArgumentError for an invalid date-time.
-qint64 millis(const QDateTime &instant, const QString &name);
-
 // The URL rule: the text form of the response object's `url`; PlainError
 // "Ungültige Response: url fehlt" when the data is no object or has no url.
 QString requireUrl(const HttpResponse &response);

@@ -10,12 +10,8 @@
 namespace quorvel::app {
 
 QCborMap syncQueueEntry(const QueuedServiceEntry &entry, const QDateTime &attempt) {
-    QCborMap json;
-    json.insert(QStringLiteral("taskId"), entry.taskId);
-    json.insert(QStringLiteral("type"), entry.type);
-    json.insert(QStringLiteral("serial"), entry.serial.value_or(QString()));
-    json.insert(QStringLiteral("note"), entry.note.value_or(QString()));
-    json.insert(QStringLiteral("express"), entry.express);
+    // The body that goes out, and the time of the failed send after it.
+    QCborMap json = entry.toJson();
     json.insert(QStringLiteral("timestamp"), localIsoText(attempt));
     return json;
 }

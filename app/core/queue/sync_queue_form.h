@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/records/writes.h"
+
 #include <QCborMap>
 #include <QDateTime>
 #include <QLatin1String>
@@ -21,15 +23,7 @@ inline constexpr QLatin1String kSyncQueueAsideKey("sync_queue_unreadable");
 inline constexpr QLatin1String kSyncQueueAccountKey("accountId");
 
 // What is sent for a queued service entry (the timestamp stays in the queue).
-struct QueuedServiceEntry {
-    QString taskId;
-    QString type;
-    std::optional<QString> serial;
-    std::optional<QString> note;
-    bool express = false;
-
-    friend bool operator==(const QueuedServiceEntry &, const QueuedServiceEntry &) = default;
-};
+using QueuedServiceEntry = ServiceEntryWrite;
 
 // The stored form of an entry whose send failed at `attempt`: taskId, type,
 // serial ("" when none), note ("" when none), express, timestamp (local time,

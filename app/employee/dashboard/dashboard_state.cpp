@@ -21,8 +21,7 @@ namespace {
 QCoro::Task<> sendQueuedEntry(ApiService &api, QueuedServiceEntry entry) {
     std::optional<QString> refusal;
     try {
-        QCoro::Task<> creating =
-            api.createServiceEntry(entry.express, entry.note, entry.serial, entry.taskId, entry.type);
+        QCoro::Task<> creating = api.createServiceEntry(std::move(entry));
         co_await std::move(creating);
     } catch (const std::exception &error) {
         if (writeFailureOf(error) != WriteFailure::Refused)
@@ -217,7 +216,7 @@ QCoro::Task<> DashboardState::refreshDashboard() {
 
 QCoro::Task<> DashboardState::toggleEarningsVisible() {
     const QPointer<DashboardState> self(this);
-    emit feedback(DashboardFeedback::EyeToggled);
+    Q_EMIT feedback(DashboardFeedback::EyeToggled);
     m_data.earningsVisible = !m_data.earningsVisible;
     const bool visible = m_data.earningsVisible;
     redraw();
@@ -438,7 +437,7 @@ void DashboardState::markUnreadableKeptAside() {
 void DashboardState::addQueueNotice(const QString &text) {
     m_data.queueNotices.append(text);
     redraw();
-    emit queueNotice(text);
+    Q_EMIT queueNotice(text);
 }
 
 } // namespace quorvel::app

@@ -117,18 +117,18 @@ public:
     QString signedInAccountId() const override;
     void markEntryRefused(const QCborMap &entry, const QString &reason) override;
     void markUnreadableKeptAside() override;
-    void hapticSyncStarted() override { emit feedback(DashboardFeedback::SyncStarted); }
-    void hapticSyncSucceeded() override { emit feedback(DashboardFeedback::SyncSucceeded); }
-    void vibrate() override { emit feedback(DashboardFeedback::SyncFailed); }
+    void hapticSyncStarted() override { Q_EMIT feedback(DashboardFeedback::SyncStarted); }
+    void hapticSyncSucceeded() override { Q_EMIT feedback(DashboardFeedback::SyncSucceeded); }
+    void vibrate() override { Q_EMIT feedback(DashboardFeedback::SyncFailed); }
 
-signals:
+Q_SIGNALS:
     void changed();
     void feedback(quorvel::app::DashboardFeedback kind);
     // A text for the user about the queue (the screen shows it as a snack bar).
     void queueNotice(const QString &text);
 
 private:
-    void redraw() { emit changed(); }
+    void redraw() { Q_EMIT changed(); }
     void addQueueNotice(const QString &text);
     // countSyncQueue with an unreadable queue only logged.
     QCoro::Task<> countSyncQueueQuietly();

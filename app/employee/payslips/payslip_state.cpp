@@ -69,7 +69,7 @@ void PayslipState::show(const QList<EmployeePayslip> &payslips) {
     m_data.allPayslips = payslips;
     m_data.shownPayslips = payslipsOfYear(payslips, m_data.selectedYear);
     m_data.loading = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 QCoro::Task<> PayslipState::initPayslips() {
@@ -88,7 +88,7 @@ QCoro::Task<> PayslipState::loadPayslips() {
         co_return;
     if (m_data.allPayslips.isEmpty()) {
         m_data.loading = true;
-        emit changed();
+        Q_EMIT changed();
     }
     QCoro::Task<CacheOutcome> refreshing = m_payslips.refresh();
     const CacheOutcome outcome = co_await std::move(refreshing);
@@ -96,9 +96,9 @@ QCoro::Task<> PayslipState::loadPayslips() {
     if (outcome != CacheOutcome::Failed)
         co_return;
     m_data.loading = false;
-    emit changed();
+    Q_EMIT changed();
     if (m_data.allPayslips.isEmpty())
-        emit loadFailed(QStringLiteral("Abrechnungen konnten nicht geladen werden."));
+        Q_EMIT loadFailed(QStringLiteral("Abrechnungen konnten nicht geladen werden."));
 }
 
 void PayslipState::selectPayslipYear(const QString &year) {
@@ -107,7 +107,7 @@ void PayslipState::selectPayslipYear(const QString &year) {
     else
         m_data.selectedYear = year;
     m_data.shownPayslips = payslipsOfYear(m_data.allPayslips, m_data.selectedYear);
-    emit changed();
+    Q_EMIT changed();
 }
 
 void PayslipState::close() {

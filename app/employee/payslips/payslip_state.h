@@ -44,7 +44,7 @@ public:
     // Nothing that arrives later applies.
     void close();
 
-signals:
+Q_SIGNALS:
     void changed();
     // A failed load with nothing to show.
     void loadFailed(const QString &message);

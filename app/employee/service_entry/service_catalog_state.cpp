@@ -48,7 +48,7 @@ ServiceCatalogState::ServiceCatalogState(CachedSource<ServiceCatalogValue> sourc
 
 void ServiceCatalogState::setLoading(bool loading) {
     m_loading = loading;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ServiceCatalogState::show(const std::optional<ServiceCatalog> &catalog, CacheOrigin origin) {
@@ -58,7 +58,7 @@ void ServiceCatalogState::show(const std::optional<ServiceCatalog> &catalog, Cac
     }
     if (origin == CacheOrigin::Backend)
         m_loading = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ServiceCatalogState::applyServiceCatalog(const QCborValue &value) {
@@ -71,7 +71,7 @@ void ServiceCatalogState::applyServiceCatalog(const QCborValue &value) {
 QCoro::Task<> ServiceCatalogState::loadServiceCatalog() {
     if (m_hardware.isEmpty() && m_service.isEmpty()) {
         m_loading = true;
-        emit changed();
+        Q_EMIT changed();
     }
     QCoro::Task<CacheOutcome> loading = m_catalog.load();
     const CacheOutcome outcome = co_await std::move(loading);
@@ -79,7 +79,7 @@ QCoro::Task<> ServiceCatalogState::loadServiceCatalog() {
         co_return;
     // The lists keep what the copy gave them (or stay as they were).
     m_loading = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ServiceCatalogState::close() {

@@ -46,7 +46,7 @@ public:
     void applyServiceCatalog(const QCborValue &value);
     void close();
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

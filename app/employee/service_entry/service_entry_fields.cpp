@@ -195,8 +195,8 @@ EntryTypeSwitch::EntryTypeSwitch(QWidget *parent)
     m_service->setObjectName(QStringLiteral("entryTypeService"));
     row->addWidget(m_hardware, 1);
     row->addWidget(m_service, 1);
-    connect(m_hardware, &QAbstractButton::clicked, this, [this]() { emit tapped(0); });
-    connect(m_service, &QAbstractButton::clicked, this, [this]() { emit tapped(1); });
+    connect(m_hardware, &QAbstractButton::clicked, this, [this]() { Q_EMIT tapped(0); });
+    connect(m_service, &QAbstractButton::clicked, this, [this]() { Q_EMIT tapped(1); });
 }
 
 void EntryTypeSwitch::setIndex(int index) {

@@ -107,7 +107,7 @@ public:
     void setIndex(int index);
     EntryTypeHalf *half(int index) const { return index == 0 ? m_hardware : m_service; }
 
-signals:
+Q_SIGNALS:
     void tapped(int index);
 
 protected:

@@ -461,8 +461,7 @@ QCoro::Task<> ServiceEntryScreen::submitServiceEntry() {
     QString failure;
     QString refusal;
     try {
-        QCoro::Task<> creating = api.createServiceEntry(sending.express, sending.note, sending.serial,
-                                                        sending.taskId, sending.type);
+        QCoro::Task<> creating = api.createServiceEntry(sending);
         co_await std::move(creating);
         sent = true;
     } catch (const std::exception &error) {

@@ -40,7 +40,7 @@ MySickNotesState::MySickNotesState(CachedSource<QList<SickNote>> source, QObject
           [this](const QList<SickNote> &notes, CacheOrigin) {
               m_data.sickNotes = notes;
               m_data.loading = false;
-              emit changed();
+              Q_EMIT changed();
           },
           sickNotesLog()) {}
 
@@ -73,17 +73,17 @@ QCoro::Task<> MySickNotesState::loadMySickNotes() {
     // With notes on screen no indicator is added; the list stays.
     if (m_data.sickNotes.isEmpty()) {
         m_data.loading = true;
-        emit changed();
+        Q_EMIT changed();
     }
     QCoro::Task<CacheOutcome> refreshing = m_notes.refresh();
     const CacheOutcome outcome = co_await std::move(refreshing);
     if (outcome != CacheOutcome::Failed)
         co_return;
     m_data.loading = false;
-    emit changed();
+    Q_EMIT changed();
     // With notes on screen a failed refresh says nothing.
     if (m_data.sickNotes.isEmpty())
-        emit loadFailed(QStringLiteral("Daten konnten nicht aktualisiert werden."));
+        Q_EMIT loadFailed(QStringLiteral("Daten konnten nicht aktualisiert werden."));
 }
 
 void MySickNotesState::close() {

@@ -34,7 +34,7 @@ public:
     QCoro::Task<> loadMySickNotes();
     void close();
 
-signals:
+Q_SIGNALS:
     void changed();
     // A failed load with nothing to show.
     void loadFailed(const QString &message);

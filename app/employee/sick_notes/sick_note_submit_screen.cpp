@@ -81,7 +81,7 @@ public:
         update();
     }
 
-signals:
+Q_SIGNALS:
     void removeRequested();
 
 protected:

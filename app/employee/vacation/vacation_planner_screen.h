@@ -51,7 +51,7 @@ public:
     toolkit::CardListView *listView() const { return m_rows; }
     VacationRequestListModel *listModel() const { return m_model; }
 
-signals:
+Q_SIGNALS:
     // After the copy was read (shown or not) and after every load, ok or not.
     void copyRead(bool shown);
     void loadFinished(bool ok);

@@ -68,7 +68,7 @@ void VacationPlannerState::show(const VacationPlannerValue &value, CacheOrigin o
         m_data.plannedDays = value.plannedDays;
     }
     m_data.loading = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 QCoro::Task<> VacationPlannerState::initVacationPlanner() {
@@ -77,7 +77,7 @@ QCoro::Task<> VacationPlannerState::initVacationPlanner() {
     if (restored == CacheOutcome::Closed)
         co_return;
     // A copy that cannot be read is no copy; the backend answers next.
-    emit copyRead(restored == CacheOutcome::Shown);
+    Q_EMIT copyRead(restored == CacheOutcome::Shown);
     QCoro::Task<> loading = loadVacationPlanner();
 }
 
@@ -89,9 +89,9 @@ QCoro::Task<> VacationPlannerState::loadVacationPlanner() {
     if (outcome == CacheOutcome::Failed) {
         // No message: the figures and the list keep what they showed.
         m_data.loading = false;
-        emit changed();
+        Q_EMIT changed();
     }
-    emit loadFinished(outcome == CacheOutcome::Shown);
+    Q_EMIT loadFinished(outcome == CacheOutcome::Shown);
 }
 
 void VacationPlannerState::showPlannerData(QList<VacationRequest> requests, int totalDays, int plannedDays) {

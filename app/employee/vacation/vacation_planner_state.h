@@ -49,7 +49,7 @@ public:
     void showPlannerData(QList<VacationRequest> requests, int totalDays, int plannedDays);
     void close();
 
-signals:
+Q_SIGNALS:
     void changed();
     // After the copy was read (shown or not) and after every load, ok or not.
     void copyRead(bool shown);

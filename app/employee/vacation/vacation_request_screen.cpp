@@ -193,7 +193,8 @@ QCoro::Task<> VacationRequestScreen::submitVacationRequest() {
     try {
         const QString type = requestTypeForLabel(m_typeLabel);
         const VacationPeriodBounds bounds = vacationPeriodBounds(m_period->start, m_period->end);
-        QCoro::Task<> creating = m_api.createVacationRequest(bounds.start, bounds.end, type);
+        QCoro::Task<> creating =
+            m_api.createVacationRequest(VacationRequestWrite{bounds.start, bounds.end, type});
         co_await std::move(creating);
         if (self) {
             showMessage(self, QStringLiteral("Urlaubsantrag erfolgreich gesendet!"));

@@ -102,7 +102,7 @@ app::CalendarServices services(bool failing = false) {
         QList<Account> copy = fixtureAccounts();
         co_return copy;
     };
-    s.saveBaeOverride = [](QString, qint64, QString, QDateTime, QDateTime) -> QCoro::Task<> {
+    s.saveBaeOverride = [](app::BaeOverride) -> QCoro::Task<> {
         co_return;
     };
     s.signedInAccount = []() {

@@ -221,9 +221,14 @@ QCoro::Task<> CalendarScreen::showBaeOverrideDialog() {
         co_return;
     }
     const auto save = m_services.saveBaeOverride;
+    BaeOverride baeOverride;
+    baeOverride.accountId = values->technician.id;
+    baeOverride.bae = *bae;
+    baeOverride.reason = overrideReason(values->reasonText);
+    baeOverride.start = values->period.start();
+    baeOverride.end = values->period.end();
     try {
-        QCoro::Task<> saving = save(values->technician.id, *bae, overrideReason(values->reasonText),
-                                    values->period.start(), values->period.end());
+        QCoro::Task<> saving = save(std::move(baeOverride));
         co_await std::move(saving);
     } catch (const std::exception &error) {
         if (self)

@@ -12,10 +12,8 @@ CalendarServices apiCalendarServices(ApiService &api) {
     services.source.fetchAccounts = [&api]() {
         return api.fetchAccounts();
     };
-    services.saveBaeOverride = [&api](QString accountId, qint64 bae, QString reason, QDateTime start,
-                                      QDateTime end) {
-        return api.saveBaeOverride(std::move(accountId), bae, std::move(reason), std::move(start),
-                                   std::move(end));
+    services.saveBaeOverride = [&api](BaeOverride baeOverride) {
+        return api.saveBaeOverride(std::move(baeOverride));
     };
     services.signedInAccount = [&api]() {
         return api.currentAccount().value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/model/account.h"
+#include "app/core/records/writes.h"
 #include "app/operations/calendar/calendar_state.h"
 
 #include <QDateTime>
@@ -19,9 +20,7 @@ class ApiService;
 // so tests and the gallery hand in their own.
 struct CalendarServices {
     CalendarSource source;
-    std::function<QCoro::Task<>(QString accountId, qint64 bae, QString reason, QDateTime start,
-                                QDateTime end)>
-        saveBaeOverride;
+    std::function<QCoro::Task<>(BaeOverride baeOverride)> saveBaeOverride;
     // The signed-in account, read when the toolbar is drawn.
     std::function<std::optional<Account>()> signedInAccount;
     // Obtains the preferences store; empty: the platform's.

@@ -53,7 +53,7 @@ public:
 class TestAppRoot : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void titleAndRootNavigator();

@@ -52,7 +52,7 @@ AuthWrapper *wrapperOf(test::ShellWindow &window) {
 
 class TestAuthWrapper : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void routing_data();
     void routing();
     void resizeDuringProgressReadsAndFetchesOnce();

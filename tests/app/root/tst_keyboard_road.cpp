@@ -177,7 +177,7 @@ private:
     // Opens the screen of a row; gives the widget that holds all its controls.
     QWidget *open(const QString &screen);
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QGuiApplication::clipboard()->clear();

@@ -156,7 +156,7 @@ QPushButton *mainButton(PermissionsScreen *screen) {
 
 class TestPermissionsScreen : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void itemsInOrder();
     void desktopReportsPermissionsInPlace();
     void bothGrantedAtStartContinuesWithoutATap();

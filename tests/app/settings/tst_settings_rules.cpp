@@ -23,7 +23,7 @@ Account withScopes(const QStringList &names) {
 
 class TestSettingsRules : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void sections_data();
     void sections();
     void noAccountShowsOnlyTheSystemPart();

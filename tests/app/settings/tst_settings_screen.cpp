@@ -109,7 +109,7 @@ QString labelText(const QWidget *screen, const QString &name) {
 
 class TestSettingsScreen : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void sectionsByScope_data();
     void sectionsByScope();
     void accountCardTexts();

@@ -91,7 +91,7 @@ app::QuickAccessPanel *openPanel(test::ShellWindow &window) {
 
 class TestAdminShell : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

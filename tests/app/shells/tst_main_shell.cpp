@@ -28,7 +28,7 @@ QString pageLabel(const QWidget *page) {
 
 class TestMainShell : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void leftPageIsDestroyedAndCreatedAnew();
     void barShowsOnlyTheSelectedLabel();
     void everyBuildInstallsTheInterceptor();

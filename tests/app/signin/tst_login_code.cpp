@@ -103,7 +103,7 @@ private:
         QCOMPARE(focusedBox(), 0);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         // Narrow: the one-pane layout draws much faster, and the boxes behave alike.

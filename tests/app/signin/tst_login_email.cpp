@@ -51,7 +51,7 @@ private:
         return addresses;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         h = std::make_unique<SignInHarness>(QSize(800, 900));

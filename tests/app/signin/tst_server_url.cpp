@@ -74,7 +74,7 @@ private:
         QTest::mouseClick(h->inOverlay<QPushButton>(QStringLiteral("serverUrlApplyButton")), Qt::LeftButton);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         // Every test starts an hour after the last one: old taps have long expired.

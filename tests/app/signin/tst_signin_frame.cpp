@@ -38,7 +38,7 @@ private:
 
     app::SignInFrame *frame() const { return h->inPage<app::SignInFrame>(QStringLiteral("signInFrame")); }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         h = std::make_unique<SignInHarness>();

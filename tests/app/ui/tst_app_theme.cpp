@@ -43,7 +43,7 @@ bool near(const QColor &a, const QColor &b) {
 class TestTheme : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void colorsReachWidgets_data();

@@ -62,7 +62,7 @@ QByteArrayList mappedMachinery() {
 
 class TestScannerRegistration : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void firstStartLoadsTheCameraModule() {
         QVERIFY2(!modulePath().isEmpty(), "the camera module is not built");
         QCOMPARE(mappedMachinery().join(' '), QByteArray());

@@ -97,7 +97,7 @@ private:
 
 class TestAdminEditDialog : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void showsTheFrameAndOpensWithTheStoredValues();

@@ -36,7 +36,7 @@ QDateTime local(int y, int m, int d, int h = 0, int min = 0, int s = 0, int ms =
 
 class TestAdminEditRules : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initialChoiceUpperCasesKnownValuesElseFallsBack_data();
     void initialChoiceUpperCasesKnownValuesElseFallsBack();
     void pickerWindowIsWholeDaysOfTwentyFourHours_data();

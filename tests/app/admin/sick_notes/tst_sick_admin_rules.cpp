@@ -54,7 +54,7 @@ const QString kPixel =
 
 class TestSickAdminRules : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void daysCountLocalCalendarDays_data();
     void daysCountLocalCalendarDays();
     void labelsOwnersAndInitialStatus();

@@ -65,7 +65,7 @@ QString cardValue(const StatsHeader *header, int card) {
 
 class TestSickAdminScreen : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
     void loadsFiltersSearchesAndSortsThroughItsWidgets();

@@ -73,7 +73,7 @@ VacationServices fixedServices(QList<VacationRequest> requests, QList<Account> a
         QList<Account> copy = accounts;
         co_return copy;
     };
-    s.updateVacation = [](QString, QString, QString, QDateTime, QDateTime) -> QCoro::Task<> {
+    s.updateVacation = [](QString, VacationUpdate) -> QCoro::Task<> {
         co_return;
     };
     return s;

@@ -81,7 +81,7 @@ private Q_SLOTS:
         addRow(
             "createVacationRequest", lukas,
             [](ApiService &api) {
-                return dropResult(api.createVacationRequest(kStart, kEnd, QStringLiteral("SPECIAL")));
+                return dropResult(api.createVacationRequest({kStart, kEnd, QStringLiteral("SPECIAL")}));
             },
             "POST", QStringLiteral("/holiday"),
             "{\"start\":" + kStartMs + ",\"end\":" + kEndMs + ",\"type\":\"SPECIAL\"}");
@@ -100,18 +100,20 @@ private Q_SLOTS:
         addRow(
             "createServiceEntry without serial and note", lukas,
             [](ApiService &api) {
-                return dropResult(api.createServiceEntry(true, std::nullopt, std::nullopt,
-                                                         QStringLiteral("400012345678"),
-                                                         QStringLiteral("SRV_REPAIR")));
+                return dropResult(api.createServiceEntry({.taskId = QStringLiteral("400012345678"),
+                                                          .type = QStringLiteral("SRV_REPAIR"),
+                                                          .express = true}));
             },
             "POST", QStringLiteral("/services"),
             R"({"taskId":"400012345678","type":"SRV_REPAIR","serial":"","note":"","express":true})");
         addRow(
             "createServiceEntry with serial and note", lukas,
             [](ApiService &api) {
-                return dropResult(api.createServiceEntry(
-                    false, QStringLiteral("Kunde wünscht Rückruf"), QStringLiteral("SN4711"),
-                    QStringLiteral("123-4567890/12"), QStringLiteral("HW_ROUTER_GR700")));
+                return dropResult(api.createServiceEntry({.taskId = QStringLiteral("123-4567890/12"),
+                                                          .type = QStringLiteral("HW_ROUTER_GR700"),
+                                                          .serial = QStringLiteral("SN4711"),
+                                                          .note = QStringLiteral("Kunde wünscht Rückruf"),
+                                                          .express = false}));
             },
             "POST", QStringLiteral("/services"),
             QStringLiteral(R"({"taskId":"123-4567890/12","type":"HW_ROUTER_GR700","serial":"SN4711",)"
@@ -126,8 +128,11 @@ private Q_SLOTS:
             QStringLiteral("/company"));
         addRow(
             "saveCompanySettings", seed::kCompanyAdminId,
-            [](ApiService &api) { return dropResult(api.saveCompanySettings(false, true, false)); }, "POST",
-            QStringLiteral("/company"), R"({"provision":true,"ranking":false,"payslip":false})");
+            [](ApiService &api) {
+                return dropResult(
+                    api.saveCompanySettings({.provision = true, .ranking = false, .payslip = false}));
+            },
+            "POST", QStringLiteral("/company"), R"({"provision":true,"ranking":false,"payslip":false})");
 
         // Accounts and companies.
         addRow(
@@ -136,9 +141,10 @@ private Q_SLOTS:
         addRow(
             "createAccount without optional values", admin,
             [](ApiService &api) {
-                return api.createAccount(QStringLiteral("Erika"), QStringLiteral("Mustermann"),
-                                         QStringLiteral("erika.mustermann@nordwerk-netzservice.de"),
-                                         std::nullopt, std::nullopt, 31, std::nullopt);
+                return api.createAccount({.firstname = QStringLiteral("Erika"),
+                                          .lastname = QStringLiteral("Mustermann"),
+                                          .email = QStringLiteral("erika.mustermann@nordwerk-netzservice.de"),
+                                          .workingDays = 31});
             },
             "POST", QStringLiteral("/account"),
             R"({"firstname":"Erika","lastname":"Mustermann","email":"erika.mustermann@nordwerk-netzservice.de",)"
@@ -146,9 +152,13 @@ private Q_SLOTS:
         addRow(
             "createAccount with every value", admin,
             [](ApiService &api) {
-                return api.createAccount(QStringLiteral("Erika"), QStringLiteral("Mustermann"),
-                                         QStringLiteral("erika.mustermann@nordwerk-netzservice.de"), 30, 12,
-                                         15, kStart);
+                return api.createAccount({.firstname = QStringLiteral("Erika"),
+                                          .lastname = QStringLiteral("Mustermann"),
+                                          .email = QStringLiteral("erika.mustermann@nordwerk-netzservice.de"),
+                                          .holidayDays = 30,
+                                          .bae = 12,
+                                          .workingDays = 15,
+                                          .onboard = kStart});
             },
             "POST", QStringLiteral("/account"),
             R"({"firstname":"Erika","lastname":"Mustermann","email":"erika.mustermann@nordwerk-netzservice.de",)"
@@ -157,9 +167,12 @@ private Q_SLOTS:
         addRow(
             "updateAccount", admin,
             [](ApiService &api) {
-                return api.updateAccount(latin1(seed::kTechnicianId), QStringLiteral("Lukas"),
-                                         QStringLiteral("Hoffmann"), latin1(seed::kTechnicianEmail),
-                                         std::nullopt, 14, 0, std::nullopt);
+                return api.updateAccount(latin1(seed::kTechnicianId),
+                                         {.firstname = QStringLiteral("Lukas"),
+                                          .lastname = QStringLiteral("Hoffmann"),
+                                          .email = latin1(seed::kTechnicianEmail),
+                                          .bae = 14,
+                                          .workingDays = 0});
             },
             "POST", path("/account/", seed::kTechnicianId),
             R"({"firstname":"Lukas","lastname":"Hoffmann","email":"lukas.hoffmann@nordwerk-netzservice.de",)"
@@ -200,8 +213,8 @@ private Q_SLOTS:
         addRow(
             "updateAdminSickNote", dispatcher,
             [](ApiService &api) {
-                return api.updateAdminSickNote(latin1(sample::kSickPendingId), QStringLiteral("APPROVED"),
-                                               kStart, kEnd);
+                return api.updateAdminSickNote(latin1(sample::kSickPendingId),
+                                               {QStringLiteral("APPROVED"), kStart, kEnd});
             },
             "POST", path("/sick/admin/", sample::kSickPendingId),
             "{\"status\":\"APPROVED\",\"start\":" + kStartMs + ",\"end\":" + kEndMs + "}");
@@ -212,8 +225,9 @@ private Q_SLOTS:
         addRow(
             "updateAdminVacation", dispatcher,
             [](ApiService &api) {
-                return api.updateAdminVacation(latin1(sample::kVacationPendingId), QStringLiteral("APPROVED"),
-                                               QStringLiteral("NORMAL"), kStart, kEnd);
+                return api.updateAdminVacation(
+                    latin1(sample::kVacationPendingId),
+                    {QStringLiteral("APPROVED"), QStringLiteral("NORMAL"), kStart, kEnd});
             },
             "POST", path("/holiday/admin/", sample::kVacationPendingId),
             "{\"status\":\"APPROVED\",\"type\":\"NORMAL\",\"start\":" + kStartMs + ",\"end\":" + kEndMs +
@@ -226,7 +240,7 @@ private Q_SLOTS:
             "createPayslip", payroll,
             [](ApiService &api) {
                 return dropResult(
-                    api.createPayslip(latin1(seed::kTechnicianId), kStart, QStringLiteral("2874.36")));
+                    api.createPayslip({latin1(seed::kTechnicianId), kStart, QStringLiteral("2874.36")}));
             },
             "POST", QStringLiteral("/payslip/admin"),
             "{\"accountId\":\"" + QByteArray(seed::kTechnicianId) +
@@ -262,8 +276,8 @@ private Q_SLOTS:
         addRow(
             "saveBaeOverride escapes the reason", dispatcher,
             [](ApiService &api) {
-                return api.saveBaeOverride(latin1(seed::kTechnicianId), 8,
-                                           QStringLiteral("Schulung \"Glasfaser\" \\ Süd"), kStart, kEnd);
+                return api.saveBaeOverride({latin1(seed::kTechnicianId), 8,
+                                            QStringLiteral("Schulung \"Glasfaser\" \\ Süd"), kStart, kEnd});
             },
             "POST", QStringLiteral("/calendar/bae"),
             "{\"accountId\":\"" + QByteArray(seed::kTechnicianId) +
@@ -312,7 +326,7 @@ private Q_SLOTS:
     void saveBaeOverrideReachesTheCalendar() {
         backend().signInAs(latin1(sample::kDispatcherId));
         const QString reason = QStringLiteral("Notdienst \"Nord\"");
-        await(backend().api.saveBaeOverride(latin1(seed::kTechnicianId), 11, reason, kStart, kEnd));
+        await(backend().api.saveBaeOverride({latin1(seed::kTechnicianId), 11, reason, kStart, kEnd}));
         const QList<CalendarEntry> entries = await(backend().api.fetchCalendar());
         const auto saved = std::find_if(entries.cbegin(), entries.cend(), [&](const CalendarEntry &entry) {
             return entry.title.endsWith(reason);
@@ -357,7 +371,7 @@ private Q_SLOTS:
         backend().signInAs(latin1(sample::kPayrollId));
         const QByteArray pdf = quorvel::devserver::minimalPdf({QStringLiteral("Lohnabrechnung März 2025")});
         const QString id = await(
-            backend().api.createPayslip(latin1(seed::kTechnicianId), kStart, QStringLiteral("3012.50")));
+            backend().api.createPayslip({latin1(seed::kTechnicianId), kStart, QStringLiteral("3012.50")}));
         QVERIFY(!id.isEmpty());
         backend().server.clearRequests();
         await(backend().api.uploadPayslipPdf(pdf, id, QStringLiteral("pdf")));
@@ -399,13 +413,18 @@ private Q_SLOTS:
         QTest::newRow("invalid start") << EndpointCall(
             [](ApiService &api) { return dropResult(api.createSickNote(QDateTime(), kEnd)); });
         QTest::newRow("invalid onboard") << EndpointCall([](ApiService &api) {
-            return api.createAccount(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("a@b.de"),
-                                     std::nullopt, std::nullopt, 31, QDateTime());
+            return api.createAccount({.firstname = QStringLiteral("A"),
+                                      .lastname = QStringLiteral("B"),
+                                      .email = QStringLiteral("a@b.de"),
+                                      .workingDays = 31,
+                                      .onboard = QDateTime()});
         });
         // An empty id would address the collection: POST /account/ creates.
         QTest::newRow("empty account id") << EndpointCall([](ApiService &api) {
-            return api.updateAccount(QString(), QStringLiteral("A"), QStringLiteral("B"),
-                                     QStringLiteral("a@b.de"), std::nullopt, std::nullopt, 31, std::nullopt);
+            return api.updateAccount(QString(), {.firstname = QStringLiteral("A"),
+                                                 .lastname = QStringLiteral("B"),
+                                                 .email = QStringLiteral("a@b.de"),
+                                                 .workingDays = 31});
         });
         QTest::newRow("empty payslip id") << EndpointCall(
             [](ApiService &api) { return dropResult(api.fetchAdminPayslipFileUrl(QString())); });

@@ -155,7 +155,7 @@ private Q_SLOTS:
         QFETCH(QString, id);
         server().answerWith(QStringLiteral("/payslip/admin"), 200, body, contentType);
         QCoro::Task<QString> call = backend().api.createPayslip(
-            latin1(seed::kTechnicianId), QDateTime(kSampleToday, QTime(8, 0)), QStringLiteral("1.5"));
+            {latin1(seed::kTechnicianId), QDateTime(kSampleToday, QTime(8, 0)), QStringLiteral("1.5")});
         if (!id.isEmpty()) {
             QCOMPARE(await(std::move(call)), id);
             return;
@@ -461,7 +461,8 @@ private Q_SLOTS:
             << EndpointCall([](ApiService &api) { return dropResult(api.fetchSubCompanies()); }) << 403;
         QTest::newRow("technician switches company features")
             << latin1(seed::kTechnicianId) << EndpointCall([](ApiService &api) {
-                   return dropResult(api.saveCompanySettings(true, true, true));
+                   return dropResult(
+                       api.saveCompanySettings({.provision = true, .ranking = true, .payslip = true}));
                })
             << 403;
         QTest::newRow("dispatcher reads payslips")

@@ -34,12 +34,12 @@ public:
     void give(std::optional<int> value) {
         m_value = value;
         m_given = true;
-        emit given();
+        Q_EMIT given();
     }
     void fail(const QString &text) {
         m_error = text;
         m_given = true;
-        emit given();
+        Q_EMIT given();
     }
 
     QCoro::Task<std::optional<int>> wait() {
@@ -50,7 +50,7 @@ public:
         co_return m_value;
     }
 
-signals:
+Q_SIGNALS:
     void given();
 
 private:
@@ -149,7 +149,7 @@ std::unique_ptr<Running> start(QCoro::Task<CacheOutcome> step) {
 
 class TestCachedResource : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void copyThenBackendThenStore() {
         Rig rig;
         rig.stored = u"3"_qs;

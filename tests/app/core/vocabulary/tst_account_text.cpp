@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 class TestAccountText : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void fullName_data();
     void fullName();
     void weekdayMask_data();

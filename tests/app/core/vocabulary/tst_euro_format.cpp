@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 class TestEuroFormat : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void format_data();
     void format();
 };

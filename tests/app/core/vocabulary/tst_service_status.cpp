@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 class TestServiceStatus : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void labelsInChipOrder();
     void label_data();
     void label();

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 class TestVacationVocabulary : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void workdays_data();
     void workdays();

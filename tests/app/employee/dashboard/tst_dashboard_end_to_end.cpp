@@ -178,7 +178,7 @@ QStringList heldTaskIds(test::ApiBackend &backend) {
 
 class TestDashboardEndToEnd : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QGuiApplication::clipboard()->clear();

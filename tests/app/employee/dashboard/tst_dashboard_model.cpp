@@ -36,7 +36,7 @@ QList<RankingEntry> entries(const QList<std::pair<const char *, qint64>> &rows) 
 
 class TestDashboardModel : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void switchesDecideTheReads_data();
     void switchesDecideTheReads();
     void switchThatIsNoBooleanIsAnError();

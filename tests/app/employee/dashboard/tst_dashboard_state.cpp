@@ -45,7 +45,7 @@ void storeAllCopies(test::DashboardBackend &backend) {
 
 class TestDashboardState : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void switchesDecideTheRequests_data();

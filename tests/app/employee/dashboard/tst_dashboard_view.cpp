@@ -59,7 +59,7 @@ QString text(DashboardScreen *screen, const char *name) {
 
 class TestDashboardView : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void loadingShowsOnlyTheIndicator();

@@ -111,7 +111,7 @@ double differing(const QImage &a, const QImage &b) {
 
 class TestListCards : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         toolkit::ThemeController::instance()->install(app::AppTheme::light(), app::AppTheme::dark(),
                                                       toolkit::ThemeMode::Light);

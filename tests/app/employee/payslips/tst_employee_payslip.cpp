@@ -41,7 +41,7 @@ QDateTime local(int y, int m, int d) {
 class TestEmployeePayslip : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void backendDate_data();
     void backendDate();
     void backendFileName_data();

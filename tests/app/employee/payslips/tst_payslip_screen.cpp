@@ -84,7 +84,7 @@ QString labelText(PayslipScreen *screen, const QString &name) {
 class TestPayslipScreen : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

@@ -64,7 +64,7 @@ private:
         return nullptr;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         chosen.clear();

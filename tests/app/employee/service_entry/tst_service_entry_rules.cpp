@@ -44,7 +44,7 @@ const QList<CatalogItem> kItems = {
 class TestServiceEntryRules : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void orderNumber_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");

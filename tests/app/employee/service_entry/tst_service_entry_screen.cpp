@@ -78,7 +78,7 @@ private:
         QTest::keyClicks(noteField(), QStringLiteral("Keller links"));
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() { rig = std::make_unique<ServiceEntryRig>(); }
     void cleanup() { rig.reset(); }

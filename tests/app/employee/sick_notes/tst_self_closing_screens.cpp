@@ -78,7 +78,7 @@ Q_DECLARE_METATYPE(SelfClosing)
 class TestSelfClosingScreens : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void closesItselfAndWhatWasOpenedAboveIt_data() {
         QTest::addColumn<SelfClosing>("screen");
 

@@ -22,7 +22,7 @@ qint64 utcMillis(int y, int m, int d, int h, int min, int s, int ms) {
 class TestSickNoteRules : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void status_data();
     void status();
     void periodText();

@@ -77,7 +77,7 @@ int ownNotes(SelfServiceHarness &h) {
 class TestSickNotesScreens : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 

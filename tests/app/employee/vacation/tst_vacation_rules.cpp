@@ -31,7 +31,7 @@ VacationRequest request(QDate first, QDate last, const QString &type, const QStr
 class TestVacationRules : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void periodBounds_data();
     void periodBounds();
     void typeForLabel_data();

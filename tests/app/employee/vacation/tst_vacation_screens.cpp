@@ -174,7 +174,7 @@ VacationPlannerScreen *showPlanner(Rig &rig, bool expectOk = true) {
 class TestVacationScreens : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void formSendsPeriodAndType_data();
     void formSendsPeriodAndType();
     void formNeedsAPeriod();

@@ -22,6 +22,7 @@
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/date_picker.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -66,7 +67,7 @@ CalendarServices fixtureServices(QList<CalendarEntry> entries, QList<Account> ac
         QList<Account> copy = accounts;
         co_return copy;
     };
-    s.saveBaeOverride = [](QString, qint64, QString, QDateTime, QDateTime) -> QCoro::Task<> {
+    s.saveBaeOverride = [](BaeOverride) -> QCoro::Task<> {
         co_return;
     };
     s.signedInAccount = [signedIn]() {
@@ -150,6 +151,12 @@ void TestCalendarScreen::cleanup() {
 }
 
 CalendarScreen *TestCalendarScreen::openPage(CalendarScreen *page) {
+    // The month grid and the day panel's lists keep the models' contract
+    // through every load, month switch and selection.
+    const QList<QAbstractItemModel *> models{page->monthView()->model(), page->dayPanel()->entriesModel(),
+                                             page->dayPanel()->baeModel()};
+    for (QAbstractItemModel *model : models)
+        new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest, model);
     m_window->show(page);
     test::settle();
     return page;

@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(std::optional<double>)
 
 class TstServiceAdminRules : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void groupsSortByNameInCodeUnitOrder();
     void groupsKeepIdsAndNamesApart();
     void groupEntriesNewestFirst();

@@ -16,6 +16,7 @@
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/widgets/chip.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ const QString kEntryPath = u"/services/admin/"_s + kEntryId;
 
 class TstServiceAdminScreen : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -87,6 +88,9 @@ void TstServiceAdminScreen::cleanup() {
 
 ServiceAdminScreen *TstServiceAdminScreen::openPage() {
     auto *page = new ServiceAdminScreen(m_backend->api);
+    // Every reset and expansion of the list keeps the model's contract.
+    new QAbstractItemModelTester(page->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 page->model());
     m_window->show(page);
     QElapsedTimer waited;
     waited.start();

@@ -95,7 +95,7 @@ const QDateTime kNow = localTime(2025, 1, 15, 10);
 
 class TstServiceAdminState : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void monthEdges();
     void search_data();
     void search();

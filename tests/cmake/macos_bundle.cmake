@@ -1,0 +1,68 @@
+# cmake -DPROPERTIES=<build>/runner/bundle_properties.cmake -P macos_bundle.cmake
+cmake_minimum_required(VERSION 3.25)
+# Reads the runner's generated Info.plist and target properties and checks
+# that the macOS bundle is declared in full.
+include("${PROPERTIES}")
+set(failures "")
+function(expect what actual expected)
+    if(NOT "${actual}" STREQUAL "${expected}")
+        set(failures "${failures}\n  ${what}: '${actual}', expected '${expected}'" PARENT_SCOPE)
+    endif()
+endfunction()
+
+if(NOT EXISTS "${BUNDLE_INFO_PLIST}")
+    message(FATAL_ERROR "no generated Info.plist at '${BUNDLE_INFO_PLIST}'")
+endif()
+file(READ "${BUNDLE_INFO_PLIST}" plist)
+function(plist_string key out)
+    if(plist MATCHES "<key>${key}</key>[ \t\r\n]*<string>([^<]*)</string>")
+        set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    elseif(plist MATCHES "<key>${key}</key>[ \t\r\n]*<array>[ \t\r\n]*<string>([^<]*)</string>[ \t\r\n]*</array>")
+        set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    else()
+        set(${out} "(missing)" PARENT_SCOPE)
+    endif()
+endfunction()
+
+expect("bundle flag" "${BUNDLE_FLAG}" "ON")
+foreach(pair "CFBundleExecutable=quorvel" "CFBundleName=Quorvel" "CFBundleIdentifier=de.quorvel.portal"
+        "CFBundlePackageType=APPL" "NSPrincipalClass=NSApplication" "LSMinimumSystemVersion=11.0"
+        "LSArchitecturePriority=x86_64")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 key)
+    list(GET pair 1 value)
+    plist_string(${key} actual)
+    expect("Info.plist ${key}" "${actual}" "${value}")
+endforeach()
+if(plist MATCHES "(@[A-Z_]+@|\\$\\{[A-Z_]+\\})")
+    set(failures "${failures}\n  Info.plist keeps the placeholder ${CMAKE_MATCH_1}")
+endif()
+
+expect("architectures" "${BUNDLE_ARCHITECTURES}" "x86_64")
+expect("deployment target (Xcode)" "${BUNDLE_DEPLOYMENT_TARGET}" "11.0")
+expect("deployment target (compiler)" "${BUNDLE_OSX_DEPLOYMENT_TARGET}" "11.0")
+foreach(rpath "/usr/lib/swift" "@executable_path/../Frameworks")
+    if(NOT rpath IN_LIST BUNDLE_RPATHS)
+        set(failures "${failures}\n  the rpaths '${BUNDLE_RPATHS}' lack ${rpath}")
+    endif()
+endforeach()
+expect("hardened runtime" "${BUNDLE_HARDENED_RUNTIME}" "YES")
+
+if(NOT EXISTS "${BUNDLE_ENTITLEMENTS}")
+    set(failures "${failures}\n  no entitlements file at '${BUNDLE_ENTITLEMENTS}'")
+else()
+    file(READ "${BUNDLE_ENTITLEMENTS}" entitlements)
+    if(NOT entitlements MATCHES "<plist version=\"1.0\">[ \t\r\n]*<dict/>[ \t\r\n]*</plist>")
+        set(failures "${failures}\n  the entitlements are not an empty dictionary:\n${entitlements}")
+    endif()
+endif()
+
+# AppKit asks the delegate about secure restorable state; the runner answers.
+list(FILTER BUNDLE_RUNNER_SOURCES INCLUDE REGEX "macos/restorable_state\\.cpp$")
+if(BUNDLE_RUNNER_SOURCES STREQUAL "")
+    set(failures "${failures}\n  the runner does not declare secure restorable state")
+endif()
+
+if(NOT failures STREQUAL "")
+    message(FATAL_ERROR "the macOS bundle is not declared in full:${failures}")
+endif()
