@@ -4,6 +4,7 @@
 #include "toolkit/theme/style_sheet.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/dialog_body.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,21 +76,19 @@ void AlertDialog::setMessage(const QString &text) {
 }
 
 void AlertDialog::setContent(QWidget *content) {
-    if (m_content) {
-        m_layout->removeWidget(m_content->parentWidget());
-        m_content->parentWidget()->deleteLater();
+    if (m_body) {
+        m_layout->removeWidget(m_body);
+        m_body->deleteLater();
     }
     const DialogStyle &d = currentTheme().dialog;
-    auto *host = new QWidget(this);
-    auto *hostLayout = new QVBoxLayout(host);
     // Without a title the body starts at the dialog's top padding.
     QMargins padding = d.contentPadding;
     if (!m_titleHost->isVisibleTo(this))
         padding.setTop(d.titlePadding.top());
-    hostLayout->setContentsMargins(padding);
-    hostLayout->addWidget(content);
+    // In a window too short for the dialog the body scrolls between the title and the actions.
+    m_body = new DialogBody(content, padding, this);
     m_content = content;
-    m_layout->insertWidget(1, host, 1);
+    m_layout->insertWidget(1, m_body, 1);
 }
 
 void AlertDialog::addAction(QPushButton *button) {

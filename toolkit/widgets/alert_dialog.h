@@ -9,6 +9,8 @@ class QVBoxLayout;
 
 namespace quorvel::toolkit {
 
+class DialogBody;
+
 // The content of a standard dialog: a title, a body and a row of actions at
 // the end, spaced as the theme's dialog style says. Show it with
 // Navigator::showDialog; its buttons close it through closeWith().
@@ -26,6 +28,8 @@ public:
 
     QLabel *titleLabel() const { return m_titleLabel; }
     QWidget *content() const { return m_content; }
+    // The scrolling part around the content.
+    DialogBody *body() const { return m_body; }
 
     // Closes the overlay this dialog is shown in with `result`.
     bool closeWith(const QVariant &result);
@@ -35,6 +39,7 @@ private:
     QWidget *m_titleHost = nullptr;
     QLabel *m_titleLabel = nullptr;
     QWidget *m_content = nullptr;
+    DialogBody *m_body = nullptr;
     QWidget *m_actionsHost = nullptr;
     QHBoxLayout *m_actions = nullptr;
 };

@@ -36,6 +36,10 @@ QVariant AccountTableModel::headerData(int section, Qt::Orientation orientation,
         return accountColumnHeader(section);
     case roles::Sortable:
         return accountColumnSortable(section);
+    case Qt::TextAlignmentRole:
+        if (section == kAccountBaeColumn || section == kAccountHolidayDaysColumn)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     default:
         return {};
     }

@@ -9,6 +9,7 @@
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/date_picker.h"
+#include "toolkit/widgets/dialog_body.h"
 #include "toolkit/widgets/spinner.h"
 #include "toolkit/widgets/text_label.h"
 
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -160,10 +160,14 @@ AdminEditDialog::AdminEditDialog(const QString &title, const QString &technician
     setElevation(toolkit::currentTheme().dialog.elevation);
     setFixedWidth(kDialogWidth);
 
+    // The sides' inset lies on the rows and inside the fields' scroll area, whose bar stands in it.
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setContentsMargins(0, kMargin, 0, kMargin);
     column->setSpacing(0);
 
+    auto *head = new QVBoxLayout;
+    head->setContentsMargins(kMargin, 0, kMargin, 0);
+    head->setSpacing(0);
     auto *titleRow = new QHBoxLayout;
     m_title = toolkit::makeLabel(title, toolkit::TextRole::TitleLarge, this);
     m_title->setObjectName(QStringLiteral("editDialogTitle"));
@@ -172,31 +176,40 @@ AdminEditDialog::AdminEditDialog(const QString &title, const QString &technician
     m_close->setObjectName(QStringLiteral("editDialogClose"));
     connect(m_close, &QAbstractButton::clicked, this, [this]() { close(false); });
     titleRow->addWidget(m_close);
-    column->addLayout(titleRow);
+    head->addLayout(titleRow);
+    head->addWidget(new Divider(this));
+    column->addLayout(head);
 
-    column->addWidget(new Divider(this));
-    column->addSpacing(16);
-    column->addWidget(technicianLine(technicianName, this));
-    column->addSpacing(16);
+    // The fields scroll when the window is too short; the title and the buttons stay.
+    auto *fields = new QWidget;
+    fields->setObjectName(QStringLiteral("editDialogFields"));
+    auto *body = new QVBoxLayout(fields);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addSpacing(16);
+    body->addWidget(technicianLine(technicianName, fields));
+    body->addSpacing(16);
 
-    QLabel *periodLabel = boldLabel(QStringLiteral("Zeitraum:"), this);
-    column->addWidget(periodLabel);
-    column->addSpacing(8);
-    m_periodBox = new PeriodBox(this);
+    QLabel *periodLabel = boldLabel(QStringLiteral("Zeitraum:"), fields);
+    body->addWidget(periodLabel);
+    body->addSpacing(8);
+    m_periodBox = new PeriodBox(fields);
     periodLabel->setBuddy(m_periodBox);
     connect(m_periodBox, &QAbstractButton::clicked, this, [this]() { QCoro::Task<> pick = pickPeriod(); });
-    column->addWidget(m_periodBox);
+    body->addWidget(m_periodBox);
 
     m_fields = new QVBoxLayout;
     m_fields->setContentsMargins(0, 0, 0, 0);
     m_fields->setSpacing(0);
-    column->addLayout(m_fields);
+    body->addLayout(m_fields);
+    m_fieldsHost = fields;
+    column->addWidget(new toolkit::DialogBody(fields, QMargins(kMargin, 0, kMargin, 0), this), 1);
     column->addSpacing(32);
 
     m_buttonRow = new QWidget(this);
     m_buttonRow->setObjectName(QStringLiteral("editDialogButtons"));
     auto *buttons = new QHBoxLayout(m_buttonRow);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setContentsMargins(kMargin, 0, kMargin, 0);
     buttons->setSpacing(12);
     buttons->addStretch(1);
     m_cancel = toolkit::makeButton(toolkit::ButtonVariant::Text, QStringLiteral("Abbrechen"), m_buttonRow);
@@ -222,10 +235,10 @@ AdminEditDialog::AdminEditDialog(const QString &title, const QString &technician
 QComboBox *AdminEditDialog::addChoiceField(const QString &label, const QString &objectName,
                                            const QList<ChoiceOption> &options, const QString &selected) {
     m_fields->addSpacing(16);
-    QLabel *caption = boldLabel(label, this);
+    QLabel *caption = boldLabel(label, m_fieldsHost);
     m_fields->addWidget(caption);
     m_fields->addSpacing(8);
-    auto *box = new QComboBox(this);
+    auto *box = new QComboBox(m_fieldsHost);
     box->setObjectName(objectName);
     QString name = label;
     if (name.endsWith(u':'))

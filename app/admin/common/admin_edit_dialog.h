@@ -100,6 +100,7 @@ private:
     QDateTime m_end;
     bool m_busy = false;
 
+    QWidget *m_fieldsHost = nullptr;
     QVBoxLayout *m_fields = nullptr;
     QLabel *m_title = nullptr;
     toolkit::IconButton *m_close = nullptr;

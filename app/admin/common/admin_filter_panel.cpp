@@ -97,17 +97,26 @@ void AdminFilterPanel::arrange() {
         m_yearScroll->setMinimumWidth(0);
         m_yearScroll->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    // The page's chips wrap on a wide panel and scroll in one row on a narrow one.
+    // The page's chips wrap on a wide panel and, unless they wrap at every
+    // width, scroll in one row on a narrow one.
+    const bool wrap = oneLine || m_wrapWhenNarrow;
     for (toolkit::Chip *chip : std::as_const(m_chips)) {
         m_chipsFlow->removeWidget(chip);
         m_chipsRow->removeWidget(chip);
-        if (oneLine)
+        if (wrap)
             m_chipsFlow->addWidget(chip);
         else
             m_chipsRow->insertWidget(m_chipsRow->count() - 1, chip);
     }
-    m_chipsWrap->setVisible(oneLine && !m_chips.isEmpty());
-    m_chipsScroll->setVisible(!oneLine && !m_chips.isEmpty());
+    m_chipsWrap->setVisible(wrap && !m_chips.isEmpty());
+    m_chipsScroll->setVisible(!wrap && !m_chips.isEmpty());
+}
+
+void AdminFilterPanel::setChipsWrapWhenNarrow(bool wrap) {
+    if (wrap == m_wrapWhenNarrow)
+        return;
+    m_wrapWhenNarrow = wrap;
+    arrange();
 }
 
 void AdminFilterPanel::setYears(const QStringList &years, const std::optional<QString> &selected) {

@@ -25,7 +25,8 @@ namespace quorvel::app::admin {
 // By its own width: from 600 px one line of the search field and the 260 px
 // chip row 12 px after it; below, the row 12 px under the search field at
 // full width. A page may add chips of its own below (8 px lower): they wrap
-// from 600 px and form one scrolling row below.
+// from 600 px and form one scrolling row below, unless the page lets them
+// wrap at every width.
 class AdminFilterPanel : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +40,8 @@ public:
     // The page's chips, in order; the panel takes them over and drops the ones it held.
     void setChips(const QList<toolkit::Chip *> &chips);
     QList<toolkit::Chip *> chips() const { return m_chips; }
+    // Whether the page's chips wrap below 600 px too (else one scrolling row).
+    void setChipsWrapWhenNarrow(bool wrap);
     bool isOneLine() const;
     QWidget *yearRow() const;
 
@@ -63,6 +66,7 @@ private:
     QStringList m_years;
     QList<toolkit::Chip *> m_yearChips;
     QList<toolkit::Chip *> m_chips;
+    bool m_wrapWhenNarrow = false;
 };
 
 } // namespace quorvel::app::admin

@@ -22,10 +22,10 @@ struct FormDialogFrame {
 
 // Lays out a form dialog of the administration in `dialog`: its title, the
 // form and the actions "cancel" and "save". Narrow: inset 16 px (8 at the
-// bottom), a row of the bold title and a close icon, 8 px, the form in a
-// vertical scroll area, 12 px, the two buttons side by side, equally wide,
-// 12 px apart (cancel outlined). Wide: inset 24 px, the title, 16 px, the
-// form `formWidth` wide, 24 px, the buttons at the end. The parts are named
+// bottom), a row of the bold title and a close icon, 8 px, the form, 12 px,
+// the two buttons side by side, equally wide, 12 px apart (cancel outlined).
+// Wide: inset 24 px, the title, 16 px, the form `formWidth` wide, 24 px, the
+// buttons at the end. In both the form scrolls when the window is too short. The parts are named
 // after `name` ("<name>Title", "<name>Close"); the caller connects them.
 FormDialogFrame layOutFormDialog(QWidget *dialog, const QString &title, QWidget *form, bool narrow,
                                  int formWidth, QPushButton *cancel, QPushButton *save, const QString &name);

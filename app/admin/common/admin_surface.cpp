@@ -4,8 +4,11 @@
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/shadow.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 
 namespace quorvel::app::admin {
 
@@ -50,15 +53,43 @@ void paintPill(QPainter &painter, const QRect &rect, const QString &text, const 
     painter.restore();
 }
 
-AdminCard::AdminCard(QWidget *parent)
-    : QWidget(parent) {
+AdminCard::AdminCard(QWidget *parent, qreal radius)
+    : QWidget(parent)
+    , m_radius(radius) {
     setAttribute(Qt::WA_StyledBackground, false);
     setContentsMargins(adminCardShadowMargins());
 }
 
 void AdminCard::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    paintAdminCard(painter, rect());
+    paintAdminCard(painter, rect(), m_radius);
+}
+
+void AdminCard::clipContent(QWidget *content) {
+    if (m_clipped)
+        m_clipped->removeEventFilter(this);
+    m_clipped = content;
+    if (content)
+        content->installEventFilter(this);
+    updateClip();
+}
+
+bool AdminCard::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_clipped && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        updateClip();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AdminCard::updateClip() {
+    if (!m_clipped)
+        return;
+    // Inside the outline, so the card's smooth edge stays in view around the content.
+    const QRectF body =
+        QRectF(rect()).marginsRemoved(QMarginsF(adminCardShadowMargins())).adjusted(1, 1, -1, -1);
+    QPainterPath shape;
+    shape.addRoundedRect(body, m_radius - 1, m_radius - 1);
+    shape.translate(-QPointF(m_clipped->pos()));
+    m_clipped->setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 } // namespace quorvel::app::admin

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -29,10 +30,23 @@ void paintPill(QPainter &painter, const QRect &rect, const QString &text, const 
 class AdminCard : public QWidget {
     Q_OBJECT
 public:
-    explicit AdminCard(QWidget *parent = nullptr);
+    explicit AdminCard(QWidget *parent = nullptr, qreal radius = 12);
+
+    qreal radius() const { return m_radius; }
+    // Clips `content`, a child laid out inside the card, to the card's rounded
+    // shape, so nothing it paints (a header's background, a row) stands out
+    // of the corners.
+    void clipContent(QWidget *content);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateClip();
+
+    qreal m_radius = 12;
+    QPointer<QWidget> m_clipped;
 };
 
 } // namespace quorvel::app::admin

@@ -268,11 +268,17 @@ void AdminHeaderView::paintSection(QPainter *painter, const QRect &rect, int log
     const QString shown = QFontMetrics(font).elidedText(label, Qt::ElideRight, textRoom);
     painter->setFont(font);
     painter->setPen(color);
-    const QRect textRect(content.left(), content.top(), textRoom, content.height());
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // A right-aligned column's label ends where its cells end; its arrow goes in front.
+    const QVariant alignment = model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole);
+    const bool trailing = alignment.isValid() && (Qt::Alignment(alignment.toInt()) & Qt::AlignRight);
+    const int shownWidth = int(std::ceil(QFontMetricsF(font).horizontalAdvance(shown)));
+    const QRect textRect(trailing ? content.right() + 1 - textRoom : content.left(), content.top(), textRoom,
+                         content.height());
+    painter->drawText(
+        textRect, (trailing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     if (sorted) {
-        const int x =
-            content.left() + int(std::ceil(QFontMetricsF(font).horizontalAdvance(shown))) + kArrowGap;
+        const int x = trailing ? content.right() + 1 - shownWidth - kArrowGap - kArrowSize
+                               : content.left() + shownWidth + kArrowGap;
         const QPixmap arrow = toolkit::glyphPixmap(m_sort.ascending ? toolkit::glyphs::arrowUpward
                                                                     : toolkit::glyphs::arrowDownward,
                                                    color, kArrowSize, painter->device()->devicePixelRatioF());

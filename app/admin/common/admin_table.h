@@ -47,6 +47,9 @@ enum : int {
 };
 } // namespace roles
 
+// The status dot of the sick-note and vacation tables (roles::DotDiameter).
+inline constexpr int kStatusDotDiameter = 10;
+
 // The text styles of a list table, from the theme's data-table settings and
 // its body styles; the measured column widths use the same fonts.
 enum class TableText { Header, Body, BodyStrong, Small, SmallStrong };

@@ -168,6 +168,8 @@ CompanyAdminScreen::CompanyAdminScreen(CompanyServices services, QWidget *parent
     m_search->setObjectName(QStringLiteral("companySearchField"));
     m_search->setPlaceholderText(QStringLiteral("Firma oder ID suchen"));
     m_search->setAccessibleName(QStringLiteral("Firma oder ID suchen"));
+    // Rounder than the other fields; the rest of its look is the theme's.
+    m_search->setStyleSheet(QStringLiteral("QLineEdit#companySearchField { border-radius: 14px; }"));
     m_clearSearch = new QAction(toolkit::glyphIcon(glyphs::close), QStringLiteral("Suche leeren"), m_search);
     m_clearSearch->setObjectName(QStringLiteral("clearCompanySearch"));
     m_clearSearch->setToolTip(QStringLiteral("Suche leeren"));
@@ -197,7 +199,7 @@ CompanyAdminScreen::CompanyAdminScreen(CompanyServices services, QWidget *parent
     m_delegate = new CompanyTileDelegate(m_tiles);
     m_tiles->setItemDelegate(m_delegate);
     m_tiles->setModel(m_model);
-    m_tiles->viewport()->installEventFilter(this);
+    m_tiles->installEventFilter(this);
     m_tileStack->addWidget(m_tiles);
     m_tileStack->addWidget(buildEmptyState());
     m_column->addWidget(m_tileStack, 1);
@@ -307,16 +309,19 @@ void CompanyAdminScreen::arrange() {
 }
 
 void CompanyAdminScreen::layoutTiles() {
-    const int viewport = m_tiles->viewport()->width();
+    // Columns and tiles follow the width the page gives the grid, never the
+    // viewport's: the scroll bar's room stays kept free whether the bar shows
+    // or not, so its coming and going changes no tile and the grid comes to rest.
+    const int available = m_tiles->width();
+    const int usable = std::max(1, available - m_tiles->verticalScrollBar()->sizeHint().width());
     const bool wide = !m_window || m_window->width() >= kWideWindowWidth;
-    // The cells carry half the gap on every side, so the tiles span the width less one gap.
-    const qreal grid = viewport - kCompanyTileGap;
-    m_columns = wide ? companyGridColumns(grid) : 1;
+    m_columns = wide ? companyGridColumns(available) : 1;
     // QListView wraps a cell that would end exactly at the edge: keep a pixel free.
-    const int cellWidth = std::max(1, (viewport - 1) / m_columns);
+    const int cellWidth = std::max(1, (usable - 1) / m_columns);
     int cellHeight = CompanyTileDelegate::naturalTileHeight();
     if (wide) {
-        const QSizeF tile = companyTileSize(grid, m_columns);
+        // The cells carry half the gap on every side, so the tiles span the width less one gap.
+        const QSizeF tile = companyTileSize(usable - kCompanyTileGap, m_columns);
         cellHeight = std::max(cellHeight, int(std::floor(tile.height())) + int(kCompanyTileGap));
     }
     const QSize cell(cellWidth, cellHeight);
@@ -345,7 +350,7 @@ void CompanyAdminScreen::render() {
 }
 
 bool CompanyAdminScreen::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_tiles->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_tiles && event->type() == QEvent::Resize)
         layoutTiles();
     return AdminListPage::eventFilter(watched, event);
 }

@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kMessageMs = 4000;
 constexpr int kSummaryColumns = 3;
+constexpr qreal kTableCardRadius = 16;
 
 QList<StatsCardSpec> summaryCards(const PayslipSummary &s) {
     QList<StatsCardSpec> cards{
@@ -80,15 +81,17 @@ PayslipAdminScreen::PayslipAdminScreen(PayslipServices services, QWidget *parent
     m_filters = new AdminFilterPanel(QStringLiteral("Suche nach Name oder Monat ..."), content);
     m_column->addWidget(m_filters);
     m_column->addSpacing(16);
-    auto *card = new AdminCard(content);
+    auto *card = new AdminCard(content, kTableCardRadius);
     card->setObjectName(QStringLiteral("payslipTableCard"));
     auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(card->contentsMargins() + QMargins(1, 1, 1, 1));
+    // The card's own margins keep off its shadow; the table meets its outline and is clipped to it.
+    cardLayout->setContentsMargins(1, 1, 1, 1);
     m_table = new AdminTableView(card);
     m_table->setObjectName(QStringLiteral("payslipTable"));
     m_table->setAccessibleName(QStringLiteral("Lohnabrechnungen"));
     m_table->setModel(m_model);
     cardLayout->addWidget(m_table);
+    card->clipContent(m_table);
     m_column->addWidget(card, 1);
     setContent(content);
     m_table->viewport()->installEventFilter(this);

@@ -36,6 +36,10 @@ QVariant PayslipTableModel::headerData(int section, Qt::Orientation orientation,
         return payslipColumnHeader(section);
     case roles::Sortable:
         return payslipColumnSortable(section);
+    case Qt::TextAlignmentRole:
+        if (section == kPayslipNetColumn)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     default:
         return {};
     }

@@ -19,8 +19,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -69,6 +72,38 @@ QByteArray readPdf(const QString &path) {
         throw FileError(file.errorString(), path);
     return bytes;
 }
+
+// A read-only box whose text, when it is too long, ends in an ellipsis; the
+// whole text stays its text, its tooltip and what a screen reader reads.
+class ElidedField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents =
+            style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+        // Placed as QLineEdit places its line: 2 px in from the sides, centred.
+        const QFontMetrics metrics(font());
+        const int room = contents.width() - 2 * kTextMargin;
+        if (metrics.horizontalAdvance(text()) <= room) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+        painter.setClipRect(contents);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        const int top = contents.y() + (contents.height() - metrics.height() + 1) / 2;
+        painter.drawText(QPoint(contents.x() + kTextMargin, top + metrics.ascent()),
+                         metrics.elidedText(text(), Qt::ElideRight, room));
+    }
+
+private:
+    static constexpr int kTextMargin = 2;
+};
 
 void message(QWidget *context, const QString &text) {
     toolkit::SnackBarOptions options;
@@ -167,7 +202,7 @@ QWidget *PayslipUploadDialog::buildInputs() {
     QLabel *pdfCaption = caption(QStringLiteral("PDF Datei"), form);
     auto *pdfRow = new QHBoxLayout;
     pdfRow->setSpacing(12);
-    m_pdfBox = new QLineEdit(form);
+    m_pdfBox = new ElidedField(form);
     m_pdfBox->setObjectName(QStringLiteral("payslipPdfField"));
     m_pdfBox->setAccessibleName(QStringLiteral("PDF Datei"));
     m_pdfBox->setReadOnly(true);
@@ -364,6 +399,7 @@ void PayslipUploadDialog::render() {
     m_amountLine->setText(amountPreviewLine(m_feedback));
     m_dateBox->setText(m_date.toString(QStringLiteral("dd.MM.yyyy")));
     m_pdfBox->setText(m_pdf ? m_pdf->name : QStringLiteral("Keine Datei gewählt"));
+    m_pdfBox->setToolTip(m_pdf ? m_pdf->name : QString());
     m_pdfBox->setCursorPosition(0);
 }
 

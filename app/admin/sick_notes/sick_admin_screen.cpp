@@ -135,6 +135,8 @@ SickAdminScreen::SickAdminScreen(SickAdminServices services, QWidget *parent)
     column->addWidget(m_stats);
     column->addSpacing(12);
     m_filters = new AdminFilterPanel(QStringLiteral("Suche nach Name, Datum oder Status ..."), content);
+    // The status and toggle chips wrap at every width of the panel.
+    m_filters->setChipsWrapWhenNarrow(true);
     column->addWidget(m_filters);
     column->addSpacing(16);
     m_card = new AdminCard(content);

@@ -35,6 +35,10 @@ QVariant SickTableModel::headerData(int section, Qt::Orientation orientation, in
         return sickColumnHeader(section);
     case roles::Sortable:
         return sickColumnSortable(section);
+    case Qt::TextAlignmentRole:
+        if (section == kSickDaysColumn)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
     default:
         return {};
     }
@@ -68,6 +72,8 @@ QVariant SickTableModel::data(const QModelIndex &index, int role) const {
             return sickStatusLabel(row.note.status);
         case roles::Accent:
             return QColor::fromRgba(sickStatusColor(row.note.status));
+        case roles::DotDiameter:
+            return kStatusDotDiameter;
         default:
             return {};
         }

@@ -110,6 +110,8 @@ VacationAdminScreen::VacationAdminScreen(VacationServices services, QWidget *par
     m_column->addWidget(m_stats);
     m_column->addSpacing(12);
     m_filters = new AdminFilterPanel(QStringLiteral("Suche nach Name, Datum, Status oder Typ ..."), content);
+    // The status and toggle chips wrap at every width of the panel.
+    m_filters->setChipsWrapWhenNarrow(true);
     m_column->addWidget(m_filters);
     m_column->addSpacing(16);
     m_card = new AdminCard(content);

@@ -10,10 +10,6 @@ namespace quorvel::app::admin {
 
 namespace glyphs = toolkit::glyphs;
 
-namespace {
-constexpr int kStatusDot = 10;
-} // namespace
-
 VacationTableModel::VacationTableModel(QObject *parent)
     : QAbstractTableModel(parent) {}
 
@@ -83,7 +79,7 @@ QVariant VacationTableModel::data(const QModelIndex &index, int role) const {
         case roles::Accent:
             return QColor::fromRgba(vacationStatusColor(row.request.status));
         case roles::DotDiameter:
-            return kStatusDot;
+            return kStatusDotDiameter;
         default:
             return {};
         }

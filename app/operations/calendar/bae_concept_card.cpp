@@ -9,6 +9,7 @@
 #include "toolkit/widgets/flow_layout.h"
 #include "toolkit/widgets/surface.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,12 +99,13 @@ QWidget *conceptSection(char32_t glyph, const QString &title, const QList<QWidge
     return box;
 }
 
+// A frame, not a label: a label's size ignores the layout it holds.
 QWidget *exampleRow(const QString &name, const QString &value, QColor color) {
-    auto *row = new QLabel;
+    auto *row = new QFrame;
     row->setObjectName(QStringLiteral("conceptExampleRow"));
     row->setStyleSheet(
         QStringLiteral(
-            "QLabel#conceptExampleRow { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            "QFrame#conceptExampleRow { background: %1; border: 1px solid %2; border-radius: 12px; }")
             .arg(toolkit::cssColor(toolkit::withOpacity(color, 0.08)),
                  toolkit::cssColor(toolkit::withOpacity(color, 0.20))));
     auto *layout = new QHBoxLayout(row);

@@ -7,6 +7,7 @@
 #include "toolkit/theme/icons.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/date_picker.h"
+#include "toolkit/widgets/dialog_body.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quorvel::app {
@@ -43,12 +43,15 @@ BaeOverrideDialog::BaeOverrideDialog(QList<Account> technicians, QDate day, QWid
     , m_period{day, day} {
     setObjectName(QStringLiteral("baeOverrideDialog"));
     setAccessibleName(QStringLiteral("BAE Override anlegen"));
+    // The sides' inset lies on the title and the buttons and inside the form's
+    // scroll area, whose bar stands in it.
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 20);
+    outer->setContentsMargins(0, 24, 0, 20);
     outer->setSpacing(16);
     QLabel *title = makeStyledLabel(QStringLiteral("BAE Override anlegen"), 22, QFont::Normal,
                                     toolkit::colors::onSurface(), this);
     title->setObjectName(QStringLiteral("baeOverrideTitle"));
+    title->setContentsMargins(24, 0, 24, 0);
     outer->addWidget(title);
 
     auto *form = new QWidget;
@@ -96,17 +99,11 @@ BaeOverrideDialog::BaeOverrideDialog(QList<Account> technicians, QDate day, QWid
     connect(m_from, &QAbstractButton::clicked, this, [this]() { QCoro::Task<> pick = pickOverrideFrom(); });
     connect(m_to, &QAbstractButton::clicked, this, [this]() { QCoro::Task<> pick = pickOverrideTo(); });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(form);
-    scroll->setMinimumWidth(form->width() + 4);
-    scroll->setMinimumHeight(std::min(form->sizeHint().height() + 4, 320));
-    outer->addWidget(scroll, 1);
+    // The form scrolls when the window is too short for the dialog.
+    outer->addWidget(new toolkit::DialogBody(form, QMargins(24, 0, 24, 0), this), 1);
 
     auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(24, 0, 24, 0);
     buttons->setSpacing(8);
     buttons->addStretch(1);
     m_cancel = toolkit::makeButton(toolkit::ButtonVariant::Text, QStringLiteral("Abbrechen"), this);

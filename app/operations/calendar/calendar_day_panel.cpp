@@ -9,6 +9,7 @@
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/card.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -281,10 +282,21 @@ CalendarDayPanel::CalendarDayPanel(QWidget *parent)
     head->addWidget(icon, 0, Qt::AlignTop);
     column->addLayout(head);
 
-    m_error = new QLabel(m_card);
+    m_errorBox = new QFrame(m_card);
+    m_errorBox->setObjectName(QStringLiteral("calendarDayErrorBox"));
+    auto *errorRow = new QHBoxLayout(m_errorBox);
+    errorRow->setContentsMargins(10, 10, 10, 10);
+    errorRow->setSpacing(10);
+    m_errorIcon = new QLabel(m_errorBox);
+    m_errorIcon->setObjectName(QStringLiteral("calendarDayErrorIcon"));
+    m_errorIcon->setFixedSize(20, 20);
+    errorRow->addWidget(m_errorIcon, 0, Qt::AlignTop);
+    m_error = new QLabel(m_errorBox);
     m_error->setObjectName(QStringLiteral("calendarDayError"));
     m_error->setWordWrap(true);
-    column->addWidget(m_error);
+    errorRow->addWidget(m_error, 1);
+    m_errorBox->hide();
+    column->addWidget(m_errorBox);
 
     m_baeHeader = new QPushButton(QStringLiteral("BAE\u2011Planung"), m_card);
     m_baeHeader->setObjectName(QStringLiteral("baePlanningSection"));
@@ -324,7 +336,10 @@ CalendarDayPanel::CalendarDayPanel(QWidget *parent)
     m_reset->setObjectName(QStringLiteral("calendarEmptyReset"));
     connect(m_reset, &QAbstractButton::clicked, this, &CalendarDayPanel::resetRequested);
     emptyColumn->addWidget(m_reset, 0, Qt::AlignHCenter);
-    column->addWidget(m_empty);
+    // Without entries the empty state takes the spare height below its
+    // texts, so the lines above keep theirs.
+    emptyColumn->addStretch(1);
+    column->addWidget(m_empty, 1);
 
     m_entriesModel = new DayEntriesModel(this);
     m_entryList = makeList(m_card, QStringLiteral("calendarEntryList"), QStringLiteral("Termine"));
@@ -337,10 +352,13 @@ CalendarDayPanel::CalendarDayPanel(QWidget *parent)
         m_card->setElevation(theme.isDark() ? 0 : 2);
         const toolkit::ColorScheme c = theme.colors.resolved();
         icon->setPixmap(toolkit::glyphPixmap(glyphs::calendarMonth, c.primary, 24, devicePixelRatioF()));
-        m_error->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 10px; }")
+        m_errorBox->setStyleSheet(
+            QStringLiteral("QFrame#calendarDayErrorBox { background: %1; border-radius: 10px; }"
+                           "QLabel { background: transparent; color: %2; }")
                 .arg(toolkit::cssColor(toolkit::withOpacity(c.errorContainer, 0.4)),
                      toolkit::cssColor(c.onErrorContainer)));
+        m_errorIcon->setPixmap(toolkit::glyphPixmap(glyphs::errorOutline, c.onErrorContainer, 20,
+                                                    m_errorIcon->devicePixelRatioF()));
     });
 }
 
@@ -360,7 +378,7 @@ void CalendarDayPanel::render(const DayPanelState &state) {
     m_stack->setCurrentWidget(m_card);
     m_title->setText(dayPanelTitle(*state.day));
     m_count->setText(entryCountText(state.entries.size()));
-    m_error->setVisible(state.errorText.has_value());
+    m_errorBox->setVisible(state.errorText.has_value());
     m_error->setText(state.errorText.value_or(QString()));
     m_baeTotal->setText(QString::number(dayBaeTotal(state.entries)));
     m_baeModel->setRows(technicianBaeList(state.entries, state.accounts));

@@ -97,6 +97,8 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QLabel *countLabel() const { return m_count; }
     QLabel *errorLabel() const { return m_error; }
+    QWidget *errorBox() const { return m_errorBox; }
+    QLabel *errorIcon() const { return m_errorIcon; }
     QLabel *emptyLabel() const { return m_emptyText; }
     QLabel *noDayLabel() const { return m_noDay; }
     QPushButton *baeSectionButton() const { return m_baeHeader; }
@@ -122,6 +124,8 @@ private:
     toolkit::Card *m_card = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_count = nullptr;
+    QWidget *m_errorBox = nullptr;
+    QLabel *m_errorIcon = nullptr;
     QLabel *m_error = nullptr;
     QPushButton *m_baeHeader = nullptr;
     QLabel *m_baeTotal = nullptr;

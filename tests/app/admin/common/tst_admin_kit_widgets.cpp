@@ -30,6 +30,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 
@@ -195,6 +197,40 @@ private Q_SLOTS:
         if (columns > 1)
             QCOMPARE(cards.at(1)->tileGeometry().x() - first.right() - 1, 12);
         QCOMPARE(header->heightForWidth(width), rows * first.height() + (rows - 1) * 12);
+    }
+
+    // The sick-note and vacation pages' chips wrap on a narrow panel too,
+    // line under line inside the panel's width, and the panel grows with them.
+    void chipsWrapOnANarrowPanelWhenAsked() {
+        QWidget window;
+        window.resize(800, 600);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *panel = new AdminFilterPanel(u"Suche"_s);
+        panel->setFixedWidth(360);
+        column->addWidget(panel, 0, Qt::AlignTop | Qt::AlignLeft);
+        panel->setChipsWrapWhenNarrow(true);
+        QList<quorvel::toolkit::Chip *> chips;
+        for (const QString &label : {u"Bestätigt"_s, u"Abgelehnt"_s, u"In Prüfung"_s, u"Eingereicht"_s,
+                                     u"Aktuell"_s, u"Mit Attest"_s})
+            chips.append(new quorvel::toolkit::Chip(label));
+        panel->setChips(chips);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!panel->isOneLine());
+        QSet<int> lines;
+        for (quorvel::toolkit::Chip *chip : chips) {
+            QVERIFY(chip->isVisible());
+            QCOMPARE(chip->parentWidget()->objectName(), u"adminChipSet"_s);
+            const QRect onPanel(chip->mapTo(panel, QPoint(0, 0)), chip->size());
+            QVERIFY2(panel->rect().contains(onPanel), qPrintable(chip->text()));
+            lines.insert(onPanel.top());
+        }
+        QVERIFY(lines.size() >= 2);
+        // 8 px between the lines.
+        QList<int> tops = lines.values();
+        std::sort(tops.begin(), tops.end());
+        QCOMPARE(tops.at(1) - tops.at(0), chips.first()->height() + 8);
     }
 
     void filterPanelByItsOwnWidth_data() {

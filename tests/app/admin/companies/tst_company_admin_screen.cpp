@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -253,12 +254,43 @@ void TestCompanyAdminScreen::failedCreateSaysSoAndDoesNotReload() {
 void TestCompanyAdminScreen::gridTakesThreeColumnsOnlyBeyond1200() {
     m_window->resize(QSize(1100, 900));
     CompanyAdminScreen *page = openPage(devserver::seed::kSuperAdminId);
+    QListView *tiles = page->tiles();
     QCOMPARE(page->gridColumns(), 2);
-    // A tile's cell is a column's share of the view.
-    QCOMPARE(page->tiles()->gridSize().width(), (page->tiles()->viewport()->width() - 1) / 2);
+    // A tile's cell is a column's share of the view, less the scroll bar's room,
+    // which stays kept free whether the bar shows or not.
+    const auto usable = [tiles]() {
+        return tiles->width() - tiles->verticalScrollBar()->sizeHint().width();
+    };
+    QCOMPARE(tiles->gridSize().width(), (usable() - 1) / 2);
+
+    // The bar coming and going changes no tile, so the grid comes to rest.
+    QVERIFY(tiles->verticalScrollBar()->isVisible());
+    const QSize cell = tiles->gridSize();
+    page->searchField()->setText(QStringLiteral("nordwerk"));
+    test::settle();
+    QCOMPARE(page->model()->rowCount(), 2);
+    QVERIFY(!tiles->verticalScrollBar()->isVisible());
+    QCOMPARE(tiles->gridSize(), cell);
+    page->searchField()->clear();
+    test::settle();
+    QVERIFY(tiles->verticalScrollBar()->isVisible());
+    QCOMPARE(tiles->gridSize(), cell);
+
     m_window->resize(QSize(1700, 900));
     QTRY_COMPARE(page->gridColumns(), 3);
-    QCOMPARE(page->tiles()->gridSize().width(), (page->tiles()->viewport()->width() - 1) / 3);
+    QCOMPARE(tiles->gridSize().width(), (usable() - 1) / 3);
+
+    // The grid's available width decides: 1200 px gives 2 columns, 1201 px 3
+    // (a 1280 px window without the rail gives the grid 1224 px).
+    m_window->resize(QSize(1280, 900));
+    QCOMPARE(page->gridColumns(), 3);
+    const int window = 1280 + 1200 - tiles->width();
+    m_window->resize(QSize(window, 900));
+    QCOMPARE(tiles->width(), 1200);
+    QCOMPARE(page->gridColumns(), 2);
+    m_window->resize(QSize(window + 1, 900));
+    QCOMPARE(page->gridColumns(), 3);
+
     m_window->resize(QSize(800, 900));
     QTRY_COMPARE(page->gridColumns(), 1);
 }

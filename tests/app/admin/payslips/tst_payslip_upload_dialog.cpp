@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -55,6 +56,7 @@ private Q_SLOTS:
 
     void checksRunInOrderThroughTheWidgets();
     void pickerFallsBackToThePanel();
+    void longFileNameEndsInAnEllipsis();
     void pickedDateIsLocalMidnightAndCancelKeepsIt();
     void uploadsInThreeStepsAndTheListReloads();
     void emptyOrForeignFileIsRefusedBeforeTheRecord_data();
@@ -212,6 +214,50 @@ void TestPayslipUploadDialog::pickerFallsBackToThePanel() {
     test::await(dialog->choosePayslipPdf());
     QCOMPARE(dialog->chosenPdf()->name, QStringLiteral("scan.final.pdf"));
     QCOMPARE(panel.calls, panelCalls);
+}
+
+// A name too long for its box is shown cut with an ellipsis, as a plain box
+// showing the elided name would be; the whole name stays the text and the tooltip.
+void TestPayslipUploadDialog::longFileNameEndsInAnEllipsis() {
+    PayslipUploadDialog *dialog = openDialog(openPage());
+    QVERIFY(dialog);
+    const QString name = QStringLiteral(
+        "Lohnabrechnung_Januar_2025_Nordwerk_Netzservice_GmbH_Anna_Berg_Personalnummer_4711.pdf");
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kPdfBytes);
+    file.close();
+    m_choosers->panel.answer = Answer::File;
+    m_choosers->panel.path = path;
+    test::await(dialog->choosePayslipPdf());
+    QLineEdit *field = dialog->pdfField();
+    QCOMPARE(field->text(), name);
+    QCOMPARE(field->toolTip(), name);
+    test::settle();
+    const QFontMetrics metrics(field->font());
+    QVERIFY(metrics.horizontalAdvance(name) > field->width());
+    const QImage shown = field->grab().toImage();
+
+    QLineEdit plain(field->parentWidget());
+    plain.setObjectName(field->objectName());
+    plain.setReadOnly(true);
+    plain.setFocusPolicy(Qt::NoFocus);
+    plain.setGeometry(field->geometry());
+    plain.show();
+    plain.setText(name);
+    plain.setCursorPosition(0);
+    QVERIFY(plain.grab().toImage() != shown); // not merely cut
+    std::optional<QString> match;
+    for (int width = field->width(); width > field->width() / 2 && !match; --width) {
+        const QString elided = metrics.elidedText(name, Qt::ElideRight, width);
+        plain.setText(elided);
+        plain.setCursorPosition(0);
+        if (plain.grab().toImage() == shown)
+            match = elided;
+    }
+    QVERIFY(match);
+    QVERIFY(match->endsWith(QChar(0x2026)));
 }
 
 void TestPayslipUploadDialog::pickedDateIsLocalMidnightAndCancelKeepsIt() {

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void arrowKeysOnTheGrid();
     void focusedDayOutsideTheRangeIsClamped();
     void dayPanelTexts();
+    void emptyDayPanelKeepsItsLinesTogether();
     void overrideRequests_data();
     void overrideRequests();
     void overridePeriodPickers();
@@ -446,6 +447,54 @@ void TestCalendarScreen::overridePeriodPickers() {
     QVERIFY(m_snackBars.isEmpty());
 }
 
+// A day without entries gives its spare height to the empty state, not to
+// the lines above it; a load error stands in its one-line box with its icon.
+void TestCalendarScreen::emptyDayPanelKeepsItsLinesTogether() {
+    CalendarServices services = fixtureServices({}, fixtureAccounts());
+    services.source.fetchCalendar = []() -> QCoro::Task<QList<CalendarEntry>> {
+        throw std::runtime_error("offline");
+        co_return QList<CalendarEntry>();
+    };
+    CalendarScreen *page = openPage(new CalendarScreen(services));
+    QTRY_VERIFY(!page->state()->isLoading());
+    test::settle();
+    CalendarDayPanel *panel = page->dayPanel();
+    QVERIFY(!panel->isCompact());
+    QCOMPARE(panel->countLabel()->text(), QStringLiteral("0 Termine"));
+    QVERIFY(panel->height() > 600); // the wide page's tall panel
+    const auto top = [panel](const QWidget *w) {
+        return w->mapTo(panel, QPoint(0, 0)).y();
+    };
+    const auto bottom = [&top](const QWidget *w) {
+        return top(w) + w->height();
+    };
+    const auto needed = [](const QWidget *w) {
+        return w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+    };
+
+    QCOMPARE(panel->titleLabel()->height(), needed(panel->titleLabel()));
+    QCOMPARE(top(panel->countLabel()), bottom(panel->titleLabel()) + 2);
+    QCOMPARE(panel->countLabel()->height(), needed(panel->countLabel()));
+
+    QWidget *box = panel->errorBox();
+    QVERIFY(box->isVisible());
+    QCOMPARE(panel->errorLabel()->text(), QStringLiteral("Termine konnten nicht geladen werden."));
+    QCOMPARE(box->height(), needed(box));
+    QVERIFY(box->height() < 60);
+    QLabel *icon = panel->errorIcon();
+    QVERIFY(icon->isVisible());
+    QVERIFY(!icon->pixmap().isNull());
+    QVERIFY(box->rect().contains(icon->geometry()));
+    QVERIFY(icon->geometry().right() < panel->errorLabel()->geometry().left());
+
+    QCOMPARE(top(panel->baeSectionButton()), bottom(box) + 12);
+    QCOMPARE(panel->baeSectionButton()->height(), needed(panel->baeSectionButton()));
+    // The empty state follows at once; the spare height lies below it.
+    QVERIFY(panel->emptyLabel()->isVisible());
+    QCOMPARE(panel->emptyLabel()->height(), needed(panel->emptyLabel()));
+    QCOMPARE(top(panel->emptyLabel()), bottom(panel->baeSectionButton()) + 12 + 12);
+}
+
 void TestCalendarScreen::failedSaveAndFailedReload() {
     CalendarScreen *page = openBackendPage(devserver::sample::kDispatcherId);
     const int reads = requests("GET", QStringLiteral("/calendar"));
@@ -505,6 +554,30 @@ void TestCalendarScreen::conceptCard() {
                                  QStringLiteral("BaeEventTypes"), QStringLiteral("BaeExampleDay"),
                                  QStringLiteral("BaePseudoCode"), QStringLiteral("BaeFaq")}));
     QVERIFY(card->pseudoCode()->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    // The example day's rows show their dot, name and value, each whole, inside the row.
+    test::settle();
+    const QList<QWidget *> rows = card->findChildren<QWidget *>(QStringLiteral("conceptExampleRow"));
+    QCOMPARE(rows.size(), 3);
+    const QStringList values{QStringLiteral("BAE 6 (Ramp\u2011Up)"), QStringLiteral("BAE 12"),
+                             QStringLiteral("BAE 0 (Urlaub)")};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QWidget *row = rows.at(i);
+        QVERIFY(row->isVisible());
+        const QList<QLabel *> labels = row->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 3); // the dot, the name, the value
+        QCOMPARE(labels.at(2)->text(), values.at(i));
+        for (QLabel *label : labels) {
+            QVERIFY(label->isVisible());
+            const int needed = std::min(label->sizeHint().height(), label->maximumHeight());
+            QVERIFY2(label->width() > 0 && label->height() >= needed,
+                     qPrintable(
+                         QStringLiteral("%1: %2 of %3").arg(label->text()).arg(label->height()).arg(needed)));
+            QVERIFY(row->rect().contains(label->geometry()));
+        }
+        QVERIFY(!labels.at(1)->text().isEmpty());
+        QVERIFY(row->height() >= labels.at(1)->height() + 2 * 10);
+    }
 
     // Two rule sections per row from 980 px of content, one below the other under it.
     BaeConceptCard loose(false);
