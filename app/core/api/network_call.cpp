@@ -38,6 +38,7 @@ bool isSuccess(int status) {
 enum class Stop {
     None,
     ConnectTimeout,
+    TotalTimeout,
     TooLarge,
     FileProblem,
     RefusedRedirect,
@@ -47,6 +48,7 @@ enum class Stop {
 // queued abort may run after the call itself has ended.
 struct CallState {
     QTimer connecting; // also the context of every connection to the reply
+    QTimer deadline;   // the total timeout
     Stop stop = Stop::None;
     qint64 maxBodyBytes = 0;
     qint64 maxDownloadBytes = 0;
@@ -342,8 +344,18 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
         });
     }
 
+    if (limits.totalTimeout.count() > 0) {
+        state->deadline.setSingleShot(true);
+        QObject::connect(&state->deadline, &QTimer::timeout, replyPtr, [weak, replyPtr]() {
+            if (const auto s = weak.lock())
+                stopCall(*s, replyPtr, Stop::TotalTimeout);
+        });
+        state->deadline.start(limits.totalTimeout);
+    }
+
     co_await replyPtr;
     state->connecting.stop();
+    state->deadline.stop();
     takeBody(*state, replyPtr); // what came with the end
 
     const QByteArray method = request.method;
@@ -355,6 +367,8 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
         break;
     case Stop::ConnectTimeout:
         throw HttpClientError(HttpClientError::Kind::ConnectTimeout, method, path);
+    case Stop::TotalTimeout:
+        throw HttpClientError(HttpClientError::Kind::TotalTimeout, method, path);
     case Stop::RefusedRedirect:
         throw HttpClientError(HttpClientError::Kind::RefusedUrl, method, path);
     case Stop::TooLarge: {
@@ -385,12 +399,20 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
     if (!success || replyPtr->error() != QNetworkReply::NoError || malformed) {
         if (state->file)
             state->file->cancelWriting();
+        // QtNetwork ends a redirect to another origin with the redirect's own status.
+        if (replyPtr->error() == QNetworkReply::InsecureRedirectError && state->stop == Stop::None)
+            throw HttpClientError(HttpClientError::Kind::RefusedRedirect, method, path, response);
         if (!success)
             throw HttpClientError(HttpClientError::Kind::BadResponse, method, path, response);
         if (!state->fileProblem.isEmpty())
             throw FileError(state->fileProblem, state->downloadPath);
-        if (replyPtr->error() != QNetworkReply::NoError)
-            throw HttpClientError(classify(replyPtr->error()), method, path, response);
+        if (replyPtr->error() != QNetworkReply::NoError) {
+            // A status came, so the connection stood: what broke is the body.
+            HttpClientError::Kind kind = classify(replyPtr->error());
+            if (kind == HttpClientError::Kind::Connection)
+                kind = HttpClientError::Kind::Incomplete;
+            throw HttpClientError(kind, method, path, response);
+        }
         throw HttpClientError(HttpClientError::Kind::MalformedResponse, method, path, response);
     }
     if (state->isDownload()) {

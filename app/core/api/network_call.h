@@ -18,6 +18,7 @@ namespace quorvel::app::detail {
 struct CallLimits {
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds idleTimeout{0};
+    std::chrono::milliseconds totalTimeout{0};
     qint64 maxBodyBytes = 0;
     qint64 maxDownloadBytes = 0;
     std::function<bool(const QUrl &)> redirectRule; // empty: same origin only

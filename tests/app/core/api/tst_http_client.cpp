@@ -351,6 +351,10 @@ private Q_SLOTS:
             << failedAndLarge << QByteArray("POST") << kind(HttpClientError::Kind::ResponseTooLarge) << 1;
         QTest::newRow("endless chunked body") << Server::act(Server::Act::Endless) << QByteArray("GET")
                                               << kind(HttpClientError::Kind::ResponseTooLarge) << 1;
+        Server::Script cut = Server::act(Server::Act::CutShort);
+        cut.body = R"({"id":"s1","note":"abgeschnitten"})";
+        QTest::newRow("success cut off before its declared length")
+            << cut << QByteArray("GET") << kind(HttpClientError::Kind::Incomplete) << 1;
     }
 
     void stallsAndLimits() {
@@ -391,6 +395,11 @@ private Q_SLOTS:
                 QVERIFY2(errorText(error).startsWith(
                              QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht")),
                          qPrintable(errorText(error)));
+            if (error.kind() == HttpClientError::Kind::Incomplete) {
+                QCOMPARE(error.statusCode(), std::optional<int>(200));
+                QVERIFY2(errorText(error).startsWith(QStringLiteral("Unvollständige Antwort")),
+                         qPrintable(errorText(error)));
+            }
         }
         QCOMPARE(server.requests().size(), requests);
         if (script.act == LoopbackServer::Act::Endless) {
@@ -399,6 +408,53 @@ private Q_SLOTS:
             QTRY_COMPARE(server.closedConnections(), 1);
             QVERIFY2(server.endlessBytes() < 64 * (1 << 20),
                      qPrintable(QString::number(server.endlessBytes())));
+        }
+    }
+
+    // An answer that trickles in a byte at a time never meets the idle
+    // timeout; the total timeout ends it, unless the call moves a file.
+    void totalTimeoutEndsATricklingAnswerButNoTransfer_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("JSON read") << QByteArray("GET") << true;
+        QTest::newRow("JSON write") << QByteArray("POST") << true;
+        QTest::newRow("download") << QByteArray("DOWNLOAD") << false;
+        QTest::newRow("upload") << QByteArray("PUT") << false;
+    }
+
+    void totalTimeoutEndsATricklingAnswerButNoTransfer() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, ended);
+        LoopbackServer server;
+        QVERIFY(server.listen() != 0);
+        LoopbackServer::Script script = LoopbackServer::act(LoopbackServer::Act::Trickle);
+        script.body = R"({"ok":true})"; // 11 bytes, one each 100 ms
+        script.delayMs = 100;
+        server.setScript(script);
+        HttpClientOptions options = scaledOptions(server.baseUrl());
+        options.idleTimeout = std::chrono::milliseconds(1000);
+        options.totalTimeout = std::chrono::milliseconds(400);
+        HttpClient client(options);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("datei.pdf"));
+        QCoro::Task<HttpResponse> call;
+        if (method == "GET")
+            call = client.get(QStringLiteral("/dashboard"));
+        else if (method == "POST")
+            call = client.post(QStringLiteral("/services"), QCborMap{{u"taskId"_s, u"A-1"_s}});
+        else if (method == "PUT")
+            call = client.put(server.baseUrl() + u"/storage/k"_s, QByteArray(100, 'p'));
+        else
+            call = client.download(server.baseUrl() + u"/p.pdf"_s, target);
+        if (ended) {
+            const HttpClientError error = expectClientError(std::move(call));
+            QCOMPARE(error.kind(), HttpClientError::Kind::TotalTimeout);
+            QVERIFY2(errorText(error).startsWith(QStringLiteral("Zeitüberschreitung")),
+                     qPrintable(errorText(error)));
+        } else {
+            const HttpResponse response = await(std::move(call));
+            QCOMPARE(response.statusCode, 200);
+            QCOMPARE(method == "PUT" ? response.body : readFile(target), script.body);
         }
     }
 
@@ -487,8 +543,17 @@ private Q_SLOTS:
         } else {
             const HttpClientError error = expectClientError(std::move(call));
             QVERIFY(server().requests().isEmpty());
-            if (withRule)
+            if (withRule) {
                 QCOMPARE(error.kind(), HttpClientError::Kind::RefusedUrl);
+            } else {
+                // Says why, not only the redirect's status.
+                QCOMPARE(error.kind(), HttpClientError::Kind::RefusedRedirect);
+                QCOMPARE(error.statusCode(), std::optional<int>(302));
+                QVERIFY2(errorText(error).startsWith(
+                             QStringLiteral("Weiterleitung abgelehnt: Weiterleitungen "
+                                            "zu einem anderen Server werden nicht befolgt")),
+                         qPrintable(errorText(error)));
+            }
         }
         QCOMPARE(asked, withRule ? QList<QUrl>{QUrl(target)} : QList<QUrl>{});
     }
