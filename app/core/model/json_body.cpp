@@ -18,15 +18,14 @@ namespace {
 // containers than this is left to it.
 constexpr int kMaxDepth = 512;
 
-// Thrown where the bytes are left to the tree.
-class GiveUp : public std::exception {
-public:
-    const char *what() const noexcept override { return "body left to the parsed tree"; }
-};
-
 [[noreturn]] void giveUp() {
-    throw GiveUp();
+    throw LeftToTree();
 }
+
+// The body is an object where a list is asked for, or the other way round.
+struct OtherRoot {
+    bool list;
+};
 
 void check(simdjson::error_code error) {
     if (error != simdjson::SUCCESS)
@@ -97,6 +96,7 @@ public:
         od::parser parser;
         od::document document;
         check(parser.iterate(view).get(document));
+        checkRoot(document, shape);
         if (shape == BodyShape::List) {
             od::array list;
             check(document.get_array().get(list));
@@ -120,6 +120,15 @@ public:
     }
 
 private:
+    static void checkRoot(od::document &document, BodyShape shape) {
+        od::json_type type;
+        check(document.type().get(type));
+        if (shape == BodyShape::List && type == od::json_type::object)
+            throw OtherRoot{false};
+        if (shape == BodyShape::Object && type == od::json_type::array)
+            throw OtherRoot{true};
+    }
+
     void readElement(od::value &value) {
         od::json_type type;
         check(value.type().get(type));
@@ -425,7 +434,23 @@ void BodySink::element(int key, Field *fields) {
 }
 
 void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink) {
-    Reader(table, sink).run(body, shape);
+    bool rootIsList = false;
+    try {
+        Reader(table, sink).run(body, shape);
+        return;
+    } catch (const OtherRoot &other) {
+        rootIsList = other.list;
+    }
+    // The tree's error for a root of the other kind.
+    if (rootIsList)
+        requireMap(QCborValue(QCborArray()), bodyName());
+    requireList(QCborValue(QCborMap()), bodyName());
+}
+
+void rethrowAsTheTree(const QByteArray &body, const std::exception_ptr &error) {
+    // The tree sees a malformed body before any record.
+    checkJsonText(body);
+    std::rethrow_exception(error);
 }
 
 bool checkJsonText(const QByteArray &body) {

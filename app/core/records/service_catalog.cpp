@@ -79,8 +79,6 @@ QString textOr(const json::Field &field, const QString &fallback) {
     return field.present() ? json::textFormOrEmpty(field) : fallback;
 }
 
-struct LeftToTree {};
-
 // Reads the catalogue's lists from the bytes; throws where the tree must
 // decide (a list or element of another kind, a text form of a container).
 struct CatalogSink final : json::BodySink {
@@ -107,7 +105,7 @@ struct CatalogSink final : json::BodySink {
             if (!f[key].present())
                 items(key).clear();
             else if (f[key].kind() != json::Field::Kind::List)
-                throw LeftToTree();
+                throw json::LeftToTree();
         }
         catalog.hardware.append(manualDeviceItem());
     }

@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <qcoro/qcorotimer.h>
 
@@ -285,6 +286,33 @@ private Q_SLOTS:
         QVERIFY2(!text.contains(QStringLiteral("geheim")) && !text.contains(QStringLiteral("frag")),
                  qPrintable(text));
         QCOMPARE(QString::fromUtf8(error.what()), text);
+    }
+
+    // A large body is read on a worker thread, and what its reader made comes
+    // back in the call's result; so does the tree of a body read without one.
+    void largeBodiesAreReadOffTheCallingThread() {
+        QByteArray list = "[";
+        for (int i = 0; i < 20000; ++i)
+            list += (i ? ",{\"id\":" : "{\"id\":") + QByteArray::number(i) + '}';
+        list += ']';
+        QVERIFY(list.size() > 128 * 1024);
+        server().answerWith(QStringLiteral("/large"), 200, list);
+        HttpClient client(HttpClientOptions{base(), {}, {}});
+        RequestOptions options;
+        options.readBody = [](const QByteArray &body) -> std::any {
+            return std::pair<QThread *, qsizetype>(QThread::currentThread(), body.size());
+        };
+        HttpResponse read = await(client.get(QStringLiteral("/large"), options));
+        const auto *records = std::any_cast<std::pair<QThread *, qsizetype>>(&read.records);
+        QVERIFY(records);
+        QVERIFY(records->first != QThread::currentThread());
+        QCOMPARE(records->second, list.size());
+        QVERIFY(read.data.isUndefined());
+
+        const HttpResponse tree = await(client.get(QStringLiteral("/large")));
+        QCOMPARE(tree.data.toArray().size(), 20000);
+        QCOMPARE(tree.data.toArray().last().toMap().value(u"id"_s).toInteger(), 19999);
+        QVERIFY(!tree.records.has_value());
     }
 
     void malformedJsonIsAnError() {

@@ -223,6 +223,13 @@ private Q_SLOTS:
         row("byte order mark", "\xEF\xBB\xBF[{\"id\":\"e\"}]", entriesOf(entryId), QStringLiteral("e"));
         row("a bad record, then text that ends early", R"([{"id":5},{"id":)", entriesOf(entryId),
             QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 16)"));
+        row("an object for the list", R"({"id":"e","note":[1,2]})", entriesOf(entryId),
+            QStringLiteral("TypeError: type 'Map' is not a subtype of type 'List' (response)"));
+        row("an object for the list, then text that ends early", R"({"id":"e","note":[1,)",
+            entriesOf(entryId),
+            QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 20)"));
+        row("a list for the object", R"([{"id":"e"}])", entryOf(entryId),
+            QStringLiteral("TypeError: type 'List' is not a subtype of type 'Map' (response)"));
         row("a key's colon inside a list", R"([{"id":"e","x":[1,"a":2]}])", entriesOf(entryId),
             QStringLiteral("FormatError: FormatException: Expected ',' or ']' (at offset 21)"));
         row("nesting too deep in a key nobody reads",
