@@ -106,20 +106,45 @@ public:
             for (auto element : list) {
                 od::value value;
                 check(std::move(element).get(value));
-                readElement(value);
+                // After a record's error the rest is only checked, so that
+                // the error needs no second pass over the body.
+                if (m_failure)
+                    skip(value, 1);
+                else
+                    guarded([&]() { readElement(value); });
             }
         } else {
             od::object object;
             check(document.get_object().get(object));
-            readObject(object, 1);
-            m_sink.object(m_fields.data());
+            guarded([&]() {
+                readObject(object, 1);
+                m_consumed = true;
+                m_sink.object(m_fields.data());
+            });
         }
         // Nothing may follow the value.
         if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
             giveUp();
+        if (m_failure)
+            throw CheckedFailure(m_failure);
     }
 
 private:
+    // Runs `read`; keeps an error of the sink thrown once its value was read
+    // whole, so that the rest of the body can still be checked.
+    template <typename Read> void guarded(Read read) {
+        m_consumed = false;
+        try {
+            read();
+        } catch (const LeftToTree &) {
+            throw;
+        } catch (...) {
+            if (!m_consumed)
+                throw;
+            m_failure = std::current_exception();
+        }
+    }
+
     static void checkRoot(od::document &document, BodyShape shape) {
         od::json_type type;
         check(document.type().get(type));
@@ -136,12 +161,14 @@ private:
             od::object object;
             check(value.get_object().get(object));
             readObject(object, 2);
+            m_consumed = true;
             m_sink.object(m_fields.data());
             return;
         }
         if (type == od::json_type::string) {
             bool escaped = false;
             const std::string_view raw = checkedText(stringToken(value), escaped, m_scratch);
+            m_consumed = true;
             m_sink.text(textOfRaw(raw, escaped));
             return;
         }
@@ -409,6 +436,8 @@ private:
 
     const KeyTable &m_table;
     BodySink &m_sink;
+    bool m_consumed = false;      // the value that the sink takes now was read whole
+    std::exception_ptr m_failure; // the sink's first error, kept while the rest is checked
     std::vector<Field> m_fields;
     int m_hint = -1;
     QByteArray m_scratch;

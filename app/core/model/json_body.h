@@ -13,6 +13,7 @@
 #include <exception>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 // Reading records straight from the bytes of a response body, with
 // simdjson's On-Demand API: no tree in between, each value read where it
@@ -52,7 +53,9 @@ enum class BodyShape : quint8 { Object, List };
 
 // Reads `body` (one object, or a list of objects) into `sink`. Throws
 // LeftToTree when it gives up (see above), the tree's TypeError for a root of
-// the other kind, and what the sink throws. simdjson reads a little past the end of the bytes: a
+// the other kind, and what the sink throws: as CheckedFailure when the sink
+// threw after its value was read whole (the rest of the body is then checked
+// in the same pass), as it is otherwise. simdjson reads a little past the end of the bytes: a
 // body with SIMDJSON_PADDING (64) bytes of spare capacity is read in place,
 // any other is copied first.
 void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink);
@@ -65,6 +68,19 @@ bool checkJsonText(const QByteArray &body);
 inline QString bodyName() {
     return QStringLiteral("response");
 }
+
+// An error of the sink, thrown by readBody() only once the whole body has
+// been checked as one JSON text.
+class CheckedFailure : public std::exception {
+public:
+    explicit CheckedFailure(std::exception_ptr error)
+        : m_error(std::move(error)) {}
+    const char *what() const noexcept override { return "record error of a checked body"; }
+    [[noreturn]] void rethrow() const { std::rethrow_exception(m_error); }
+
+private:
+    std::exception_ptr m_error;
+};
 
 // Throws `error` once `body` is known to be one JSON text (FormatError
 // otherwise, as the tree would throw first).
@@ -79,6 +95,8 @@ auto fromBytes(const QByteArray &body, Read &&read) -> std::optional<std::invoke
         return read();
     } catch (const LeftToTree &) {
         return std::nullopt;
+    } catch (const CheckedFailure &failure) {
+        failure.rethrow();
     } catch (...) {
         rethrowAsTheTree(body, std::current_exception());
     }
