@@ -11,6 +11,7 @@
 #include "app/core/model/json.h"
 #include "app/core/records/service_entry.h"
 #include "bench/datagen/datasets.h"
+#include "bench/peak_memory.h"
 
 #include <QCborArray>
 #include <QCborValue>
@@ -28,6 +29,8 @@
 #include <vector>
 
 using namespace quorvel;
+using bench::resetPeak;
+using bench::statusKiB;
 
 namespace {
 
@@ -157,23 +160,6 @@ Paired interleaved(int rounds, const std::function<void()> &anchor, const std::f
 qint64 heapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.uordblks + info.hblkhd);
-}
-
-qint64 statusKiB(const char *field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Lets VmHWM restart from the present resident set.
-bool resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 double mib(qint64 bytes) {

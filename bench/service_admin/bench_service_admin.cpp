@@ -23,6 +23,7 @@
 #include "toolkit/widgets/chip.h"
 
 #include <QApplication>
+#include <QCborMap>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMap>
@@ -99,13 +100,13 @@ int main(int argc, char *argv[]) {
         QList<Account> copy = accounts;
         co_return copy;
     };
-    services.loadCatalog = []() -> QCoro::Task<std::optional<QCborValue>> {
+    services.loadCatalog = []() -> QCoro::Task<std::optional<app::ServiceCatalogData>> {
         co_return std::nullopt;
     };
-    services.fetchCatalog = []() -> QCoro::Task<QCborValue> {
-        co_return QCborValue();
+    services.fetchCatalog = []() -> QCoro::Task<app::ServiceCatalogData> {
+        co_return app::ServiceCatalogData::fromJson(QCborMap());
     };
-    services.saveCatalog = [](QCborValue) -> QCoro::Task<> {
+    services.saveCatalog = [](app::ServiceCatalogData) -> QCoro::Task<> {
         co_return;
     };
     services.updateStatus = [](QString, QString) -> QCoro::Task<> {

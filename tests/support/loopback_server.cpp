@@ -150,12 +150,32 @@ void LoopbackServer::respond(QTcpSocket *socket) {
     case Act::Close:
         socket->disconnectFromHost();
         break;
+    case Act::Trickle:
+        socket->write(head + "Content-Length: " + QByteArray::number(script.body.size()) + "\r\n\r\n");
+        trickle(socket, script.body, script.delayMs);
+        break;
+    case Act::CutShort:
+        socket->write(head + "Content-Length: " + QByteArray::number(script.body.size()) + "\r\n\r\n" +
+                      script.body.left(script.body.size() / 2));
+        socket->disconnectFromHost();
+        break;
     case Act::Endless:
         socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
         connect(socket, &QTcpSocket::bytesWritten, this, [this, socket]() { feedEndless(socket); });
         feedEndless(socket);
         break;
     }
+}
+
+void LoopbackServer::trickle(QTcpSocket *socket, QByteArray rest, int intervalMs) {
+    if (rest.isEmpty())
+        return;
+    QTimer::singleShot(intervalMs, socket, [this, socket, rest, intervalMs]() {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        socket->write(rest.left(1));
+        trickle(socket, rest.mid(1), intervalMs);
+    });
 }
 
 void LoopbackServer::feedEndless(QTcpSocket *socket) {

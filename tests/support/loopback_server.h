@@ -28,6 +28,8 @@ public:
         Close,              // reads the request, then closes the connection
         Endless,            // the head, then chunks of a chunked body for ever
         Mute,               // accepts the connection and never reads or writes
+        Trickle,            // the head with the body's length, then one body byte every `delayMs`
+        CutShort,           // the head with the body's length, half the body, then closes
     };
     struct Script {
         Act act = Act::Answer;
@@ -69,6 +71,7 @@ private:
     void readFrom(QTcpSocket *socket);
     void respond(QTcpSocket *socket);
     void feedEndless(QTcpSocket *socket);
+    void trickle(QTcpSocket *socket, QByteArray rest, int intervalMs);
 
     QTcpServer m_server;
     QHostAddress m_address;

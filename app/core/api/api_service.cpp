@@ -26,6 +26,7 @@ HttpClientOptions sharedClientOptions(const ApiSettings &settings) {
     options.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     options.connectTimeout = settings.connectTimeout;
     options.idleTimeout = settings.idleTimeout;
+    options.totalTimeout = settings.totalTimeout;
     return options;
 }
 
@@ -166,6 +167,11 @@ void ApiService::setConnectTimeout(std::chrono::milliseconds timeout) {
 void ApiService::setIdleTimeout(std::chrono::milliseconds timeout) {
     m_d->settings.idleTimeout = timeout;
     m_d->client.setIdleTimeout(timeout);
+}
+
+void ApiService::setTotalTimeout(std::chrono::milliseconds timeout) {
+    m_d->settings.totalTimeout = timeout;
+    m_d->client.setTotalTimeout(timeout);
 }
 
 void ApiService::setQueuePause(std::chrono::milliseconds pause) {

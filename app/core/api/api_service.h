@@ -39,6 +39,9 @@ struct ApiSettings {
     std::chrono::milliseconds connectTimeout{10000};
     // Ends a call that receives (or sends) no byte for this long.
     std::chrono::milliseconds idleTimeout{HttpClientOptions().idleTimeout};
+    // Ends a JSON call whose answer is not complete after this long, however
+    // steadily it trickles in. File transfers keep the idle rule only.
+    std::chrono::milliseconds totalTimeout{HttpClientOptions().totalTimeout};
     // The offline queue's pause after each entry it sent.
     std::chrono::milliseconds queuePause{600};
 };
@@ -79,6 +82,7 @@ public:
     // Calls started later use them.
     void setConnectTimeout(std::chrono::milliseconds timeout);
     void setIdleTimeout(std::chrono::milliseconds timeout);
+    void setTotalTimeout(std::chrono::milliseconds timeout);
     // Later runs of the offline queue pause this long after each entry.
     void setQueuePause(std::chrono::milliseconds pause);
 

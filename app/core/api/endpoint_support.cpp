@@ -2,6 +2,7 @@
 
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
+#include "app/core/model/json_body.h"
 #include "app/core/model/json_read.h"
 
 #include <QUrl>
@@ -38,7 +39,7 @@ QCoro::Task<HttpResponse> post(HttpClient &client, const QString &path, const QC
 
 bool isJsonText(const QByteArray &body) {
     try {
-        json::parse(body);
+        json::checkJsonText(body);
         return true;
     } catch (const FormatError &) {
         return false;

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <any>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -33,77 +34,69 @@ bool isJsonText(const QByteArray &body);
 
 // Records read from a JSON body where the HTTP layer holds it, with no tree
 // in between: `read` takes the body's bytes (for example
-// serviceEntriesFromJsonBody). The errors are those of reading the tree:
+// serviceEntriesFromJsonBody) and may run on a worker thread; the records
+// come back in the call's result. The errors are those of reading the tree:
 // a body that is no JSON fails the call as a malformed response; a response
 // without a JSON body (another content type, no body at all) fails as a tree
 // of the wrong kind, naming `expected` ("List" or "Map").
-template <typename T> class BodyRead {
-public:
-    BodyRead(T (*read)(const QByteArray &), const char *expected)
-        : m_read(read)
-        , m_expected(expected) {}
+template <typename T> struct BodyRead {
+    // What the reader hands back: the records, or the records' own error.
+    struct Outcome {
+        std::optional<T> records;
+        std::exception_ptr failure;
+    };
 
-    RequestOptions options() const {
+    static RequestOptions options(T (*read)(const QByteArray &)) {
         RequestOptions options;
-        options.readBody = [state = m_state, read = m_read](const QByteArray &body) {
+        options.readBody = [read](const QByteArray &body) -> std::any {
             try {
-                state->records = read(body);
+                return Outcome{read(body), nullptr};
             } catch (const FormatError &) {
                 // A value holding text that is no JSON (a company sent as
                 // text) is the records' error; only the body's own is the
                 // HTTP layer's.
                 if (!isJsonText(body))
                     throw;
-                state->failure = std::current_exception();
+                return Outcome{std::nullopt, std::current_exception()};
             }
         };
         return options;
     }
 
-    T take(const HttpResponse &response) const {
-        if (m_state->failure)
-            std::rethrow_exception(m_state->failure);
-        if (!m_state->records)
-            throw TypeError::unexpected(QString::fromLatin1(m_expected), json::typeName(response.data),
+    static T take(HttpResponse &response, const char *expected) {
+        Outcome *outcome = std::any_cast<Outcome>(&response.records);
+        if (!outcome)
+            throw TypeError::unexpected(QString::fromLatin1(expected), json::typeName(response.data),
                                         QStringLiteral("response"));
-        return std::move(*m_state->records);
+        if (outcome->failure)
+            std::rethrow_exception(outcome->failure);
+        return std::move(*outcome->records);
     }
-
-private:
-    struct State {
-        std::optional<T> records;
-        std::exception_ptr failure;
-    };
-    T (*m_read)(const QByteArray &);
-    const char *m_expected;
-    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+// A GET or POST whose answer is read with `read` (see BodyRead).
+template <typename T> QCoro::Task<T> readAnswer(QCoro::Task<HttpResponse> call, const char *expected) {
+    HttpResponse response = co_await std::move(call);
+    T records = BodyRead<T>::take(response, expected);
+    co_return records;
+}
 
 // GET of a list of records, read with `read` (see BodyRead).
 template <typename T>
 QCoro::Task<T> getList(HttpClient &client, QString path, T (*read)(const QByteArray &)) {
-    const BodyRead<T> reading(read, "List");
-    QCoro::Task<HttpResponse> call = get(client, path, reading.options());
-    const HttpResponse response = co_await std::move(call);
-    co_return reading.take(response);
+    return readAnswer<T>(get(client, path, BodyRead<T>::options(read)), "List");
 }
 
 // GET of one record, read with `read` (see BodyRead).
 template <typename T>
 QCoro::Task<T> getObject(HttpClient &client, QString path, T (*read)(const QByteArray &)) {
-    const BodyRead<T> reading(read, "Map");
-    QCoro::Task<HttpResponse> call = get(client, path, reading.options());
-    const HttpResponse response = co_await std::move(call);
-    co_return reading.take(response);
+    return readAnswer<T>(get(client, path, BodyRead<T>::options(read)), "Map");
 }
 
 // POST whose answer is one record, read with `read` (see BodyRead).
 template <typename T>
 QCoro::Task<T> postForObject(HttpClient &client, QString path, QCborMap body, T (*read)(const QByteArray &)) {
-    const BodyRead<T> reading(read, "Map");
-    QCoro::Task<HttpResponse> call = post(client, path, body, reading.options());
-    const HttpResponse response = co_await std::move(call);
-    co_return reading.take(response);
+    return readAnswer<T>(post(client, path, body, BodyRead<T>::options(read)), "Map");
 }
 
 // One path segment: the text percent-encoded where it holds anything but

@@ -59,6 +59,8 @@ QCoro::Task<HttpResponse> HttpClient::Impl::run(std::shared_ptr<Impl> impl, Http
         detail::CallLimits limits;
         limits.connectTimeout = impl->options.connectTimeout;
         limits.idleTimeout = impl->options.idleTimeout;
+        if (request.downloadPath.isEmpty() && request.method != "PUT")
+            limits.totalTimeout = impl->options.totalTimeout;
         limits.maxBodyBytes = impl->options.maxBodyBytes;
         limits.maxDownloadBytes = impl->options.maxDownloadBytes;
         limits.redirectRule = impl->options.redirectRule;
@@ -113,6 +115,14 @@ std::chrono::milliseconds HttpClient::idleTimeout() const {
 
 void HttpClient::setIdleTimeout(std::chrono::milliseconds timeout) {
     m_impl->options.idleTimeout = timeout;
+}
+
+std::chrono::milliseconds HttpClient::totalTimeout() const {
+    return m_impl->options.totalTimeout;
+}
+
+void HttpClient::setTotalTimeout(std::chrono::milliseconds timeout) {
+    m_impl->options.totalTimeout = timeout;
 }
 
 void HttpClient::clearInterceptors() {

@@ -27,6 +27,9 @@ struct HttpClientOptions {
     std::chrono::milliseconds connectTimeout{0}; // to open the connection, TLS included; 0: none
     // No byte received (or sent) for this long fails the call; 0: none.
     std::chrono::milliseconds idleTimeout{std::chrono::seconds(60)};
+    // A call whose answer is held in memory (all but download and put) must
+    // be complete within this, however steadily its bytes trickle in; 0: none.
+    std::chrono::milliseconds totalTimeout{std::chrono::minutes(5)};
     qint64 maxBodyBytes = kDefaultMaxBodyBytes;         // 0: no limit
     qint64 maxDownloadBytes = kDefaultMaxDownloadBytes; // 0: no limit
     // Empty: redirects stay within the origin. Otherwise redirects to any
@@ -46,7 +49,10 @@ struct HttpClientOptions {
 //   it runs from QtNetwork's "started connecting" to its "request sent", so
 //   a backend that takes longer to answer is not cut off. A call that gets
 //   no byte for the idle timeout fails (Kind::IdleTimeout), so a stalled
-//   answer cannot keep a call pending for ever.
+//   answer cannot keep a call pending for ever; nor can one that trickles
+//   in a byte at a time: a call read into memory fails when it is not
+//   complete within the total timeout (Kind::TotalTimeout). Downloads and
+//   puts, which may move a large file, keep the idle rule only.
 // - A write (any method but GET and HEAD) goes out at most once: QtNetwork
 //   would send it again by itself when a connection closes under it, and
 //   instead the call fails with Kind::Connection.
@@ -75,6 +81,8 @@ public:
     void setConnectTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds idleTimeout() const;
     void setIdleTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds totalTimeout() const;
+    void setTotalTimeout(std::chrono::milliseconds timeout);
 
     // Throws ArgumentError for a non-empty value without a host.
     static void checkBaseUrl(const QString &baseUrl);

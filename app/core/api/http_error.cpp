@@ -21,12 +21,19 @@ QString describe(HttpClientError::Kind kind, const std::optional<HttpResponse> &
         return QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau");
     case Kind::IdleTimeout:
         return QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht");
+    case Kind::TotalTimeout:
+        return QStringLiteral("Zeitüberschreitung: Die Antwort des Servers kam nicht rechtzeitig an");
     case Kind::ResponseTooLarge:
         return QStringLiteral("Antwort zu groß");
     case Kind::RefusedUrl:
         return QStringLiteral("Adresse nicht erlaubt: Dateien werden nur über https übertragen");
     case Kind::Connection:
         return QStringLiteral("Keine Verbindung zum Server");
+    case Kind::Incomplete:
+        return QStringLiteral("Unvollständige Antwort: Die Verbindung brach vor dem Ende der Antwort ab");
+    case Kind::RefusedRedirect:
+        return QStringLiteral("Weiterleitung abgelehnt: Weiterleitungen zu einem anderen Server werden "
+                              "nicht befolgt");
     case Kind::BadCertificate:
         return QStringLiteral("Zertifikat des Servers abgelehnt");
     case Kind::Cancelled:
@@ -62,10 +69,16 @@ QString HttpClientError::kindName(Kind kind) {
     switch (kind) {
     case Kind::Connection:
         return QStringLiteral("connection");
+    case Kind::Incomplete:
+        return QStringLiteral("incomplete");
+    case Kind::RefusedRedirect:
+        return QStringLiteral("refused-redirect");
     case Kind::ConnectTimeout:
         return QStringLiteral("connect-timeout");
     case Kind::IdleTimeout:
         return QStringLiteral("idle-timeout");
+    case Kind::TotalTimeout:
+        return QStringLiteral("total-timeout");
     case Kind::ResponseTooLarge:
         return QStringLiteral("response-too-large");
     case Kind::RefusedUrl:
@@ -91,8 +104,10 @@ WriteFailure writeFailureOf(const std::exception &error) {
     using Kind = HttpClientError::Kind;
     switch (http->kind()) {
     case Kind::Connection:
+    case Kind::Incomplete:
     case Kind::ConnectTimeout:
     case Kind::IdleTimeout:
+    case Kind::TotalTimeout:
     case Kind::BadCertificate:
         return WriteFailure::Transient;
     case Kind::BadResponse:

@@ -16,14 +16,17 @@ namespace quorvel::app {
 class HttpClientError : public Error {
 public:
     enum class Kind {
-        Connection,        // no connection, or it broke before the answer was complete
+        Connection,        // no connection, or it broke before any answer came
+        Incomplete,        // a success status whose body broke off before its end
         ConnectTimeout,    // the connection (TLS included) was not open within the connect timeout
         IdleTimeout,       // no byte arrived within the idle timeout
+        TotalTimeout,      // the answer was not complete within the total timeout
         BadResponse,       // a status outside 200 to 299
         MalformedResponse, // a success status with a body that does not read as the JSON it declares
         ResponseTooLarge,  // the body went past its limit
         BadCertificate,    // the TLS handshake failed; such errors are never ignored
         RefusedUrl,        // a transfer address (or its redirect target) that is not allowed
+        RefusedRedirect,   // a redirect to another origin, which a client with credentials never follows
         Cancelled,
         Unknown,
     };

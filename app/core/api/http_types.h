@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -27,10 +28,12 @@ enum class ResponseType {
 };
 
 // Reads the JSON body of a success straight into what the caller wants, in
-// place of the tree in HttpResponse::data (which then stays undefined). A
-// FormatError from it fails the call as a malformed response; any other
-// error reaches the caller as it is.
-using BodyReader = std::function<void(const QByteArray &body)>;
+// place of the tree in HttpResponse::data (which then stays undefined); what
+// it returns is HttpResponse::records. It may run on a worker thread: it
+// reads the bytes it is given and touches nothing else. A FormatError from it
+// fails the call as a malformed response; any other error reaches the caller
+// as it is.
+using BodyReader = std::function<std::any(const QByteArray &body)>;
 
 // Per-request options: headers here are added to the client's default
 // headers and replace a default header of the same name.
@@ -79,6 +82,7 @@ struct HttpResponse {
     // texts, flags and null as themselves (see app/core/model/json.h); the
     // body text when the response is not JSON or was read as plain text.
     QCborValue data;
+    std::any records; // what the request's body reader returned, when it read the body
     QByteArray body;
     HttpHeaders headers;
 

@@ -17,6 +17,9 @@
 #include <climits>
 #include <cstring>
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace quorvel::app::detail {
@@ -38,6 +41,7 @@ bool isSuccess(int status) {
 enum class Stop {
     None,
     ConnectTimeout,
+    TotalTimeout,
     TooLarge,
     FileProblem,
     RefusedRedirect,
@@ -47,6 +51,7 @@ enum class Stop {
 // queued abort may run after the call itself has ended.
 struct CallState {
     QTimer connecting; // also the context of every connection to the reply
+    QTimer deadline;   // the total timeout
     Stop stop = Stop::None;
     qint64 maxBodyBytes = 0;
     qint64 maxDownloadBytes = 0;
@@ -224,34 +229,59 @@ void takeBody(CallState &state, QNetworkReply *reply) {
         stopCall(state, reply, Stop::FileProblem);
 }
 
-// A declared length past the limit ends the call before any of it is read.
+// The JSON reader reads a little past a body's end (simdjson's padding): a
+// body with this much spare room is read where it lies, any other is copied.
+constexpr qint64 kReadPadding = 64;
+
+// A declared length past the limit ends the call before any of it is read;
+// one within it is the room the body is read into, once.
 void checkDeclaredLength(CallState &state, QNetworkReply *reply) {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const qint64 limit = limitFor(state, reply);
-    if (length.isValid() && limit > 0 && length.toLongLong() > limit)
+    if (length.isValid() && limit > 0 && length.toLongLong() > limit) {
         stopCall(state, reply, Stop::TooLarge);
+        return;
+    }
+    const bool intoMemory = !state.isDownload() || !isSuccess(statusOf(reply));
+    if (length.isValid() && limit > 0 && intoMemory && state.body.isEmpty() && length.toLongLong() > 0)
+        state.body.reserve(qsizetype(length.toLongLong() + kReadPadding));
 }
 
-// `complete`: a success that arrived whole, whose records the request's
-// reader may take.
-QCborValue decodeData(const QByteArray &body, const QByteArray &contentType, const HttpRequest &request,
-                      bool complete, bool *malformed) {
-    *malformed = false;
-    if (request.responseType == ResponseType::Json && declaresJson(contentType) && !body.isEmpty()) {
+DecodedBody decode(const QByteArray &body, const QByteArray &contentType, ResponseType responseType,
+                   const BodyReader &readBody, bool complete) {
+    DecodedBody decoded;
+    if (responseType == ResponseType::Json && declaresJson(contentType) && !body.isEmpty()) {
         try {
-            if (complete && request.readBody) {
-                request.readBody(body);
-                return QCborValue();
-            }
-            return json::parse(body);
+            if (complete && readBody)
+                decoded.records = readBody(body);
+            else
+                decoded.data = json::parse(body);
+            return decoded;
         } catch (const FormatError &) {
-            *malformed = true;
+            decoded.malformed = true;
+        } catch (...) {
+            decoded.failure = std::current_exception();
+            return decoded;
         }
     }
-    return QCborValue(QString::fromUtf8(body));
+    decoded.data = QCborValue(QString::fromUtf8(body));
+    return decoded;
 }
 
 } // namespace
+
+QCoro::Task<DecodedBody> decodeBody(QByteArray body, QByteArray contentType, ResponseType responseType,
+                                    BodyReader readBody, bool complete) {
+    if (body.size() < kWorkerBodyBytes)
+        co_return decode(body, contentType, responseType, readBody, complete);
+    QFuture<DecodedBody> reading =
+        QtConcurrent::run([body = std::move(body), contentType = std::move(contentType), responseType,
+                           readBody = std::move(readBody), complete]() {
+            return decode(body, contentType, responseType, readBody, complete);
+        });
+    DecodedBody decoded = co_await std::move(reading);
+    co_return decoded;
+}
 
 bool declaresJson(const QByteArray &contentType) {
     // QtNetwork 6.4 at times joins the headers of a redirect answer without
@@ -342,8 +372,18 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
         });
     }
 
+    if (limits.totalTimeout.count() > 0) {
+        state->deadline.setSingleShot(true);
+        QObject::connect(&state->deadline, &QTimer::timeout, replyPtr, [weak, replyPtr]() {
+            if (const auto s = weak.lock())
+                stopCall(*s, replyPtr, Stop::TotalTimeout);
+        });
+        state->deadline.start(limits.totalTimeout);
+    }
+
     co_await replyPtr;
     state->connecting.stop();
+    state->deadline.stop();
     takeBody(*state, replyPtr); // what came with the end
 
     const QByteArray method = request.method;
@@ -355,6 +395,8 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
         break;
     case Stop::ConnectTimeout:
         throw HttpClientError(HttpClientError::Kind::ConnectTimeout, method, path);
+    case Stop::TotalTimeout:
+        throw HttpClientError(HttpClientError::Kind::TotalTimeout, method, path);
     case Stop::RefusedRedirect:
         throw HttpClientError(HttpClientError::Kind::RefusedUrl, method, path);
     case Stop::TooLarge: {
@@ -378,19 +420,33 @@ QCoro::Task<HttpResponse> performCall(std::shared_ptr<QNetworkAccessManager> man
     const QByteArray contentType = response.header("Content-Type").value_or(QByteArray());
     response.body = std::move(state->body);
 
-    bool malformed = false;
     const bool success = isSuccess(response.statusCode);
     const bool complete = success && replyPtr->error() == QNetworkReply::NoError;
-    response.data = decodeData(response.body, contentType, request, complete, &malformed);
+    QCoro::Task<DecodedBody> decoding =
+        decodeBody(response.body, contentType, request.responseType, request.readBody, complete);
+    DecodedBody decoded = co_await std::move(decoding);
+    response.data = std::move(decoded.data);
+    response.records = std::move(decoded.records);
+    const bool malformed = decoded.malformed;
+    if (decoded.failure)
+        std::rethrow_exception(decoded.failure);
     if (!success || replyPtr->error() != QNetworkReply::NoError || malformed) {
         if (state->file)
             state->file->cancelWriting();
+        // QtNetwork ends a redirect to another origin with the redirect's own status.
+        if (replyPtr->error() == QNetworkReply::InsecureRedirectError && state->stop == Stop::None)
+            throw HttpClientError(HttpClientError::Kind::RefusedRedirect, method, path, response);
         if (!success)
             throw HttpClientError(HttpClientError::Kind::BadResponse, method, path, response);
         if (!state->fileProblem.isEmpty())
             throw FileError(state->fileProblem, state->downloadPath);
-        if (replyPtr->error() != QNetworkReply::NoError)
-            throw HttpClientError(classify(replyPtr->error()), method, path, response);
+        if (replyPtr->error() != QNetworkReply::NoError) {
+            // A status came, so the connection stood: what broke is the body.
+            HttpClientError::Kind kind = classify(replyPtr->error());
+            if (kind == HttpClientError::Kind::Connection)
+                kind = HttpClientError::Kind::Incomplete;
+            throw HttpClientError(kind, method, path, response);
+        }
         throw HttpClientError(HttpClientError::Kind::MalformedResponse, method, path, response);
     }
     if (state->isDownload()) {

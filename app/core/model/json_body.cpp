@@ -18,15 +18,14 @@ namespace {
 // containers than this is left to it.
 constexpr int kMaxDepth = 512;
 
-// Thrown where the bytes are left to the tree.
-class GiveUp : public std::exception {
-public:
-    const char *what() const noexcept override { return "body left to the parsed tree"; }
-};
-
 [[noreturn]] void giveUp() {
-    throw GiveUp();
+    throw LeftToTree();
 }
+
+// The body is an object where a list is asked for, or the other way round.
+struct OtherRoot {
+    bool list;
+};
 
 void check(simdjson::error_code error) {
     if (error != simdjson::SUCCESS)
@@ -97,6 +96,7 @@ public:
         od::parser parser;
         od::document document;
         check(parser.iterate(view).get(document));
+        checkRoot(document, shape);
         if (shape == BodyShape::List) {
             od::array list;
             check(document.get_array().get(list));
@@ -106,20 +106,54 @@ public:
             for (auto element : list) {
                 od::value value;
                 check(std::move(element).get(value));
-                readElement(value);
+                // After a record's error the rest is only checked, so that
+                // the error needs no second pass over the body.
+                if (m_failure)
+                    skip(value, 1);
+                else
+                    guarded([&]() { readElement(value); });
             }
         } else {
             od::object object;
             check(document.get_object().get(object));
-            readObject(object, 1);
-            m_sink.object(m_fields.data());
+            guarded([&]() {
+                readObject(object, 1);
+                m_consumed = true;
+                m_sink.object(m_fields.data());
+            });
         }
         // Nothing may follow the value.
         if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
             giveUp();
+        if (m_failure)
+            throw CheckedFailure(m_failure);
     }
 
 private:
+    // Runs `read`; keeps an error of the sink thrown once its value was read
+    // whole, so that the rest of the body can still be checked.
+    template <typename Read> void guarded(Read read) {
+        m_consumed = false;
+        try {
+            read();
+        } catch (const LeftToTree &) {
+            throw;
+        } catch (...) {
+            if (!m_consumed)
+                throw;
+            m_failure = std::current_exception();
+        }
+    }
+
+    static void checkRoot(od::document &document, BodyShape shape) {
+        od::json_type type;
+        check(document.type().get(type));
+        if (shape == BodyShape::List && type == od::json_type::object)
+            throw OtherRoot{false};
+        if (shape == BodyShape::Object && type == od::json_type::array)
+            throw OtherRoot{true};
+    }
+
     void readElement(od::value &value) {
         od::json_type type;
         check(value.type().get(type));
@@ -127,12 +161,14 @@ private:
             od::object object;
             check(value.get_object().get(object));
             readObject(object, 2);
+            m_consumed = true;
             m_sink.object(m_fields.data());
             return;
         }
         if (type == od::json_type::string) {
             bool escaped = false;
             const std::string_view raw = checkedText(stringToken(value), escaped, m_scratch);
+            m_consumed = true;
             m_sink.text(textOfRaw(raw, escaped));
             return;
         }
@@ -400,6 +436,8 @@ private:
 
     const KeyTable &m_table;
     BodySink &m_sink;
+    bool m_consumed = false;      // the value that the sink takes now was read whole
+    std::exception_ptr m_failure; // the sink's first error, kept while the rest is checked
     std::vector<Field> m_fields;
     int m_hint = -1;
     QByteArray m_scratch;
@@ -425,7 +463,23 @@ void BodySink::element(int key, Field *fields) {
 }
 
 void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink) {
-    Reader(table, sink).run(body, shape);
+    bool rootIsList = false;
+    try {
+        Reader(table, sink).run(body, shape);
+        return;
+    } catch (const OtherRoot &other) {
+        rootIsList = other.list;
+    }
+    // The tree's error for a root of the other kind.
+    if (rootIsList)
+        requireMap(QCborValue(QCborArray()), bodyName());
+    requireList(QCborValue(QCborMap()), bodyName());
+}
+
+void rethrowAsTheTree(const QByteArray &body, const std::exception_ptr &error) {
+    // The tree sees a malformed body before any record.
+    checkJsonText(body);
+    std::rethrow_exception(error);
 }
 
 bool checkJsonText(const QByteArray &body) {

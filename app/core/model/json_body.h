@@ -10,7 +10,10 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 // Reading records straight from the bytes of a response body, with
 // simdjson's On-Demand API: no tree in between, each value read where it
@@ -18,12 +21,14 @@
 // classes lose.
 //
 // A body read this way gives exactly what parsing it (json.h) and reading
-// the tree gives. Where the bytes could read otherwise, or fail otherwise,
-// than the tree (malformed text, invalid UTF-8, numbers beyond 64 bits,
-// nesting near the parser's limit, a value of the wrong kind, a record that
-// fails), it gives up, and the tree is read instead: it then decides the
-// record or the error, as it always has. Giving up is rare and costs one
-// parse more.
+// the tree gives. Where the bytes could read otherwise than the tree
+// (malformed text, invalid UTF-8, numbers beyond 64 bits, nesting near the
+// parser's limit, a rule that needs a value's tree), it gives up
+// (LeftToTree), and the tree is read instead: it then decides the record or
+// the error. Giving up is rare and costs one parse more. A record that fails,
+// or a root of the other kind, fails as the tree would: with the error found,
+// once the whole body is known to be JSON, and the body is never read as a
+// tree after it.
 namespace quorvel::app::json {
 
 // Receives what readBody() reads, in the body's order.
@@ -46,8 +51,11 @@ public:
 
 enum class BodyShape : quint8 { Object, List };
 
-// Reads `body` (one object, or a list of objects) into `sink`. Throws when it
-// gives up; see above. simdjson reads a little past the end of the bytes: a
+// Reads `body` (one object, or a list of objects) into `sink`. Throws
+// LeftToTree when it gives up (see above), the tree's TypeError for a root of
+// the other kind, and what the sink throws: as CheckedFailure when the sink
+// threw after its value was read whole (the rest of the body is then checked
+// in the same pass), as it is otherwise. simdjson reads a little past the end of the bytes: a
 // body with SIMDJSON_PADDING (64) bytes of spare capacity is read in place,
 // any other is copied first.
 void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink);
@@ -61,12 +69,45 @@ inline QString bodyName() {
     return QStringLiteral("response");
 }
 
+// An error of the sink, thrown by readBody() only once the whole body has
+// been checked as one JSON text.
+class CheckedFailure : public std::exception {
+public:
+    explicit CheckedFailure(std::exception_ptr error)
+        : m_error(std::move(error)) {}
+    const char *what() const noexcept override { return "record error of a checked body"; }
+    [[noreturn]] void rethrow() const { std::rethrow_exception(m_error); }
+
+private:
+    std::exception_ptr m_error;
+};
+
+// Throws `error` once `body` is known to be one JSON text (FormatError
+// otherwise, as the tree would throw first).
+[[noreturn]] void rethrowAsTheTree(const QByteArray &body, const std::exception_ptr &error);
+
+// What `read` reads straight from `body`; none where it leaves the body to
+// the tree (LeftToTree). Any other error is the tree's as well: thrown as
+// found (rethrowAsTheTree).
+template <typename Read>
+auto fromBytes(const QByteArray &body, Read &&read) -> std::optional<std::invoke_result_t<Read &>> {
+    try {
+        return read();
+    } catch (const LeftToTree &) {
+        return std::nullopt;
+    } catch (const CheckedFailure &failure) {
+        failure.rethrow();
+    } catch (...) {
+        rethrowAsTheTree(body, std::current_exception());
+    }
+}
+
 // A list of records read straight from `body` with `make(fields, pool)`;
 // where that gives up, the parsed tree read with `fromTree`.
 template <typename Record, typename Make>
 QList<Record> recordsFromBody(const QByteArray &body, const KeyTable &table, Make make,
                               QList<Record> (*fromTree)(const QCborArray &)) {
-    try {
+    std::optional<QList<Record>> read = fromBytes(body, [&]() {
         struct Sink final : BodySink {
             Make &make;
             QList<Record> records;
@@ -78,8 +119,9 @@ QList<Record> recordsFromBody(const QByteArray &body, const KeyTable &table, Mak
         } sink(make);
         readBody(body, table, BodyShape::List, sink);
         return std::move(sink.records);
-    } catch (...) {
-    }
+    });
+    if (read)
+        return std::move(*read);
     return fromTree(requireList(parse(body), bodyName()));
 }
 
@@ -88,7 +130,7 @@ QList<Record> recordsFromBody(const QByteArray &body, const KeyTable &table, Mak
 template <typename Record, typename Make>
 Record recordFromBody(const QByteArray &body, const KeyTable &table, Make make,
                       Record (*fromTree)(const QCborMap &)) {
-    try {
+    std::optional<Record> read = fromBytes(body, [&]() {
         struct Sink final : BodySink {
             Make &make;
             std::optional<Record> record;
@@ -98,8 +140,9 @@ Record recordFromBody(const QByteArray &body, const KeyTable &table, Make make,
         } sink(make);
         readBody(body, table, BodyShape::Object, sink);
         return std::move(*sink.record);
-    } catch (...) {
-    }
+    });
+    if (read)
+        return std::move(*read);
     return fromTree(requireMap(parse(body), bodyName()));
 }
 

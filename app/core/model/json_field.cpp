@@ -17,10 +17,7 @@ namespace {
 
 // A whole list or map read straight from bytes is not kept; the rule that
 // asks for it makes the reader read the tree instead.
-class NotKept : public std::exception {
-public:
-    const char *what() const noexcept override { return "value read from bytes without its content"; }
-};
+using NotKept = LeftToTree;
 
 bool holdsBackslash(std::string_view bytes) {
     return std::memchr(bytes.data(), '\\', bytes.size()) != nullptr;

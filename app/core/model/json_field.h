@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -20,6 +21,13 @@
 namespace quorvel::app::json {
 
 class TextPool;
+
+// Thrown where a value read straight from bytes is left to the parsed tree:
+// the bytes could read otherwise than the tree, or a rule needs the tree.
+class LeftToTree : public std::exception {
+public:
+    const char *what() const noexcept override { return "left to the parsed tree"; }
+};
 
 // The value under one key. Null counts as absent, as everywhere in the readers.
 class Field {

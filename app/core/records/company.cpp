@@ -69,7 +69,7 @@ QList<Company> companiesFromJsonBody(const QByteArray &body) {
 }
 
 QList<Company> companiesOrTextsFromJsonBody(const QByteArray &body) {
-    try {
+    std::optional<QList<Company>> read = json::fromBytes(body, [&body]() {
         struct Sink final : json::BodySink {
             QList<Company> companies;
             json::TextPool pool;
@@ -81,8 +81,9 @@ QList<Company> companiesOrTextsFromJsonBody(const QByteArray &body) {
         } sink;
         json::readBody(body, kTable, json::BodyShape::List, sink);
         return std::move(sink.companies);
-    } catch (...) {
-    }
+    });
+    if (read)
+        return std::move(*read);
     return companiesOrTextsFromJson(json::requireList(json::parse(body), json::bodyName()));
 }
 

@@ -79,8 +79,6 @@ QString textOr(const json::Field &field, const QString &fallback) {
     return field.present() ? json::textFormOrEmpty(field) : fallback;
 }
 
-struct LeftToTree {};
-
 // Reads the catalogue's lists from the bytes; throws where the tree must
 // decide (a list or element of another kind, a text form of a container).
 struct CatalogSink final : json::BodySink {
@@ -107,7 +105,7 @@ struct CatalogSink final : json::BodySink {
             if (!f[key].present())
                 items(key).clear();
             else if (f[key].kind() != json::Field::Kind::List)
-                throw LeftToTree();
+                throw json::LeftToTree();
         }
         catalog.hardware.append(manualDeviceItem());
     }
@@ -128,6 +126,33 @@ QByteArray withoutByteOrderMark(const QByteArray &text) {
 }
 
 } // namespace
+
+void forEachCatalogName(const QCborValue &catalog,
+                        const std::function<void(const QCborValue &type, const QCborValue &name)> &take) {
+    if (!catalog.isMap())
+        return;
+    const QCborMap map = catalog.toMap();
+    for (const QLatin1String key : {QLatin1String("hardware"), QLatin1String("service")}) {
+        const QCborValue list = map.value(key);
+        if (!list.isArray())
+            continue;
+        for (const QCborValue &element : list.toArray()) {
+            if (!element.isMap())
+                continue;
+            const QCborMap item = element.toMap();
+            take(item.value(QLatin1String("type")), item.value(QLatin1String("name")));
+        }
+    }
+}
+
+QHash<QString, QString> serviceTypeNamesOf(const QCborValue &catalog) {
+    QHash<QString, QString> names;
+    forEachCatalogName(catalog, [&names](const QCborValue &type, const QCborValue &name) {
+        if (type.isString() && name.isString())
+            names.insert(type.toString(), name.toString());
+    });
+    return names;
+}
 
 CatalogIcon catalogIconFor(const std::optional<QString> &keyword) {
     if (!keyword)
@@ -181,6 +206,17 @@ ServiceCatalogData ServiceCatalogData::fromJson(const QCborValue &value) {
     QByteArray text = json::write(json::requireMap(value, QStringLiteral("response")));
     std::optional<ServiceCatalog> read = catalogFromBytes(text);
     return ServiceCatalogData(std::move(text), std::move(read));
+}
+
+std::optional<ServiceCatalogData> ServiceCatalogData::fromCopy(const QByteArray &stored) {
+    const QCborValue parsed = json::parse(stored);
+    if (!parsed.isMap())
+        return std::nullopt;
+    return fromJson(parsed);
+}
+
+QHash<QString, QString> ServiceCatalogData::typeNames() const {
+    return serviceTypeNamesOf(json::parse(m_text));
 }
 
 ServiceCatalog ServiceCatalogData::lists() const {

@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QCborValue>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // The service catalogue: GET /services/types and its copy under
@@ -66,6 +68,19 @@ std::optional<ServiceCatalog> readServiceCatalog(const QCborValue &value);
 // the same results and errors; FormatError when it is no JSON.
 std::optional<ServiceCatalog> readServiceCatalog(const QByteArray &text);
 
+// Hands `take` the `type` and `name` values of each element that is an
+// object, of the "hardware" list, then of the "service" list; a list of
+// another kind counts as empty, and a catalogue that is no object has none.
+void forEachCatalogName(const QCborValue &catalog,
+                        const std::function<void(const QCborValue &type, const QCborValue &name)> &take);
+
+// The names of the catalogue's type codes: its "hardware" list, then its
+// "service" list, so a code in both takes its service name. The names only
+// label tiles: an element that is no object, or whose type or name is no
+// text, is passed over, a list of another kind counts as empty, and anything
+// but an object gives no names.
+QHash<QString, QString> serviceTypeNamesOf(const QCborValue &catalog);
+
 // The catalogue object as it came, kept whole as its bytes: its copy is
 // stored as received, and the service entry form and the own services list
 // read it each by their own rule.
@@ -76,12 +91,17 @@ public:
     static ServiceCatalogData fromJsonBody(const QByteArray &body);
     // TypeError when the value is no JSON object.
     static ServiceCatalogData fromJson(const QCborValue &value);
+    // A stored copy: none when it holds JSON of another kind than an object,
+    // FormatError when it is no JSON.
+    static std::optional<ServiceCatalogData> fromCopy(const QByteArray &stored);
 
     // The object's JSON text as received: what service_catalog_cache stores.
     QByteArray copy() const { return m_text; }
     // Both lists by readServiceCatalog (TypeError for a list or an element
     // of the wrong kind).
     ServiceCatalog lists() const;
+    // By serviceTypeNamesOf.
+    QHash<QString, QString> typeNames() const;
 
 private:
     ServiceCatalogData(QByteArray text, std::optional<ServiceCatalog> lists)

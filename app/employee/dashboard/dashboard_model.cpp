@@ -1,45 +1,14 @@
 #include "app/employee/dashboard/dashboard_model.h"
 
-#include "app/core/model/errors.h"
-#include "app/core/model/json_read.h"
 #include "app/core/vocabulary/euro_format.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvel::app {
 
-CompanyFeatureFlags companyFeatureFlagsFromJson(const QCborMap &json) {
-    CompanyFeatureFlags flags;
-    flags.payslip = json::optionalBool(json, QStringLiteral("payslip")).value_or(false);
-    flags.provision = json::optionalBool(json, QStringLiteral("provision")).value_or(false);
-    flags.ranking = json::optionalBool(json, QStringLiteral("ranking")).value_or(false);
-    return flags;
-}
-
 DashboardReads dashboardReadsFor(const CompanyFeatureFlags &flags) {
     return DashboardReads{flags.provision, flags.ranking};
-}
-
-RankingEntry rankingEntryFromJson(const QCborMap &json) {
-    const QString pointsKey = QStringLiteral("points");
-    const std::optional<qint64> points = json::optionalTruncatedNumber(json, pointsKey);
-    if (!points)
-        throw TypeError::unexpected(QStringLiteral("num"), QStringLiteral("Null"), pointsKey);
-    RankingEntry entry;
-    entry.name = json::optionalText(json, QStringLiteral("name")).value_or(QString(kUnknownRankingName));
-    entry.points = *points;
-    return entry;
-}
-
-QList<RankingEntry> rankingFromJson(const QCborArray &ranks) {
-    QList<RankingEntry> entries;
-    entries.reserve(ranks.size());
-    for (const QCborValue &element : ranks)
-        entries.append(rankingEntryFromJson(json::requireMap(element, QStringLiteral("ranks"))));
-    return entries;
 }
 
 int compareRankingEntries(const RankingEntry &a, const RankingEntry &b) {
@@ -77,21 +46,6 @@ std::optional<ProvisionTrend> provisionTrend(double currentProvision, double las
     trend.text =
         (trend.rising ? QStringLiteral("+") : QString()) % QString::number(trend.percent) % u"% zum Vormonat";
     return trend;
-}
-
-QString germanMonthName(qint64 millisecondsSinceEpoch) {
-    static const QLocale german(QLocale::German, QLocale::Germany);
-    const QDateTime instant = json::localDateTimeFromMillis(millisecondsSinceEpoch, QStringLiteral("date"));
-    return german.toString(instant.date(), QStringLiteral("MMMM"));
-}
-
-ProvisionFigures provisionFiguresFromJson(const QCborMap &json) {
-    ProvisionFigures figures;
-    figures.currentProvision = json::optionalNumber(json, QStringLiteral("currentProvision")).value_or(0);
-    figures.lastProvision = json::optionalNumber(json, QStringLiteral("lastProvision")).value_or(0);
-    if (const std::optional<qint64> date = json::optionalInteger(json, QStringLiteral("date")))
-        figures.monthName = germanMonthName(*date);
-    return figures;
 }
 
 std::optional<SyncBannerContent> syncBannerContent(const SyncProgress &progress) {

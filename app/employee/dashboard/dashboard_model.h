@@ -1,11 +1,12 @@
 #pragma once
 
-// The employee dashboard's values and the computations the view shows:
-// company switches, ranking entries, the provision texts, the podium order
-// and the forms of the queue banner. QtCore only.
+// The employee dashboard's computations that the view shows: the reads the
+// switches ask for, the provision texts, the podium order and the forms of
+// the queue banner, over the records of its reads
+// (app/core/records/dashboard.h). QtCore only.
 
-#include <QCborArray>
-#include <QCborMap>
+#include "app/core/records/dashboard.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,19 +14,6 @@
 #include <optional>
 
 namespace quorvel::app {
-
-// Which features the company has switched on.
-struct CompanyFeatureFlags {
-    bool payslip = false;
-    bool provision = false;
-    bool ranking = false;
-
-    friend bool operator==(const CompanyFeatureFlags &, const CompanyFeatureFlags &) = default;
-};
-
-// Reads `payslip`, `provision` and `ranking`; absent or null is false, any
-// other value that is no boolean throws TypeError.
-CompanyFeatureFlags companyFeatureFlagsFromJson(const QCborMap &json);
 
 // The reads of the dashboard that the switches ask for: GET /dashboard for the
 // provision, GET /dashboard/rank for the ranking.
@@ -36,22 +24,6 @@ struct DashboardReads {
     friend bool operator==(const DashboardReads &, const DashboardReads &) = default;
 };
 DashboardReads dashboardReadsFor(const CompanyFeatureFlags &flags);
-
-struct RankingEntry {
-    QString name;
-    qint64 points = 0;
-
-    friend bool operator==(const RankingEntry &, const RankingEntry &) = default;
-};
-
-inline constexpr QLatin1String kUnknownRankingName("Unbekannt");
-
-// `name` absent or null gives "Unbekannt"; `points` must be a number (a
-// fraction is dropped toward zero); absent points throw TypeError.
-RankingEntry rankingEntryFromJson(const QCborMap &json);
-// One entry per element, in order; an element that is no object, or cannot be
-// read, throws (the whole list is unreadable).
-QList<RankingEntry> rankingFromJson(const QCborArray &ranks);
 
 // Natural order of the podium: more points first. Negative when `a` ranks
 // before `b`, 0 for equal points.
@@ -78,20 +50,6 @@ struct ProvisionTrend {
     QString text; // "+5% zum Vormonat", "-13% zum Vormonat"
 };
 std::optional<ProvisionTrend> provisionTrend(double currentProvision, double lastProvision);
-
-// The full German month name ("März") of an instant in milliseconds since the
-// epoch, read as local time.
-QString germanMonthName(qint64 millisecondsSinceEpoch);
-
-// The figures of a /dashboard object. Absent or null numbers are 0; an absent
-// or null `date` leaves the month as it was (none). Throws TypeError for a
-// value of the wrong kind, before anything is taken over.
-struct ProvisionFigures {
-    double currentProvision = 0;
-    double lastProvision = 0;
-    std::optional<QString> monthName;
-};
-ProvisionFigures provisionFiguresFromJson(const QCborMap &json);
 
 // The banner of the offline queue.
 enum class SyncBannerForm { Sending, Waiting, Interrupted };

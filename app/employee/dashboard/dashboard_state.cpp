@@ -38,67 +38,40 @@ SendServiceEntry sendingOn(ApiService &api) {
     };
 }
 
-// Reading a value is part of its load: one that cannot be read counts as no
-// copy, or as a failed request.
-DashboardCompany readCompany(const QCborMap &received) {
-    return DashboardCompany{received, companyFeatureFlagsFromJson(received)};
-}
-
-DashboardFigures readFigures(const QCborMap &received) {
-    return DashboardFigures{received, provisionFiguresFromJson(received)};
-}
-
-DashboardRanking readRanking(const QCborArray &received) {
-    return DashboardRanking{received, rankingFromJson(received)};
-}
-
-template <typename Value, typename Received>
-QCoro::Task<std::optional<Value>> readAnswer(ApiService &api,
-                                             QCoro::Task<std::optional<Received>> (*request)(ApiService &),
-                                             Value (*read)(const Received &)) {
-    QCoro::Task<std::optional<Received>> asking = request(api);
-    const std::optional<Received> body = co_await std::move(asking);
-    // No body: nothing changes and nothing is stored.
-    if (!body)
-        co_return std::nullopt;
-    co_return read(*body);
-}
-
-QCoro::Task<DashboardCompany> fetchCompany(ApiService &api) {
-    QCoro::Task<QCborMap> asking = readDashboardCompany(api);
-    const QCborMap body = co_await std::move(asking);
-    co_return readCompany(body);
-}
-
+// Reading a value is part of its load: a copy that cannot be read counts as
+// no copy, an answer that cannot be read as a failed request. No answer (none)
+// changes nothing and stores nothing.
 CachedSource<DashboardCompany> companySource(ApiService &api) {
     CachedSource<DashboardCompany> source;
-    source.readCopy =
-        copyReader<DashboardCompany, QCborMap>(&OfflineCache::loadCompanySettingsCache, &readCompany);
-    source.fetch = alwaysShown<DashboardCompany>([&api]() { return fetchCompany(api); });
+    source.readCopy = copyReader<DashboardCompany, QCborMap>(&OfflineCache::loadCompanySettingsCache,
+                                                             &dashboardCompanyFromJson);
+    source.fetch = alwaysShown<DashboardCompany>([&api]() { return readDashboardCompany(api); });
     source.writeCopy = copyWriter<DashboardCompany, QCborMap>(
-        &OfflineCache::saveCompanySettingsCache, [](const DashboardCompany &c) { return c.received; });
+        &OfflineCache::saveCompanySettingsCache, [](const DashboardCompany &c) { return c.copy; });
     return source;
 }
 
 CachedSource<DashboardFigures> figuresSource(ApiService &api) {
     CachedSource<DashboardFigures> source;
-    source.readCopy = copyReader<DashboardFigures, QCborMap>(&OfflineCache::loadDashboardCache, &readFigures);
+    source.readCopy =
+        copyReader<DashboardFigures, QCborMap>(&OfflineCache::loadDashboardCache, &dashboardFiguresFromJson);
     source.fetch = [&api]() {
-        return readAnswer<DashboardFigures, QCborMap>(api, &readDashboardFigures, &readFigures);
+        return readDashboardFigures(api);
     };
     source.writeCopy = copyWriter<DashboardFigures, QCborMap>(
-        &OfflineCache::saveDashboardCache, [](const DashboardFigures &f) { return f.received; });
+        &OfflineCache::saveDashboardCache, [](const DashboardFigures &f) { return f.copy; });
     return source;
 }
 
 CachedSource<DashboardRanking> rankingSource(ApiService &api) {
     CachedSource<DashboardRanking> source;
-    source.readCopy = copyReader<DashboardRanking, QCborArray>(&OfflineCache::loadRankCache, &readRanking);
+    source.readCopy =
+        copyReader<DashboardRanking, QCborArray>(&OfflineCache::loadRankCache, &dashboardRankingFromJson);
     source.fetch = [&api]() {
-        return readAnswer<DashboardRanking, QCborArray>(api, &readDashboardRanking, &readRanking);
+        return readDashboardRanking(api);
     };
     source.writeCopy = copyWriter<DashboardRanking, QCborArray>(
-        &OfflineCache::saveRankCache, [](const DashboardRanking &r) { return r.received; });
+        &OfflineCache::saveRankCache, [](const DashboardRanking &r) { return r.copy; });
     return source;
 }
 

@@ -34,21 +34,6 @@ struct DashboardData {
     QStringList queueNotices;
 };
 
-// The three values the dashboard keeps a copy of, each as received (the
-// copy) and as read (what the state takes).
-struct DashboardCompany {
-    QCborMap received;
-    CompanyFeatureFlags flags;
-};
-struct DashboardFigures {
-    QCborMap received;
-    ProvisionFigures figures;
-};
-struct DashboardRanking {
-    QCborArray received;
-    QList<RankingEntry> ranking;
-};
-
 // The signals of the platform that a run of the queue and the eye button give.
 enum class DashboardFeedback {
     EyeToggled,    // light impact

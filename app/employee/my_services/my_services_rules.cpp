@@ -1,5 +1,6 @@
 #include "app/employee/my_services/my_services_rules.h"
 
+#include "app/core/records/service_catalog.h"
 #include "app/core/vocabulary/service_status.h"
 
 #include <QCborArray>
@@ -22,29 +23,18 @@ std::optional<QString> textOf(const QCborValue &value) {
     return std::nullopt;
 }
 
-void addNames(ServiceTypeNames &names, const QCborValue &list) {
-    if (!list.isArray())
-        return;
-    for (const QCborValue &element : list.toArray()) {
-        if (!element.isMap())
-            continue;
-        const QCborMap item = element.toMap();
-        const std::optional<QString> type = textOf(item.value(QLatin1String("type")));
-        const std::optional<QString> name = textOf(item.value(QLatin1String("name")));
-        if (type && name && !type->isEmpty() && !name->isEmpty())
-            names.insert(*type, *name);
-    }
-}
-
 } // namespace
 
 ServiceTypeNames serviceTypeNamesFromCatalog(const std::optional<QCborValue> &catalog) {
     ServiceTypeNames names;
-    if (!catalog || !catalog->isMap())
+    if (!catalog)
         return names;
-    const QCborMap map = catalog->toMap();
-    addNames(names, map.value(QLatin1String("hardware")));
-    addNames(names, map.value(QLatin1String("service")));
+    forEachCatalogName(*catalog, [&names](const QCborValue &typeValue, const QCborValue &nameValue) {
+        const std::optional<QString> type = textOf(typeValue);
+        const std::optional<QString> name = textOf(nameValue);
+        if (type && name && !type->isEmpty() && !name->isEmpty())
+            names.insert(*type, *name);
+    });
     return names;
 }
 

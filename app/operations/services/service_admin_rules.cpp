@@ -126,34 +126,6 @@ QList<TechnicianServiceGroup> groupServicesByTechnician(const QList<ServiceEntry
     return groups;
 }
 
-namespace {
-
-void addNames(ServiceTypeNames &names, const QCborValue &list) {
-    if (!list.isArray())
-        return;
-    for (const QCborValue &element : list.toArray()) {
-        if (!element.isMap())
-            continue;
-        const QCborMap item = element.toMap();
-        const QCborValue type = item.value(QLatin1String("type"));
-        const QCborValue name = item.value(QLatin1String("name"));
-        if (type.isString() && name.isString())
-            names.insert(type.toString(), name.toString());
-    }
-}
-
-} // namespace
-
-ServiceTypeNames serviceTypeNamesOf(const QCborValue &catalog) {
-    ServiceTypeNames names;
-    if (!catalog.isMap())
-        return names;
-    const QCborMap map = catalog.toMap();
-    addNames(names, map.value(QLatin1String("hardware")));
-    addNames(names, map.value(QLatin1String("service")));
-    return names;
-}
-
 QString serviceTypeName(const ServiceTypeNames &names, const QString &type) {
     const auto it = names.constFind(type);
     return it != names.cend() ? *it : type;

@@ -82,11 +82,6 @@ QList<TechnicianServiceGroup> groupServicesByTechnician(const QList<ServiceEntry
 // Fills a group's sums and counts from its entries.
 void summarise(TechnicianServiceGroup &group);
 
-// The names of the catalogue's type codes: its "hardware" list, then its
-// "service" list, so a code in both takes its service name. The names only
-// label the tiles: an element that is no object, or whose type or name is
-// no text, is passed over, and anything but an object gives no names.
-ServiceTypeNames serviceTypeNamesOf(const QCborValue &catalog);
 // The catalogue's name of the type, else the raw type.
 QString serviceTypeName(const ServiceTypeNames &names, const QString &type);
 

@@ -8,21 +8,21 @@ namespace quorvel::app::services {
 
 namespace {
 
-// The copy is kept as the bytes received; the page reads its names from the
-// parsed form. An unreadable copy throws, so the page fetches it again.
-QCoro::Task<QCborValue> catalogCopy(QCoro::Task<ServiceCatalogData> fetching) {
+// This page stores the catalogue in the writer's compact form. An
+// unreadable copy throws, so the page fetches it again.
+QCoro::Task<ServiceCatalogData> catalogCopy(QCoro::Task<ServiceCatalogData> fetching) {
     const ServiceCatalogData catalog = co_await std::move(fetching);
-    QCborValue parsed = json::parse(catalog.copy());
-    co_return parsed;
+    ServiceCatalogData compact = ServiceCatalogData::fromJson(json::parse(catalog.copy()));
+    co_return compact;
 }
 
-QCoro::Task<std::optional<QCborValue>> storedCatalog() {
+QCoro::Task<std::optional<ServiceCatalogData>> storedCatalog() {
     QCoro::Task<std::optional<QByteArray>> loading = OfflineCache().loadServiceCatalogCache();
     const std::optional<QByteArray> stored = co_await std::move(loading);
-    std::optional<QCborValue> parsed;
+    std::optional<ServiceCatalogData> catalog;
     if (stored)
-        parsed = json::parse(*stored);
-    co_return parsed;
+        catalog = ServiceCatalogData::fromCopy(*stored);
+    co_return catalog;
 }
 
 } // namespace
@@ -41,8 +41,8 @@ ServiceAdminServices ServiceAdminServices::backend(ApiService &api) {
     s.fetchCatalog = [&api]() {
         return catalogCopy(api.fetchServiceCatalog());
     };
-    s.saveCatalog = [](QCborValue catalog) {
-        return OfflineCache().saveServiceCatalogCache(json::write(catalog));
+    s.saveCatalog = [](ServiceCatalogData catalog) {
+        return OfflineCache().saveServiceCatalogCache(catalog.copy());
     };
     s.updateStatus = [&api](QString id, QString status) {
         return api.updateServiceStatus(std::move(id), std::move(status));

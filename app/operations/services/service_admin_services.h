@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/core/model/account.h"
+#include "app/core/records/service_catalog.h"
 #include "app/core/records/service_entry.h"
 
-#include <QCborValue>
 #include <QList>
 #include <QString>
 
@@ -24,11 +24,11 @@ namespace quorvel::app::services {
 struct ServiceAdminServices {
     std::function<QCoro::Task<QList<ServiceEntry>>()> fetchServices;
     std::function<QCoro::Task<QList<Account>>()> fetchAccounts;
-    // The stored catalogue (none when nothing is stored); throws when it
-    // cannot be read.
-    std::function<QCoro::Task<std::optional<QCborValue>>()> loadCatalog;
-    std::function<QCoro::Task<QCborValue>()> fetchCatalog;
-    std::function<QCoro::Task<>(QCborValue catalog)> saveCatalog;
+    // The stored catalogue (none when nothing is stored, or a copy of
+    // another kind than an object); throws when it cannot be read.
+    std::function<QCoro::Task<std::optional<ServiceCatalogData>>()> loadCatalog;
+    std::function<QCoro::Task<ServiceCatalogData>()> fetchCatalog;
+    std::function<QCoro::Task<>(ServiceCatalogData catalog)> saveCatalog;
     std::function<QCoro::Task<>(QString entryId, QString status)> updateStatus;
 
     // The application's ApiService (which outlives every page) and the

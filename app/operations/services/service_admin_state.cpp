@@ -20,35 +20,35 @@ namespace quorvel::app::services {
 
 namespace {
 
-ServiceCatalogNames namesOf(const QCborValue &catalog) {
-    return ServiceCatalogNames{catalog, serviceTypeNamesOf(catalog)};
+ServiceCatalogNames namesOf(const ServiceCatalogData &catalog) {
+    return ServiceCatalogNames{catalog, catalog.typeNames()};
 }
 
 // The names only label the tiles: a copy that cannot be read, or is no
 // catalogue object, counts as none, so the catalogue is fetched again and
 // its copy replaced instead of failing every load until the next sign-out.
 QCoro::Task<std::optional<ServiceCatalogNames>>
-readCopy(std::function<QCoro::Task<std::optional<QCborValue>>()> load) {
-    std::optional<QCborValue> stored;
+readCopy(std::function<QCoro::Task<std::optional<ServiceCatalogData>>()> load) {
+    std::optional<ServiceCatalogData> stored;
     try {
-        QCoro::Task<std::optional<QCborValue>> reading = load();
+        QCoro::Task<std::optional<ServiceCatalogData>> reading = load();
         stored = co_await std::move(reading);
     } catch (const std::exception &error) {
         qCWarning(lcServiceAdmin).noquote() << QString(u"Katalogkopie unlesbar: " + errorText(error));
         co_return std::nullopt;
     }
-    if (!stored || !stored->isMap())
+    if (!stored)
         co_return std::nullopt;
     co_return namesOf(*stored);
 }
 
-QCoro::Task<ServiceCatalogNames> fetchNames(std::function<QCoro::Task<QCborValue>()> fetch) {
-    QCoro::Task<QCborValue> fetching = fetch();
-    const QCborValue fetched = co_await std::move(fetching);
+QCoro::Task<ServiceCatalogNames> fetchNames(std::function<QCoro::Task<ServiceCatalogData>()> fetch) {
+    QCoro::Task<ServiceCatalogData> fetching = fetch();
+    const ServiceCatalogData fetched = co_await std::move(fetching);
     co_return namesOf(fetched);
 }
 
-QCoro::Task<> writeCopy(std::function<QCoro::Task<>(QCborValue)> save, ServiceCatalogNames catalog) {
+QCoro::Task<> writeCopy(std::function<QCoro::Task<>(ServiceCatalogData)> save, ServiceCatalogNames catalog) {
     QCoro::Task<> saving = save(catalog.received);
     co_await std::move(saving);
 }

@@ -20,7 +20,7 @@ namespace quorvel::app::services {
 
 // The catalogue as stored and the names read from it.
 struct ServiceCatalogNames {
-    QCborValue received;
+    ServiceCatalogData received;
     ServiceTypeNames names;
 };
 

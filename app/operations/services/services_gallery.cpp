@@ -42,7 +42,7 @@ QList<Account> fixtureAccounts() {
             person(6, "felix", "becker")};
 }
 
-QCborValue fixtureCatalog() {
+ServiceCatalogData fixtureCatalog() {
     QCborMap catalog;
     catalog.insert(QStringLiteral("hardware"),
                    QCborArray{QCborMap{{QStringLiteral("type"), QStringLiteral("HW_ROUTER_GR700")},
@@ -53,7 +53,7 @@ QCborValue fixtureCatalog() {
         QStringLiteral("service"),
         QCborArray{QCborMap{{QStringLiteral("type"), QStringLiteral("SRV_INSTALL_FTTH")},
                             {QStringLiteral("name"), QStringLiteral("Erstinstallation Glasfaser")}}});
-    return QCborValue(catalog);
+    return ServiceCatalogData::fromJson(catalog);
 }
 
 QList<ServiceEntry> fixtureEntries() {
@@ -97,13 +97,13 @@ ServiceAdminServices services(QList<ServiceEntry> entries, int good = 1 << 30) {
         QList<Account> copy = fixtureAccounts();
         co_return copy;
     };
-    s.loadCatalog = []() -> QCoro::Task<std::optional<QCborValue>> {
-        co_return std::optional<QCborValue>(fixtureCatalog());
+    s.loadCatalog = []() -> QCoro::Task<std::optional<ServiceCatalogData>> {
+        co_return std::optional<ServiceCatalogData>(fixtureCatalog());
     };
-    s.fetchCatalog = []() -> QCoro::Task<QCborValue> {
+    s.fetchCatalog = []() -> QCoro::Task<ServiceCatalogData> {
         co_return fixtureCatalog();
     };
-    s.saveCatalog = [](QCborValue) -> QCoro::Task<> {
+    s.saveCatalog = [](ServiceCatalogData) -> QCoro::Task<> {
         co_return;
     };
     s.updateStatus = [](QString, QString) -> QCoro::Task<> {

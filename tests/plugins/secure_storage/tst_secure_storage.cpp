@@ -8,6 +8,7 @@
 #include "plugins/secure_storage/secure_storage_plugin.h"
 
 #include <QCborMap>
+#include <QDBusConnection>
 #include <QTest>
 
 #include "tests/plugins/plugin_host.h"
@@ -47,6 +48,12 @@ QCoro::Task<> recordWhenDone(QCoro::Task<> task, QStringList &done, QString labe
 class TestSecureStorage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() {
+        // The Secret Service lives on the session bus (scripts/lib/secret-session gives one).
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("No D-Bus session bus: the Secret Service cannot be reached");
+    }
+
     void init() {
         // Each test starts from empty stores on both services.
         QVERIFY_THROWS_NO_EXCEPTION(await(Store(kServiceA).storage().deleteAll()));

@@ -71,9 +71,12 @@ private Q_SLOTS:
         ApiService other(backend().hub.appSide(),
                          ApiSettings{.connectTimeout = std::chrono::milliseconds(250),
                                      .idleTimeout = std::chrono::milliseconds(700),
+                                     .totalTimeout = std::chrono::milliseconds(1500),
                                      .queuePause = std::chrono::milliseconds(20)});
         QCOMPARE(other.httpClient().connectTimeout(), std::chrono::milliseconds(250));
         QCOMPARE(other.httpClient().idleTimeout(), std::chrono::milliseconds(700));
+        QCOMPARE(other.httpClient().totalTimeout(), std::chrono::milliseconds(1500));
+        QCOMPARE(api.httpClient().totalTimeout(), std::chrono::minutes(5));
         QCOMPARE(other.settings().queuePause, std::chrono::milliseconds(20));
         QCOMPARE(other.httpClient().interceptorCount(), 0);
         other.currentAccount().set(Account());

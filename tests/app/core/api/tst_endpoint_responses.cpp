@@ -402,10 +402,11 @@ private Q_SLOTS:
 
     void dashboardReads() {
         backend().signInAs(latin1(seed::kTechnicianId));
-        const QCborMap company = await(readDashboardCompany(backend().api));
-        QCOMPARE(company.value(QStringLiteral("provision")).toBool(), true);
+        const DashboardCompany company = await(readDashboardCompany(backend().api));
+        QCOMPARE(company.flags.provision, true);
+        QCOMPARE(company.copy.value(QStringLiteral("provision")).toBool(), true);
 
-        const std::optional<QCborMap> figures = await(readDashboardFigures(backend().api));
+        const std::optional<DashboardFigures> figures = await(readDashboardFigures(backend().api));
         QVERIFY(figures);
         double march = 0;
         double february = 0;
@@ -418,19 +419,22 @@ private Q_SLOTS:
             else if (day >= QDate(2025, 2, 1))
                 february += entry.amount.value_or(0);
         }
-        QCOMPARE(figures->value(QStringLiteral("currentProvision")).toDouble(), march);
-        QCOMPARE(figures->value(QStringLiteral("lastProvision")).toDouble(), february);
-        QCOMPARE(figures->value(QStringLiteral("date")).toInteger(),
+        QCOMPARE(figures->figures.currentProvision, march);
+        QCOMPARE(figures->figures.lastProvision, february);
+        QCOMPARE(figures->figures.monthName, std::optional<QString>(QStringLiteral("März")));
+        QCOMPARE(figures->copy.value(QStringLiteral("currentProvision")).toDouble(), march);
+        QCOMPARE(figures->copy.value(QStringLiteral("lastProvision")).toDouble(), february);
+        QCOMPARE(figures->copy.value(QStringLiteral("date")).toInteger(),
                  QDate(2025, 3, 1).startOfDay().toMSecsSinceEpoch());
 
-        const std::optional<QCborArray> ranks = await(readDashboardRanking(backend().api));
-        QVERIFY(ranks && ranks->size() >= 3 && ranks->size() <= 10);
+        const std::optional<DashboardRanking> ranking = await(readDashboardRanking(backend().api));
+        QVERIFY(ranking && ranking->ranking.size() >= 3 && ranking->ranking.size() <= 10);
+        QCOMPARE(ranking->copy.size(), ranking->ranking.size());
         qint64 previous = std::numeric_limits<qint64>::max();
-        for (const QCborValue &rank : *ranks) {
-            const qint64 points = rank[QStringLiteral("points")].toInteger();
-            QVERIFY(points <= previous);
-            previous = points;
-            QVERIFY(rank[QStringLiteral("name")].toString().endsWith(u'.'));
+        for (const RankingEntry &rank : ranking->ranking) {
+            QVERIFY(rank.points <= previous);
+            previous = rank.points;
+            QVERIFY(rank.name.endsWith(u'.'));
         }
 
         server().answerWith(QStringLiteral("/dashboard"), 200, "null");
@@ -439,6 +443,12 @@ private Q_SLOTS:
         QVERIFY(!await(readDashboardRanking(backend().api)));
         server().answerWith(QStringLiteral("/dashboard/rank"), 200, "{\"ranks\":{}}");
         QVERIFY_THROWS_EXCEPTION(TypeError, await(readDashboardRanking(backend().api)));
+        // A list where an object belongs fails as the tree would, and so does
+        // one that is no JSON after all.
+        server().answerWith(QStringLiteral("/dashboard"), 200, "[{\"currentProvision\":1}]");
+        QVERIFY_THROWS_EXCEPTION(TypeError, await(readDashboardFigures(backend().api)));
+        server().answerWith(QStringLiteral("/dashboard"), 200, "[{\"currentProvision\":1},");
+        QVERIFY_THROWS_EXCEPTION(HttpClientError, await(readDashboardFigures(backend().api)));
     }
 
     // --- Rights the backend enforces ---

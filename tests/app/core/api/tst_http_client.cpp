@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <qcoro/qcorotimer.h>
 
@@ -287,6 +288,33 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(error.what()), text);
     }
 
+    // A large body is read on a worker thread, and what its reader made comes
+    // back in the call's result; so does the tree of a body read without one.
+    void largeBodiesAreReadOffTheCallingThread() {
+        QByteArray list = "[";
+        for (int i = 0; i < 20000; ++i)
+            list += (i ? ",{\"id\":" : "{\"id\":") + QByteArray::number(i) + '}';
+        list += ']';
+        QVERIFY(list.size() > 128 * 1024);
+        server().answerWith(QStringLiteral("/large"), 200, list);
+        HttpClient client(HttpClientOptions{base(), {}, {}});
+        RequestOptions options;
+        options.readBody = [](const QByteArray &body) -> std::any {
+            return std::pair<QThread *, qsizetype>(QThread::currentThread(), body.size());
+        };
+        HttpResponse read = await(client.get(QStringLiteral("/large"), options));
+        const auto *records = std::any_cast<std::pair<QThread *, qsizetype>>(&read.records);
+        QVERIFY(records);
+        QVERIFY(records->first != QThread::currentThread());
+        QCOMPARE(records->second, list.size());
+        QVERIFY(read.data.isUndefined());
+
+        const HttpResponse tree = await(client.get(QStringLiteral("/large")));
+        QCOMPARE(tree.data.toArray().size(), 20000);
+        QCOMPARE(tree.data.toArray().last().toMap().value(u"id"_s).toInteger(), 19999);
+        QVERIFY(!tree.records.has_value());
+    }
+
     void malformedJsonIsAnError() {
         server().answerMalformed(QStringLiteral("/broken"));
         HttpClient client(HttpClientOptions{base(), {}, {}});
@@ -351,6 +379,10 @@ private Q_SLOTS:
             << failedAndLarge << QByteArray("POST") << kind(HttpClientError::Kind::ResponseTooLarge) << 1;
         QTest::newRow("endless chunked body") << Server::act(Server::Act::Endless) << QByteArray("GET")
                                               << kind(HttpClientError::Kind::ResponseTooLarge) << 1;
+        Server::Script cut = Server::act(Server::Act::CutShort);
+        cut.body = R"({"id":"s1","note":"abgeschnitten"})";
+        QTest::newRow("success cut off before its declared length")
+            << cut << QByteArray("GET") << kind(HttpClientError::Kind::Incomplete) << 1;
     }
 
     void stallsAndLimits() {
@@ -391,6 +423,11 @@ private Q_SLOTS:
                 QVERIFY2(errorText(error).startsWith(
                              QStringLiteral("Zeitüberschreitung: Der Server antwortet nicht")),
                          qPrintable(errorText(error)));
+            if (error.kind() == HttpClientError::Kind::Incomplete) {
+                QCOMPARE(error.statusCode(), std::optional<int>(200));
+                QVERIFY2(errorText(error).startsWith(QStringLiteral("Unvollständige Antwort")),
+                         qPrintable(errorText(error)));
+            }
         }
         QCOMPARE(server.requests().size(), requests);
         if (script.act == LoopbackServer::Act::Endless) {
@@ -399,6 +436,53 @@ private Q_SLOTS:
             QTRY_COMPARE(server.closedConnections(), 1);
             QVERIFY2(server.endlessBytes() < 64 * (1 << 20),
                      qPrintable(QString::number(server.endlessBytes())));
+        }
+    }
+
+    // An answer that trickles in a byte at a time never meets the idle
+    // timeout; the total timeout ends it, unless the call moves a file.
+    void totalTimeoutEndsATricklingAnswerButNoTransfer_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("JSON read") << QByteArray("GET") << true;
+        QTest::newRow("JSON write") << QByteArray("POST") << true;
+        QTest::newRow("download") << QByteArray("DOWNLOAD") << false;
+        QTest::newRow("upload") << QByteArray("PUT") << false;
+    }
+
+    void totalTimeoutEndsATricklingAnswerButNoTransfer() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, ended);
+        LoopbackServer server;
+        QVERIFY(server.listen() != 0);
+        LoopbackServer::Script script = LoopbackServer::act(LoopbackServer::Act::Trickle);
+        script.body = R"({"ok":true})"; // 11 bytes, one each 100 ms
+        script.delayMs = 100;
+        server.setScript(script);
+        HttpClientOptions options = scaledOptions(server.baseUrl());
+        options.idleTimeout = std::chrono::milliseconds(1000);
+        options.totalTimeout = std::chrono::milliseconds(400);
+        HttpClient client(options);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("datei.pdf"));
+        QCoro::Task<HttpResponse> call;
+        if (method == "GET")
+            call = client.get(QStringLiteral("/dashboard"));
+        else if (method == "POST")
+            call = client.post(QStringLiteral("/services"), QCborMap{{u"taskId"_s, u"A-1"_s}});
+        else if (method == "PUT")
+            call = client.put(server.baseUrl() + u"/storage/k"_s, QByteArray(100, 'p'));
+        else
+            call = client.download(server.baseUrl() + u"/p.pdf"_s, target);
+        if (ended) {
+            const HttpClientError error = expectClientError(std::move(call));
+            QCOMPARE(error.kind(), HttpClientError::Kind::TotalTimeout);
+            QVERIFY2(errorText(error).startsWith(QStringLiteral("Zeitüberschreitung")),
+                     qPrintable(errorText(error)));
+        } else {
+            const HttpResponse response = await(std::move(call));
+            QCOMPARE(response.statusCode, 200);
+            QCOMPARE(method == "PUT" ? response.body : readFile(target), script.body);
         }
     }
 
@@ -487,8 +571,17 @@ private Q_SLOTS:
         } else {
             const HttpClientError error = expectClientError(std::move(call));
             QVERIFY(server().requests().isEmpty());
-            if (withRule)
+            if (withRule) {
                 QCOMPARE(error.kind(), HttpClientError::Kind::RefusedUrl);
+            } else {
+                // Says why, not only the redirect's status.
+                QCOMPARE(error.kind(), HttpClientError::Kind::RefusedRedirect);
+                QCOMPARE(error.statusCode(), std::optional<int>(302));
+                QVERIFY2(errorText(error).startsWith(
+                             QStringLiteral("Weiterleitung abgelehnt: Weiterleitungen "
+                                            "zu einem anderen Server werden nicht befolgt")),
+                         qPrintable(errorText(error)));
+            }
         }
         QCOMPARE(asked, withRule ? QList<QUrl>{QUrl(target)} : QList<QUrl>{});
     }

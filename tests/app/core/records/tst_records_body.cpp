@@ -223,6 +223,19 @@ private Q_SLOTS:
         row("byte order mark", "\xEF\xBB\xBF[{\"id\":\"e\"}]", entriesOf(entryId), QStringLiteral("e"));
         row("a bad record, then text that ends early", R"([{"id":5},{"id":)", entriesOf(entryId),
             QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 16)"));
+        row("an object for the list", R"({"id":"e","note":[1,2]})", entriesOf(entryId),
+            QStringLiteral("TypeError: type 'Map' is not a subtype of type 'List' (response)"));
+        row("an object for the list, then text that ends early", R"({"id":"e","note":[1,)",
+            entriesOf(entryId),
+            QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 20)"));
+        row("a list for the object", R"([{"id":"e"}])", entryOf(entryId),
+            QStringLiteral("TypeError: type 'List' is not a subtype of type 'Map' (response)"));
+        row("a bad record, then a list nested too deep",
+            R"([{"id":5},)" + QByteArray(600, '[') + QByteArray(600, ']') + "]", entriesOf(entryId),
+            QStringLiteral("FormatError: FormatException: Nesting too deep (at offset 522)"));
+        row("a bad record, then a text that is no company", "[{\"id\":5},\"{\\\"id\\\":\"]",
+            listProbes(companiesOrTextsFromJsonBody, companiesOrTextsFromJson, companyId),
+            QStringLiteral("TypeError: type 'int' is not a subtype of type 'String' (id)"));
         row("a key's colon inside a list", R"([{"id":"e","x":[1,"a":2]}])", entriesOf(entryId),
             QStringLiteral("FormatError: FormatException: Expected ',' or ']' (at offset 21)"));
         row("nesting too deep in a key nobody reads",

@@ -1,6 +1,7 @@
 // The service management's rules: grouping and sums, the texts of tiles and
 // cards, the avatar, the months and the catalogue's names.
 
+#include "app/core/records/service_catalog.h"
 #include "app/operations/services/service_admin_rules.h"
 #include "tests/app/operations/services/service_fixtures.h"
 #include "tests/support/time_zone.h"

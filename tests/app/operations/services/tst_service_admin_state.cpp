@@ -2,6 +2,7 @@
 // three filters, the catalogue's names and how loads end.
 
 #include "app/core/model/errors.h"
+#include "app/core/model/json.h"
 #include "app/operations/services/service_admin_state.h"
 #include "tests/app/admin/common/held_fetch.h"
 #include "tests/app/operations/services/service_fixtures.h"
@@ -56,20 +57,24 @@ struct FakeBackend {
             QList<Account> copied = accounts;
             co_return copied;
         };
-        s.loadCatalog = [this]() -> QCoro::Task<std::optional<QCborValue>> {
+        // The copy goes through its stored bytes, as the secure store holds it.
+        s.loadCatalog = [this]() -> QCoro::Task<std::optional<ServiceCatalogData>> {
             if (copyUnreadable)
                 throw FormatError(u"Unexpected character"_qs, 0);
-            std::optional<QCborValue> copied = copy;
+            std::optional<ServiceCatalogData> copied;
+            if (copy)
+                copied = ServiceCatalogData::fromCopy(json::write(*copy));
             co_return copied;
         };
-        s.fetchCatalog = [this]() -> QCoro::Task<QCborValue> {
+        s.fetchCatalog = [this]() -> QCoro::Task<ServiceCatalogData> {
             ++catalogFetches;
             if (!catalog)
                 throw PlainError(u"offline"_qs);
-            QCborValue copied = *catalog;
+            ServiceCatalogData copied = ServiceCatalogData::fromJson(*catalog);
             co_return copied;
         };
-        s.saveCatalog = [this](QCborValue value) -> QCoro::Task<> {
+        s.saveCatalog = [this](ServiceCatalogData catalog) -> QCoro::Task<> {
+            const QCborValue value = json::parse(catalog.copy());
             saved.append(value);
             copy = value;
             copyUnreadable = false;
@@ -327,7 +332,8 @@ void TstServiceAdminState::catalogueNames() {
         int saves;
     };
     QCborMap malformed = catalogWith(u"HW_ROUTER"_qs, u"Router"_qs);
-    malformed.insert(u"service"_qs, QCborArray{QCborMap{{u"type"_qs, 5}, {u"name"_qs, QCborValue()}}});
+    // A null name: the copy is JSON, as stored.
+    malformed.insert(u"service"_qs, QCborArray{QCborMap{{u"type"_qs, 5}, {u"name"_qs, QCborValue(nullptr)}}});
     const QList<Case> cases{
         {"a copy is used without a fetch", QCborValue(catalogWith(u"HW_ROUTER"_qs, u"Kopie"_qs)),
          QCborValue(catalogWith(u"HW_ROUTER"_qs, u"Backend"_qs)), u"Kopie"_qs, 0, 0},
