@@ -61,7 +61,7 @@ int focusedNodes(QAccessibleInterface *node, int depth = 0) {
 class TestAdminKeyboardRoad : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         backend = std::make_unique<test::ApiBackend>();

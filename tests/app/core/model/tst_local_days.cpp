@@ -21,7 +21,7 @@ qint64 utc(int y, int m, int d, int h, int min = 0) {
 
 class TestLocalDays : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void startAndEnd_data();
     void startAndEnd();
 };

@@ -45,7 +45,7 @@ class TestOfflineSession : public QObject {
         QTest::keyClicks(rig->find<QLineEdit>(u"serialNumberField"_s), u"sn-4711"_s);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() { rig = std::make_unique<test::ServiceEntryRig>(); }
     void cleanup() { rig.reset(); }
