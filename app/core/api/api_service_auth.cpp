@@ -28,11 +28,10 @@ QCoro::Task<TokenPair> ApiService::completeLoginPin(QString token, QString pin) 
 QCoro::Task<Account> ApiService::fetchMe() {
     const std::weak_ptr<Impl> service = m_d; // the service may be gone when the answer comes
     const quint64 signOuts = m_d->signOuts;
-    const endpoint::BodyRead<Account> reading(accountFromJsonBody, "Map");
-    QCoro::Task<HttpResponse> call =
-        endpoint::get(httpClient(), QStringLiteral("/auth/me"), reading.options());
-    const HttpResponse response = co_await std::move(call);
-    Account account = reading.take(response);
+    QCoro::Task<HttpResponse> call = endpoint::get(httpClient(), QStringLiteral("/auth/me"),
+                                                   endpoint::BodyRead<Account>::options(accountFromJsonBody));
+    HttpResponse response = co_await std::move(call);
+    Account account = endpoint::BodyRead<Account>::take(response, "Map");
     if (const std::shared_ptr<Impl> d = service.lock()) {
         d->currentAccount.set(account);
         d->keepAccount(account, response.body, signOuts);
