@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <array>
 
@@ -237,20 +238,28 @@ AccountMeasureSetup AccountMeasureSetup::current() {
 }
 
 void measureAccountCells(AccountIndex &index, const AccountMeasureSetup &setup) {
-    const TableTextMeasure measure(setup.fonts);
-    std::array<TableTextWidths, 5> known{
-        TableTextWidths(measure, TableText::Header), TableTextWidths(measure, TableText::Body),
-        TableTextWidths(measure, TableText::BodyStrong), TableTextWidths(measure, TableText::Small),
-        TableTextWidths(measure, TableText::SmallStrong)};
-    const ColumnWidthPolicy policy(
-        [&](const QString &text, AccountTextStyle style) {
-            return known.at(std::size_t(tableTextOf(style))).width(text);
-        },
-        {setup.margin, setup.columnSpacing}, setup.iconButtonMinWidth);
-    index.cellWidths.clear();
-    index.cellWidths.reserve(std::size_t(index.size()));
-    for (qsizetype i = 0; i < index.size(); ++i)
-        index.cellWidths.push_back(policy.rowWidths(index.accounts.at(i), index.local.at(std::size_t(i))));
+    index.cellWidths.assign(std::size_t(index.size()), {});
+    // In slices on the pool's threads, each with metrics of its own.
+    constexpr qsizetype kSlice = 4096;
+    QList<qsizetype> slices;
+    for (qsizetype start = 0; start < index.size(); start += kSlice)
+        slices.append(start);
+    QtConcurrent::blockingMap(slices, [&index, &setup](qsizetype start) {
+        const TableTextMeasure measure(setup.fonts);
+        std::array<std::optional<TableTextWidths>, 5> known; // by style, made when first asked
+        const ColumnWidthPolicy policy(
+            [&known, &measure](const QString &text, AccountTextStyle style) {
+                std::optional<TableTextWidths> &widths = known.at(std::size_t(tableTextOf(style)));
+                if (!widths)
+                    widths.emplace(measure, tableTextOf(style));
+                return widths->width(text);
+            },
+            {setup.margin, setup.columnSpacing}, setup.iconButtonMinWidth);
+        const qsizetype end = std::min(index.size(), start + kSlice);
+        for (qsizetype i = start; i < end; ++i)
+            index.cellWidths[std::size_t(i)] =
+                policy.rowWidths(index.accounts.at(i), index.local.at(std::size_t(i)));
+    });
 }
 
 QList<qreal> AccountAdminScreen::naturalWidths(const QList<qsizetype> &shown) {

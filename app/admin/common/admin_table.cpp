@@ -128,8 +128,13 @@ TableFonts TableFonts::current() {
 
 TableTextMeasure::TableTextMeasure(const TableFonts &fonts) {
     m_metrics.reserve(fonts.fonts.size());
-    for (const QFont &font : fonts.fonts)
-        m_metrics.emplace_back(font);
+    for (const QFont &font : fonts.fonts) {
+        // A font of this thread's own: a copy would share its engine cache
+        // with the UI thread's fonts.
+        QFont own;
+        own.fromString(font.toString());
+        m_metrics.emplace_back(own);
+    }
 }
 
 TableTextWidths::TableTextWidths(const TableTextMeasure &measure, TableText style)

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <memory>
@@ -238,14 +239,24 @@ void measurePayslipCells(PayslipIndex &index, const TableFonts &fonts) {
     const std::vector<qreal> names = widths(index.names, TableText::Body);
     const std::vector<qreal> months = widths(index.months, TableText::BodyStrong);
     const std::vector<qreal> days = widths(index.days, TableText::Small);
-    TableTextWidths amounts(measure, TableText::Body);
     index.cellWidths.resize(std::size_t(index.size()));
-    for (std::size_t i = 0; i < index.cellWidths.size(); ++i) {
+    for (std::size_t i = 0; i < index.cellWidths.size(); ++i)
         index.cellWidths[i] = {
             names[std::size_t(index.nameKey[i])],
-            std::max(months[std::size_t(index.monthKey[i])], days[std::size_t(index.dayKey[i])]),
-            amounts.width(formatEuro(index.payslips.at(qsizetype(i)).netAmount))};
-    }
+            std::max(months[std::size_t(index.monthKey[i])], days[std::size_t(index.dayKey[i])]), 0};
+    // The amounts, the most texts, in slices on the pool's threads, each
+    // with metrics of its own.
+    constexpr qsizetype kSlice = 8192;
+    QList<qsizetype> slices;
+    for (qsizetype start = 0; start < index.size(); start += kSlice)
+        slices.append(start);
+    QtConcurrent::blockingMap(slices, [&index, &fonts](qsizetype start) {
+        const TableTextMeasure own(fonts);
+        TableTextWidths amounts(own, TableText::Body);
+        const qsizetype end = std::min(index.size(), start + kSlice);
+        for (qsizetype i = start; i < end; ++i)
+            index.cellWidths[std::size_t(i)][2] = amounts.width(formatEuro(index.payslips.at(i).netAmount));
+    });
 }
 
 QList<qreal> PayslipAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
