@@ -34,11 +34,12 @@ private:
     QList<AnchorRow> m_rows;
 };
 
-// Notes the paints of a widget.
+// Counts the paints of a widget (those while `counts` holds).
 class PaintProbe : public QObject {
 public:
-    explicit PaintProbe(QWidget *widget)
-        : m_widget(widget) {
+    explicit PaintProbe(QWidget *widget, std::function<bool()> counts = {})
+        : m_widget(widget)
+        , m_counts(std::move(counts)) {
         widget->installEventFilter(this);
     }
     ~PaintProbe() override {
@@ -49,13 +50,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_widget && event->type() == QEvent::Paint)
+        if (watched == m_widget && event->type() == QEvent::Paint && (!m_counts || m_counts()))
             ++paints;
         return false;
     }
 
 private:
     QPointer<QWidget> m_widget;
+    std::function<bool()> m_counts;
 };
 
 QWidget *viewportOf(QWidget *view) {
@@ -155,19 +157,11 @@ LoadFigures measureLoad(const std::function<app::admin::AdminListPage *()> &make
     app::admin::AdminListPage *page = make();
     page->resize(1280, 900);
     QWidget *viewport = viewportOf(tableOf(page));
-    PaintProbe probe(viewport);
+    // The first paint of the table with the page loaded ends the load.
+    PaintProbe probe(viewport, [page]() { return !page->isLoading(); });
     page->show();
-    // Loaded, and the table painted since.
-    int paintsWhenLoaded = -1;
-    for (;;) {
+    while (probe.paints == 0 && clock.nsecsElapsed() < 60'000'000'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (paintsWhenLoaded < 0 && !page->isLoading())
-            paintsWhenLoaded = probe.paints;
-        if (paintsWhenLoaded >= 0 && probe.paints > paintsWhenLoaded)
-            break;
-        if (paintsWhenLoaded >= 0 && clock.nsecsElapsed() > 60'000'000'000)
-            break;
-    }
     const qint64 end = clock.nsecsElapsed();
     ticker.stop();
     longest = std::max(longest, end - lastTick);
