@@ -1,6 +1,4 @@
-// The sick-note page with 50,000 notes of 2,000 owners, through its real
-// path: one keystroke in the search field (filter, summary, model reset)
-// and one tap on a column header (sort, then the same redraw).
+// The sick-note page with 50,000 notes of 2,000 owners beside its anchor.
 
 #include "app/admin/common/admin_filter_panel.h"
 #include "app/admin/common/admin_table.h"
@@ -8,6 +6,7 @@
 #include "app/admin/sick_notes/sick_admin_state.h"
 #include "app/admin/sick_notes/sick_table_model.h"
 #include "bench/admin/admin_bench_support.h"
+#include "bench/admin/page_bench.h"
 
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -55,42 +54,38 @@ app::admin::SickAdminData sickData() {
 
 void benchSickNotePage(QTextStream &out) {
     using namespace app::admin;
+    const double before = heapBytes();
     const SickAdminData all = sickData();
+    PageCase c{"sick notes",
+               int(all.notes.size()),
+               heapBytes() - before,
+               QStringLiteral("a"),
+               QStringLiteral("hof"),
+               QStringLiteral("hoff"),
+               {kSickOwnerColumn, kSickPeriodColumn}};
+    const AnchorFigures anchor = measureAnchor(
+        [&]() {
+            QHash<QString, app::Account> byId;
+            for (const app::Account &a : all.accounts)
+                byId.insert(a.id, a);
+            QList<AnchorRow> rows;
+            rows.reserve(all.notes.size());
+            for (const app::SickNote &note : all.notes)
+                rows.append({sickNoteOwnerName(note.accountId, byId),
+                             note.start.toLocalDateTime().toString(QStringLiteral("dd.MM.yy")),
+                             note.end.toLocalDateTime().toString(QStringLiteral("dd.MM.yy")),
+                             QString::number(sickNoteDays(note)), sickStatusLabel(note.status),
+                             note.image ? QStringLiteral("Attest") : QStringLiteral("—")});
+            return rows;
+        },
+        c.query, c.narrowBefore, c.narrow);
     SickAdminServices services;
     services.fetchData = [all]() -> QCoro::Task<SickAdminData> {
         SickAdminData copy = all;
         co_return copy;
     };
-    QElapsedTimer loadTimer;
-    loadTimer.start();
-    SickAdminScreen page(services);
-    page.resize(1280, 900);
-    page.show();
-    settle();
-    out << "sick notes: " << page.model()->rowCount() << " of " << all.notes.size() << ", first load "
-        << QString::number(double(loadTimer.nsecsElapsed()) / 1e6, 'f', 1) << " ms" << Qt::endl;
-
-    QLineEdit *search = page.filterPanel()->searchField();
-    // "a" is in most names, the statuses' labels and no date: the heaviest keystroke.
-    int shown = 0;
-    const double keystroke = medianMs(
-        [&]() {
-            search->setText(QStringLiteral("a"));
-            shown = page.model()->rowCount();
-        },
-        [&]() { search->setText(QString()); });
-    out << "keystroke \"a\" shows " << shown << " of " << all.notes.size() << " notes" << Qt::endl;
-    search->setText(QString());
-    settle();
-
-    AdminHeaderView *header = page.table()->header();
-    // The same column flips each time: every run sorts all notes by owner.
-    const double ownerTap = medianMs([&]() { Q_EMIT header->sectionClicked(kSickOwnerColumn); }, []() {});
-    const double periodTap = medianMs([&]() { Q_EMIT header->sectionClicked(kSickPeriodColumn); }, []() {});
-
-    report(out, "sick notes: keystroke (50,000 notes, filter + summary + model reset)", keystroke, kTargetMs);
-    report(out, "sick notes: header tap \"Techniker\" (sort 50,000 + redraw)", ownerTap, kTargetMs);
-    report(out, "sick notes: header tap \"Zeitraum\" (sort 50,000 + redraw)", periodTap, kTargetMs);
+    benchPage<SickAdminScreen>(
+        out, c, [&]() { return new SickAdminScreen(services); }, anchor);
 }
 
 } // namespace quorvel::bench

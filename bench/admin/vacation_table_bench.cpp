@@ -1,9 +1,7 @@
-// The vacation page with 50,000 requests, through its real path: one
-// keystroke in the search field (filter, summary, column widths, model
-// reset) and one tap on a column header (sort, then the same redraw). Each
-// should fit in one frame (16 ms). Figures are medians over repeated runs.
+// The vacation page with 50,000 requests of 300 technicians beside its anchor.
 
-#include "bench/admin/vacation_table_bench.h"
+#include "bench/admin/admin_bench_support.h"
+#include "bench/admin/page_bench.h"
 
 #include "app/admin/common/admin_filter_panel.h"
 #include "app/admin/common/admin_table.h"
@@ -70,9 +68,30 @@ QList<app::VacationRequest> requests() {
 
 } // namespace
 
+namespace quorvel::bench {
+
 void benchVacationPage(QTextStream &out) {
+    const double before = heapBytes();
     const QList<app::VacationRequest> all = requests();
     const QList<app::Account> accounts = technicians();
+    PageCase c{"vacations",
+               int(all.size()),
+               heapBytes() - before,
+               QStringLiteral("e"),
+               QStringLiteral("wag"),
+               QStringLiteral("wagn"),
+               {kVacationTypeColumn, kVacationPeriodColumn}};
+    const AnchorFigures anchor = measureAnchor(
+        [&]() {
+            const AccountsById byId = accountsById(accounts);
+            QList<AnchorRow> rows;
+            rows.reserve(all.size());
+            for (const app::VacationRequest &r : all)
+                rows.append({vacationRequesterName(r, byId), r.type, r.status, vacationPeriodText(r),
+                             vacationPeriodDetailText(r), r.id});
+            return rows;
+        },
+        c.query, c.narrowBefore, c.narrow);
     VacationServices services;
     services.fetchVacations = [all]() -> QCoro::Task<QList<app::VacationRequest>> {
         QList<app::VacationRequest> copy = all;
@@ -85,41 +104,9 @@ void benchVacationPage(QTextStream &out) {
     services.updateVacation = [](QString, QString, QString, QDateTime, QDateTime) -> QCoro::Task<> {
         co_return;
     };
-
-    VacationAdminScreen page(services);
-    page.resize(1280, 900);
-    page.show();
-    // The load waits before it asks; the rows are derived once when it ends.
-    QElapsedTimer loadTimer;
-    loadTimer.start();
-    while (page.isLoading())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    settle();
-    out << "vacation requests: " << page.model()->rowCount() << " of " << all.size() << ", first load "
-        << QString::number(double(loadTimer.nsecsElapsed()) / 1e6, 'f', 1) << " ms (50 ms of it waiting)"
-        << Qt::endl;
-
-    QLineEdit *search = page.filterPanel()->searchField();
-    int shown = 0;
-    // A first letter that most rows hold: the heaviest keystroke.
-    const double keystroke = medianMs(
-        [&]() {
-            search->setText(QStringLiteral("e"));
-            shown = page.model()->rowCount();
-        },
-        [&]() { search->setText(QString()); });
-    out << "keystroke \"e\" shows " << shown << " of " << all.size() << " requests" << Qt::endl;
-    search->setText(QString());
-    settle();
-
-    AdminHeaderView *header = page.table()->header();
-    // The same column flips each time: every run sorts all requests.
-    const double typeTap = medianMs([&]() { Q_EMIT header->sectionClicked(kVacationTypeColumn); }, []() {});
-    const double periodTap =
-        medianMs([&]() { Q_EMIT header->sectionClicked(kVacationPeriodColumn); }, []() {});
-
-    report(out, "vacations: keystroke (50,000 requests, filter + summary + model reset)", keystroke,
-           kTargetMs);
-    report(out, "vacations: header tap \"Typ\" (sort 50,000 + redraw)", typeTap, kTargetMs);
-    report(out, "vacations: header tap \"Zeitraum\" (sort 50,000 + redraw)", periodTap, kTargetMs);
+    // The load waits 50 ms before it asks: that is part of its first load.
+    benchPage<VacationAdminScreen>(
+        out, c, [&]() { return new VacationAdminScreen(services); }, anchor);
 }
+
+} // namespace quorvel::bench

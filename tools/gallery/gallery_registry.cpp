@@ -2,6 +2,9 @@
 
 #include "toolkit/navigation/navigator.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace quorvel::gallery {
 
 namespace {
@@ -13,6 +16,13 @@ std::vector<GalleryScreen> &registry() {
 
 void GalleryContext::show(QWidget *page) const {
     m_navigator->replaceAll(page);
+}
+
+void GalleryContext::waitUntil(const std::function<bool()> &done) const {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void registerScreen(const QString &name, ScreenSetup setup) {

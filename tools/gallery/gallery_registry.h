@@ -34,6 +34,9 @@ public:
     QSize size() const { return m_size; }
     // Shows `page` as the only page.
     void show(QWidget *page) const;
+    // Runs the loop until `done` holds (a page's load off the UI thread has
+    // ended), for at most two seconds.
+    void waitUntil(const std::function<bool()> &done) const;
 
 private:
     app::ApiService *m_api;

@@ -3,6 +3,7 @@
 #include "app/admin/accounts/account_admin_state.h"
 #include "app/admin/accounts/account_details_panel.h"
 #include "app/admin/accounts/account_edit_dialog.h"
+#include "app/admin/accounts/account_index.h"
 #include "app/admin/accounts/account_status_dialog.h"
 #include "app/admin/accounts/account_status_rules.h"
 #include "app/admin/accounts/account_table_model.h"
@@ -19,11 +20,11 @@
 #include "toolkit/widgets/chip.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <array>
 
@@ -103,7 +104,18 @@ AccountAdminScreen::AccountAdminScreen(AccountServices services, QWidget *parent
     , m_services(std::move(services)) {
     setObjectName(QStringLiteral("accountAdminScreen"));
     m_state = new AccountAdminState(m_services.fetchAccounts, this);
-    m_model = new AccountTableModel(this);
+    QList<AdminColumn> columns =
+        adminColumns(kAccountColumnCount, accountColumnHeader, accountColumnSortable,
+                     [this](qsizetype position, int column, int role) {
+                         return accountCellData(m_state->loaded().at(position), column, role);
+                     });
+    columns[kAccountBaeColumn].trailing = true;
+    columns[kAccountHolidayDaysColumn].trailing = true;
+    m_model = new AccountModel(m_state->loaded(), std::move(columns), this);
+    // Each load's cells are measured with it, off the UI thread.
+    m_measureSetup = AccountMeasureSetup::current();
+    const AccountMeasureSetup setup = m_measureSetup;
+    m_state->setIndexPass([setup](AccountIndex &index) { measureAccountCells(index, setup); });
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("accountAdminContent"));
@@ -140,10 +152,10 @@ AccountAdminScreen::AccountAdminScreen(AccountServices services, QWidget *parent
     connect(m_table, &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
         if (row < 0 || row >= m_model->rowCount())
             return;
-        const Account account = m_model->accountAt(row);
-        if (button == AccountTableModel::DetailsButton) {
+        const Account account = m_model->recordAt(row);
+        if (button == kAccountDetailsButton) {
             QCoro::Task<> details = showAccountDetails(account);
-        } else if (button == AccountTableModel::EditButton) {
+        } else if (button == kAccountEditButton) {
             QCoro::Task<> edit = editAccount(account);
         }
     });
@@ -158,7 +170,14 @@ AccountAdminScreen::AccountAdminScreen(AccountServices services, QWidget *parent
     m_window = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {int(kWideWindowWidth)});
     connect(m_window, &toolkit::BreakpointWatcher::bandChanged, this, [this]() { render(); });
     toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) {
-        m_policy.reset(); // fonts changed: measure again
+        m_policy.reset(); // the header is measured again
+        if (AccountMeasureSetup::current() != m_measureSetup) {
+            // The cells were measured in other fonts: again, off the UI thread.
+            m_measureSetup = AccountMeasureSetup::current();
+            const AccountMeasureSetup setup = m_measureSetup;
+            m_state->setIndexPass([setup](AccountIndex &index) { measureAccountCells(index, setup); });
+            QCoro::Task<> again = m_state->repeatIndexPass();
+        }
         render();
     });
 
@@ -175,8 +194,8 @@ void AccountAdminScreen::render() {
     const qreal side = pageSideMargin(m_window ? m_window->width() : 0);
     m_column->setContentsMargins(int(side), 24, int(side), 24);
 
-    const QList<Account> filtered = m_state->filtered();
-    m_stats->setCards(summaryCards(accountSummary(filtered)));
+    const QList<qsizetype> filtered = m_state->filteredPositions();
+    m_stats->setCards(summaryCards(accountSummary(m_state->index(), filtered)));
     if (m_chipsGeneration != m_state->generation()) {
         // Chip values come from all accounts: they change only with a load.
         m_yearChipValues = m_state->yearChips();
@@ -187,7 +206,7 @@ void AccountAdminScreen::render() {
     renderChips();
     m_table->header()->setSortState(m_state->sort());
     m_natural = naturalWidths(filtered);
-    m_model->setAccounts(filtered);
+    m_model->setPositions(filtered);
     fitColumns();
 }
 
@@ -214,36 +233,52 @@ void AccountAdminScreen::renderChips() {
         m_scopeChips.at(i)->setSelected(f.selectedScopes.contains(m_scopeChipValues.at(i)));
 }
 
-void AccountAdminScreen::measureAccounts() {
-    // One set of metrics per style for the whole pass.
-    std::array<QFontMetricsF, 5> metrics{
-        QFontMetricsF(tableFont(TableText::Header)), QFontMetricsF(tableFont(TableText::Body)),
-        QFontMetricsF(tableFont(TableText::BodyStrong)), QFontMetricsF(tableFont(TableText::Small)),
-        QFontMetricsF(tableFont(TableText::SmallStrong))};
-    const ColumnWidthPolicy policy(
-        [metrics](const QString &text, AccountTextStyle style) {
-            if (style == AccountTextStyle::Header)
-                return measureHeaderLabel(text);
-            return metrics.at(std::size_t(tableTextOf(style))).horizontalAdvance(text);
-        },
-        themeSpacing(), iconButtonMinWidth());
-    m_headerWidths = policy.headerWidths();
-    m_rowWidths.clear();
-    m_rowWidths.reserve(m_state->accounts().size());
-    for (const Account &account : m_state->accounts())
-        m_rowWidths.insert(account.id, policy.rowWidths(account));
-    m_measuredGeneration = m_state->generation();
-    m_policy = policy;
+AccountMeasureSetup AccountMeasureSetup::current() {
+    const TableSpacing spacing = themeSpacing();
+    return {TableFonts::current(), spacing.margin, spacing.columnSpacing, admin::iconButtonMinWidth()};
 }
 
-QList<qreal> AccountAdminScreen::naturalWidths(const QList<Account> &filtered) {
-    if (!m_policy || m_measuredGeneration != m_state->generation())
-        measureAccounts();
+void measureAccountCells(AccountIndex &index, const AccountMeasureSetup &setup) {
+    index.cellWidths.assign(std::size_t(index.size()), {});
+    // In slices on the pool's threads, each with metrics of its own.
+    constexpr qsizetype kSlice = 4096;
+    QList<qsizetype> slices;
+    for (qsizetype start = 0; start < index.size(); start += kSlice)
+        slices.append(start);
+    QtConcurrent::blockingMap(slices, [&index, &setup](qsizetype start) {
+        const TableTextMeasure measure(setup.fonts);
+        std::array<std::optional<TableTextWidths>, 5> known; // by style, made when first asked
+        const ColumnWidthPolicy policy(
+            [&known, &measure](const QString &text, AccountTextStyle style) {
+                std::optional<TableTextWidths> &widths = known.at(std::size_t(tableTextOf(style)));
+                if (!widths)
+                    widths.emplace(measure, tableTextOf(style));
+                return widths->width(text);
+            },
+            {setup.margin, setup.columnSpacing}, setup.iconButtonMinWidth);
+        const qsizetype end = std::min(index.size(), start + kSlice);
+        for (qsizetype i = start; i < end; ++i)
+            index.cellWidths[std::size_t(i)] =
+                policy.rowWidths(index.accounts.at(i), index.local.at(std::size_t(i)));
+    });
+}
+
+QList<qreal> AccountAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
+    if (!m_policy) {
+        m_policy.emplace(
+            [](const QString &text, AccountTextStyle style) {
+                return style == AccountTextStyle::Header ? measureHeaderLabel(text)
+                                                         : measureTableText(text, tableTextOf(style));
+            },
+            themeSpacing(), iconButtonMinWidth());
+    }
     // The widest per column, taken as the rows go by: nothing is measured or kept per keystroke.
-    ColumnWidthPolicy::Widths widest = m_headerWidths;
-    for (const Account &account : filtered) {
-        const auto it = m_rowWidths.constFind(account.id);
-        const ColumnWidthPolicy::Widths row = it != m_rowWidths.cend() ? *it : m_policy->rowWidths(account);
+    ColumnWidthPolicy::Widths widest = m_policy->headerWidths();
+    const AccountIndex &index = m_state->index();
+    const bool measured = index.cellWidths.size() == std::size_t(index.size());
+    for (const qsizetype position : shown) {
+        const ColumnWidthPolicy::Widths row = measured ? index.cellWidths[std::size_t(position)]
+                                                       : m_policy->rowWidths(index.accounts.at(position));
         for (std::size_t column = 0; column < widest.size(); ++column)
             widest[column] = std::max(widest[column], row[column]);
     }

@@ -2,9 +2,10 @@
 
 #include "app/admin/accounts/account_services.h"
 #include "app/admin/accounts/account_table.h"
+#include "app/admin/common/admin_column_model.h"
 #include "app/admin/common/admin_list_page.h"
+#include "app/admin/common/admin_table.h"
 
-#include <QHash>
 #include <QList>
 
 #include <qcoro/qcorotask.h>
@@ -21,10 +22,27 @@ class Chip;
 namespace quorvel::app::admin {
 
 class AccountAdminState;
-class AccountTableModel;
+struct AccountIndex;
 class AdminFilterPanel;
 class AdminTableView;
 class StatsHeader;
+
+// The table's rows: positions into the state's loaded accounts.
+using AccountModel = AdminRecordModel<Account>;
+
+// What the cells are measured with: the fonts, the spacing and the icon
+// buttons' width of the theme, taken on the UI thread.
+struct AccountMeasureSetup {
+    TableFonts fonts;
+    qreal margin = 0;
+    qreal columnSpacing = 0;
+    qreal iconButtonMinWidth = 0;
+    static AccountMeasureSetup current();
+    friend bool operator==(const AccountMeasureSetup &, const AccountMeasureSetup &) = default;
+};
+// Measures every account's cells of the index into its cellWidths; runs off
+// the UI thread, each distinct text once per style.
+void measureAccountCells(AccountIndex &index, const AccountMeasureSetup &setup);
 
 // "Account Verwaltung": every account of the backend in a sortable table
 // under the summary cards and the filters; from there accounts are created,
@@ -37,7 +55,7 @@ public:
     explicit AccountAdminScreen(AccountServices services, QWidget *parent = nullptr);
 
     AccountAdminState *state() const { return m_state; }
-    AccountTableModel *model() const { return m_model; }
+    AccountModel *model() const { return m_model; }
     AdminTableView *table() const { return m_table; }
     AdminFilterPanel *filterPanel() const { return m_filters; }
     StatsHeader *statsHeader() const { return m_stats; }
@@ -55,14 +73,13 @@ private:
     void render();
     void renderChips();
     void fitColumns();
-    // The measured widths of every loaded account, kept until the next load
-    // or theme change, so a keystroke only takes maxima.
-    void measureAccounts();
-    QList<qreal> naturalWidths(const QList<Account> &filtered);
+    // The widest measured cells of the shown accounts (measured once per
+    // load or theme change), so a keystroke only takes maxima.
+    QList<qreal> naturalWidths(const QList<qsizetype> &shown);
 
     AccountServices m_services;
     AccountAdminState *m_state = nullptr;
-    AccountTableModel *m_model = nullptr;
+    AccountModel *m_model = nullptr;
     AdminTableView *m_table = nullptr;
     AdminFilterPanel *m_filters = nullptr;
     StatsHeader *m_stats = nullptr;
@@ -76,10 +93,9 @@ private:
     QList<UserScope> m_scopeChipValues;
     QList<toolkit::Chip *> m_scopeChips;
 
+    // The header's widths and the fallback for cells the index lacks.
     std::optional<ColumnWidthPolicy> m_policy;
-    ColumnWidthPolicy::Widths m_headerWidths{};
-    QHash<QString, ColumnWidthPolicy::Widths> m_rowWidths;
-    quint64 m_measuredGeneration = ~quint64(0);
+    AccountMeasureSetup m_measureSetup;
     QList<qreal> m_natural;
 };
 

@@ -1,5 +1,10 @@
 #include "app/admin/accounts/account_admin_state.h"
 
+#include "app/admin/common/off_thread.h"
+
+#include <QPointer>
+
+#include <numeric>
 #include <utility>
 
 namespace quorvel::app::admin {
@@ -12,28 +17,79 @@ AccountAdminState::AccountAdminState(FetchAccounts fetchAccounts, QObject *paren
     connect(&m_load, &ListLoadSequence::failed, this, &AccountAdminState::loadFailed);
 }
 
-QCoro::Task<> AccountAdminState::loadAccounts() {
-    // The load keeps its own copy of the fetch, so it outlives a closed page.
-    return m_load.load<Account>(m_fetchAccounts,
-                                [this](QList<Account> accounts) { applyAccounts(std::move(accounts)); });
+QCoro::Task<AccountIndex> AccountAdminState::fetchIndexed(FetchAccounts fetch, IndexPass pass) {
+    QCoro::Task<QList<Account>> fetching = fetch();
+    QList<Account> accounts = co_await std::move(fetching);
+    QCoro::Task<AccountIndex> indexing =
+        offThread([accounts = std::move(accounts), pass = std::move(pass)]() {
+            AccountIndex index = accountIndex(accounts);
+            if (pass)
+                pass(index);
+            return index;
+        });
+    AccountIndex index = co_await std::move(indexing);
+    co_return index;
 }
 
-void AccountAdminState::applyAccounts(QList<Account> accounts) {
-    m_accounts = std::move(accounts);
+QCoro::Task<> AccountAdminState::loadAccounts() {
+    // The load keeps its own copies of the fetch and the pass, so it outlives a closed page.
+    const FetchAccounts fetch = m_fetchAccounts;
+    const IndexPass pass = m_indexPass;
+    return m_load.loadValue<AccountIndex>([fetch, pass]() { return fetchIndexed(fetch, pass); },
+                                          [this](AccountIndex index) { applyIndex(std::move(index)); });
+}
+
+QCoro::Task<> AccountAdminState::repeatIndexPass() {
+    const QPointer<AccountAdminState> self(this);
+    const quint64 generation = m_generation;
+    if (!m_indexPass)
+        co_return;
+    QCoro::Task<AccountIndex> passing = offThread([index = m_index, pass = m_indexPass]() mutable {
+        pass(index);
+        return index;
+    });
+    AccountIndex index = co_await std::move(passing);
+    if (!self || self->m_generation != generation)
+        co_return;
+    self->m_index = std::move(index);
+    Q_EMIT self->changed();
+}
+
+void AccountAdminState::applyIndex(AccountIndex index) {
+    m_index = std::move(index);
     ++m_generation;
-    m_searchTexts.clear();
-    m_searchTexts.reserve(m_accounts.size());
-    for (const Account &account : std::as_const(m_accounts))
-        m_searchTexts.append(accountSearchText(account));
-    resort();
+    candidatesChanged();
+    QList<qsizetype> loadOrder(m_index.size());
+    std::iota(loadOrder.begin(), loadOrder.end(), qsizetype(0));
+    m_order = accountSortOrder(m_index, loadOrder, m_sort.column, m_sort.ascending);
     Q_EMIT changed();
 }
 
-void AccountAdminState::resort() {
-    // The search texts follow their accounts.
-    const std::vector<qsizetype> order = accountSortOrder(m_accounts, m_sort.column, m_sort.ascending);
-    m_accounts = inOrder(std::move(m_accounts), order);
-    m_searchTexts = inOrder(std::move(m_searchTexts), order);
+QList<Account> AccountAdminState::accounts() const {
+    QList<Account> sorted;
+    sorted.reserve(m_order.size());
+    for (const qsizetype position : m_order)
+        sorted.append(m_index.accounts.at(position));
+    return sorted;
+}
+
+QList<qsizetype> AccountAdminState::filteredPositions() const {
+    const auto candidates = [this]() {
+        return accountsPassingChips(m_index, m_order, m_filters);
+    };
+    const std::optional<QString> query = searchQuery(m_filters.search);
+    if (!query)
+        return candidates();
+    return m_search.matches(m_candidates, *query, candidates, [this, &query](qsizetype position) {
+        return accountHoldsQuery(m_index, position, *query);
+    });
+}
+
+QList<Account> AccountAdminState::filtered() const {
+    QList<Account> kept;
+    for (const qsizetype position : filteredPositions())
+        kept.append(m_index.accounts.at(position));
+    return kept;
 }
 
 void AccountAdminState::setSearch(const QString &search) {
@@ -43,22 +99,26 @@ void AccountAdminState::setSearch(const QString &search) {
 
 void AccountAdminState::tapYearChip(const QString &year) {
     m_filters.selectedYear = choiceAfterChipTap(m_filters.selectedYear, year);
+    candidatesChanged();
     Q_EMIT changed();
 }
 
 void AccountAdminState::toggleVerifiedOnly() {
     m_filters.verifiedOnly = !m_filters.verifiedOnly;
+    candidatesChanged();
     Q_EMIT changed();
 }
 
 void AccountAdminState::toggleUnverifiedOnly() {
     m_filters.unverifiedOnly = !m_filters.unverifiedOnly;
+    candidatesChanged();
     Q_EMIT changed();
 }
 
 void AccountAdminState::toggleScope(UserScope scope) {
     if (!m_filters.selectedScopes.removeOne(scope))
         m_filters.selectedScopes.append(scope);
+    candidatesChanged();
     Q_EMIT changed();
 }
 
@@ -67,7 +127,8 @@ void AccountAdminState::tapHeader(int column) {
     if (next == m_sort)
         return;
     m_sort = next;
-    resort();
+    m_order = accountSortOrder(m_index, m_order, m_sort.column, m_sort.ascending);
+    candidatesChanged();
     Q_EMIT changed();
 }
 

@@ -1,5 +1,6 @@
 #include "app/admin/accounts/account_table.h"
 
+#include "app/admin/accounts/account_index.h"
 #include "app/admin/common/admin_rules.h"
 #include "app/core/vocabulary/account_text.h"
 
@@ -62,12 +63,25 @@ QString verificationText(bool verified) {
     return verified ? QStringLiteral("Verifiziert") : QStringLiteral("Unverifiziert");
 }
 
+namespace {
+const QString kDayFormat = QStringLiteral("dd.MM.yyyy");
+const QString kTimeFormat = QStringLiteral("HH:mm");
+} // namespace
+
+AccountLocalTimes accountLocalTimes(const Account &account) {
+    const QDateTime created = account.created.toLocalDateTime();
+    AccountLocalTimes local{created.date(), created.time(), std::nullopt};
+    if (account.onboard)
+        local.onboardDay = account.onboard->toLocalDateTime().date();
+    return local;
+}
+
 QString accountCreatedDateText(const Account &account) {
-    return account.created.localDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return account.created.localDate().toString(kDayFormat);
 }
 
 QString accountCreatedTimeText(const Account &account) {
-    return account.created.toLocalDateTime().time().toString(QStringLiteral("HH:mm"));
+    return account.created.toLocalDateTime().time().toString(kTimeFormat);
 }
 
 QString accountCellText(const Account &account, int column) {
@@ -136,11 +150,7 @@ int compareAccounts(const Account &a, const Account &b, int column, bool ascendi
     return directed(compareAccountsNatural(a, b, column), ascending);
 }
 
-namespace {
-
-// The key of an account that compareAccountsNatural orders by, for the
-// columns that compare integers, flags or instants.
-qint64 numericSortKey(const Account &a, int column) {
+qint64 accountNumericSortKey(const Account &a, int column) {
     switch (column) {
     case kAccountStatusColumn:
         return a.verified ? 1 : 0;
@@ -157,11 +167,7 @@ qint64 numericSortKey(const Account &a, int column) {
     }
 }
 
-bool hasTextSortKey(int column) {
-    return column == kAccountNameColumn || column == kAccountEmailColumn || column == kAccountScopesColumn;
-}
-
-QString textSortKey(const Account &a, int column) {
+QString accountTextSortKey(const Account &a, int column) {
     switch (column) {
     case kAccountNameColumn:
         return accountFullName(a);
@@ -172,37 +178,12 @@ QString textSortKey(const Account &a, int column) {
     }
 }
 
-} // namespace
-
-std::vector<qsizetype> accountSortOrder(const QList<Account> &accounts, int column, bool ascending) {
-    // The same order as compareAccounts, with each account's key made once
-    // rather than twice per comparison: a long list sorts within a frame.
-    const qsizetype count = accounts.size();
-    std::vector<qsizetype> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    if (hasTextSortKey(column)) {
-        std::vector<QString> keys;
-        keys.reserve(std::size_t(count));
-        for (const Account &a : accounts)
-            keys.push_back(textSortKey(a, column));
-        std::sort(order.begin(), order.end(), [&keys, ascending](qsizetype a, qsizetype b) {
-            return directed(compareTexts(keys[std::size_t(a)], keys[std::size_t(b)]), ascending) < 0;
-        });
-    } else {
-        std::vector<qint64> keys;
-        keys.reserve(std::size_t(count));
-        for (const Account &a : accounts)
-            keys.push_back(numericSortKey(a, column));
-        std::sort(order.begin(), order.end(), [&keys, ascending](qsizetype a, qsizetype b) {
-            return directed(compareIntegers(keys[std::size_t(a)], keys[std::size_t(b)]), ascending) < 0;
-        });
-    }
-    return order;
-}
-
 void sortAccounts(QList<Account> &accounts, int column, bool ascending) {
-    const std::vector<qsizetype> order = accountSortOrder(accounts, column, ascending);
-    accounts = inOrder(std::move(accounts), order);
+    const AccountIndex index = accountIndex(accounts);
+    QList<qsizetype> arranged(accounts.size());
+    std::iota(arranged.begin(), arranged.end(), qsizetype(0));
+    const QList<qsizetype> order = accountSortOrder(index, arranged, column, ascending);
+    accounts = inOrder(std::move(accounts), std::vector<qsizetype>(order.cbegin(), order.cend()));
 }
 
 bool accountMatchesSearch(const Account &account, const QString &query) {
@@ -215,11 +196,8 @@ bool accountMatchesSearch(const Account &account, const QString &query) {
            matches(weekdayMaskText(account.workingDays));
 }
 
-namespace {
-
-// The tests of filteredAccounts but the search, in its order.
-bool passesChipFilters(const Account &account, const AccountFilters &filters) {
-    if (filters.selectedYear && !yearMatches(filters.selectedYear, {account.created.localDate()}))
+bool accountPassesChips(const Account &account, QDate createdDay, const AccountFilters &filters) {
+    if (filters.selectedYear && !yearMatches(filters.selectedYear, {createdDay}))
         return false;
     if (filters.verifiedOnly != filters.unverifiedOnly && account.verified != filters.verifiedOnly)
         return false;
@@ -230,16 +208,23 @@ bool passesChipFilters(const Account &account, const AccountFilters &filters) {
     return true;
 }
 
+namespace {
 constexpr QChar kSearchTextSeparator = u'\n';
-
 } // namespace
+
+bool accountHoldsQuery(const AccountIndex &index, qsizetype position, const QString &query) {
+    // A query with a line break could match across two texts: it takes the long way.
+    if (query.contains(kSearchTextSeparator))
+        return accountMatchesSearch(index.accounts.at(position), query);
+    return index.searchTexts.at(position).contains(query);
+}
 
 QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters) {
     const std::optional<QString> query = searchQuery(filters.search);
     QList<Account> kept;
     kept.reserve(accounts.size());
     for (const Account &account : accounts) {
-        if (!passesChipFilters(account, filters))
+        if (!accountPassesChips(account, account.created.localDate(), filters))
             continue;
         if (query && !accountMatchesSearch(account, *query))
             continue;
@@ -266,7 +251,7 @@ QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFil
     kept.reserve(accounts.size());
     for (qsizetype i = 0; i < accounts.size(); ++i) {
         const Account &account = accounts.at(i);
-        if (!passesChipFilters(account, filters))
+        if (!accountPassesChips(account, account.created.localDate(), filters))
             continue;
         if (query && !searchTexts.at(i).contains(*query))
             continue;
@@ -296,16 +281,38 @@ QList<UserScope> accountScopeChipValues(const QList<Account> &accounts) {
     return scopes;
 }
 
-AccountSummary accountSummary(const QList<Account> &filtered) {
+namespace {
+
+template <typename Accounts> AccountSummary summaryOf(const Accounts &accounts, qsizetype count) {
     AccountSummary summary;
-    summary.accounts = filtered.size();
-    for (const Account &account : filtered) {
+    summary.accounts = count;
+    accounts([&summary](const Account &account) {
         if (account.verified)
             ++summary.verified;
         summary.baeSum += account.bae;
-    }
+    });
     summary.unverified = summary.accounts - summary.verified;
     return summary;
+}
+
+} // namespace
+
+AccountSummary accountSummary(const QList<Account> &filtered) {
+    return summaryOf(
+        [&](const auto &add) {
+            for (const Account &account : filtered)
+                add(account);
+        },
+        filtered.size());
+}
+
+AccountSummary accountSummary(const AccountIndex &index, const QList<qsizetype> &positions) {
+    return summaryOf(
+        [&](const auto &add) {
+            for (const qsizetype position : positions)
+                add(index.accounts.at(position));
+        },
+        positions.size());
 }
 
 namespace {
@@ -350,6 +357,11 @@ ColumnWidthPolicy::Widths ColumnWidthPolicy::headerWidths() const {
 }
 
 ColumnWidthPolicy::Widths ColumnWidthPolicy::rowWidths(const Account &account) const {
+    return rowWidths(account, accountLocalTimes(account));
+}
+
+ColumnWidthPolicy::Widths ColumnWidthPolicy::rowWidths(const Account &account,
+                                                       const AccountLocalTimes &local) const {
     Widths widths{};
     for (int column = 0; column < kAccountColumnCount; ++column) {
         switch (column) {
@@ -361,8 +373,13 @@ ColumnWidthPolicy::Widths ColumnWidthPolicy::rowWidths(const Account &account) c
             break;
         case kAccountCreatedColumn:
             widths[column] =
-                std::max(m_measure(accountCreatedDateText(account), AccountTextStyle::BodyStrong),
-                         m_measure(accountCreatedTimeText(account), AccountTextStyle::Small));
+                std::max(m_measure(local.createdDay.toString(kDayFormat), AccountTextStyle::BodyStrong),
+                         m_measure(local.createdTime.toString(kTimeFormat), AccountTextStyle::Small));
+            break;
+        case kAccountOnboardColumn:
+            widths[column] =
+                m_measure(local.onboardDay ? local.onboardDay->toString(kDayFormat) : QStringLiteral("—"),
+                          AccountTextStyle::Body);
             break;
         default:
             widths[column] = m_measure(accountCellText(account, column), AccountTextStyle::Body);

@@ -46,6 +46,14 @@ QString accountScopeText(const Account &account);
 // "Verifiziert" / "Unverifiziert".
 QString verificationText(bool verified);
 
+// An account's local days and time, made once per load for long lists.
+struct AccountLocalTimes {
+    QDate createdDay;
+    QTime createdTime;
+    std::optional<QDate> onboardDay;
+};
+AccountLocalTimes accountLocalTimes(const Account &account);
+
 // The texts a cell shows, as the column widths measure them. "Status",
 // "Rollen", "Erstellt" and "Aktionen" have parts of their own (below).
 QString accountCellText(const Account &account, int column);
@@ -70,8 +78,10 @@ int compareAccountsNatural(const Account &a, const Account &b, int column);
 // The comparator: the natural comparison, negated when descending.
 int compareAccounts(const Account &a, const Account &b, int column, bool ascending);
 void sortAccounts(QList<Account> &accounts, int column, bool ascending);
-// The order sortAccounts gives, as positions into `accounts`.
-std::vector<qsizetype> accountSortOrder(const QList<Account> &accounts, int column, bool ascending);
+// The keys of compareAccountsNatural: a text for the name, e-mail and scope
+// columns, an integer for the others.
+QString accountTextSortKey(const Account &account, int column);
+qint64 accountNumericSortKey(const Account &account, int column);
 // `list` rearranged into `order` (positions into it).
 template <typename T> QList<T> inOrder(QList<T> list, const std::vector<qsizetype> &order) {
     QList<T> arranged;
@@ -90,6 +100,9 @@ struct AccountFilters {
     QList<UserScope> selectedScopes; // no duplicates
 };
 
+// The chip filters of filteredAccounts (year, verified, scopes), with the
+// account's local day of creation.
+bool accountPassesChips(const Account &account, QDate createdDay, const AccountFilters &filters);
 // True when the lower-cased name, e-mail, scope text, BAE or working days
 // contain the (already lower-cased) query.
 bool accountMatchesSearch(const Account &account, const QString &query);
@@ -145,6 +158,7 @@ public:
     // What one account's cells need in each column; a page that keeps these
     // per account takes the widest over the filtered ones without measuring again.
     Widths rowWidths(const Account &account) const;
+    Widths rowWidths(const Account &account, const AccountLocalTimes &local) const;
     // Per column the larger of the header's and the widest row's width.
     static QList<qreal> combine(const Widths &header, const QList<Widths> &rows);
 

@@ -10,46 +10,7 @@ namespace quorvel::app::admin {
 
 namespace glyphs = toolkit::glyphs;
 
-AccountTableModel::AccountTableModel(QObject *parent)
-    : QAbstractTableModel(parent) {}
-
-void AccountTableModel::setAccounts(QList<Account> accounts) {
-    beginResetModel();
-    m_accounts = std::move(accounts);
-    endResetModel();
-}
-
-int AccountTableModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_accounts.size());
-}
-
-int AccountTableModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : kAccountColumnCount;
-}
-
-QVariant AccountTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kAccountColumnCount)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return accountColumnHeader(section);
-    case roles::Sortable:
-        return accountColumnSortable(section);
-    case Qt::TextAlignmentRole:
-        if (section == kAccountBaeColumn || section == kAccountHolidayDaysColumn)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant AccountTableModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_accounts.size())
-        return {};
-    const Account &account = m_accounts.at(index.row());
-    const int column = index.column();
+QVariant accountCellData(const Account &account, int column, int role) {
     switch (column) {
     case kAccountStatusColumn:
         switch (role) {

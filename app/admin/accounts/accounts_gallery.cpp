@@ -92,6 +92,7 @@ AccountServices services(QList<Account> accounts, int good = 1 << 30) {
 AccountAdminScreen *showPage(const GalleryContext &c, AccountServices s) {
     auto *page = new AccountAdminScreen(std::move(s));
     c.show(page);
+    c.waitUntil([page]() { return !page->isLoading(); });
     return page;
 }
 

@@ -126,6 +126,77 @@ QFont tableFont(TableText style) {
     return {};
 }
 
+TableFonts TableFonts::current() {
+    return {{tableFont(TableText::Header), tableFont(TableText::Body), tableFont(TableText::BodyStrong),
+             tableFont(TableText::Small), tableFont(TableText::SmallStrong)}};
+}
+
+TableTextMeasure::TableTextMeasure(const TableFonts &fonts) {
+    m_metrics.reserve(fonts.fonts.size());
+    for (const QFont &font : fonts.fonts) {
+        // A font of this thread's own: a copy would share its engine cache
+        // with the UI thread's fonts.
+        QFont own;
+        own.fromString(font.toString());
+        m_metrics.emplace_back(own);
+    }
+}
+
+TableTextWidths::TableTextWidths(const TableTextMeasure &measure, TableText style)
+    : m_measure(&measure)
+    , m_style(style) {
+    const qreal one = measure.width(QStringLiteral("0"), style);
+    const qreal two = measure.width(QStringLiteral("00"), style);
+    for (char16_t a = u'0'; a <= u'9' && m_digitsAlike; ++a) {
+        m_digitsAlike = measure.width(QString(QChar(a)), style) == one;
+        for (char16_t b = u'0'; b <= u'9' && m_digitsAlike; ++b)
+            m_digitsAlike = measure.width(QString(QChar(a)) + QChar(b), style) == two;
+    }
+}
+
+bool TableTextWidths::digitsAlikeBeside(QChar sign) {
+    const auto known = m_signs.constFind(sign);
+    if (known != m_signs.cend())
+        return *known;
+    const qreal before = m_measure->width(QString(sign) + u'0', m_style);
+    const qreal after = m_measure->width(u'0' + QString(sign), m_style);
+    bool alike = true;
+    for (char16_t digit = u'1'; digit <= u'9' && alike; ++digit) {
+        alike = m_measure->width(QString(sign) + QChar(digit), m_style) == before &&
+                m_measure->width(QChar(digit) + QString(sign), m_style) == after;
+    }
+    m_signs.insert(sign, alike);
+    return alike;
+}
+
+qreal TableTextWidths::width(const QString &text) {
+    QString key = text;
+    bool byShape = m_digitsAlike;
+    bool hasDigit = false;
+    for (QChar &c : key) {
+        if (c >= u'0' && c <= u'9') {
+            c = u'0';
+            hasDigit = true;
+        }
+    }
+    if (hasDigit && byShape) {
+        for (const QChar c : std::as_const(key)) {
+            if (c != u'0' && !digitsAlikeBeside(c)) {
+                byShape = false;
+                break;
+            }
+        }
+    }
+    if (hasDigit && !byShape)
+        key = text;
+    const auto it = m_widths.constFind(key);
+    if (it != m_widths.cend())
+        return *it;
+    const qreal width = m_measure->width(key, m_style);
+    m_widths.insert(key, width);
+    return width;
+}
+
 qreal measureTableText(const QString &text, TableText style) {
     return textWidth(text, tableFont(style));
 }

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QList>
 #include <QMap>
@@ -13,6 +15,8 @@
 #include <QTimer>
 
 #include <tuple>
+#include <array>
+#include <vector>
 
 namespace quorvel::app::admin {
 
@@ -59,6 +63,42 @@ qreal measureTableText(const QString &text, TableText style);
 // Width a header label needs: its text and room for the sort arrow, so that
 // sorting by a column never cuts its label.
 qreal measureHeaderLabel(const QString &text);
+// The fonts of the text styles, taken on the UI thread, so that work off it
+// measures as measureTableText does.
+struct TableFonts {
+    std::array<QFont, 5> fonts; // by TableText
+    static TableFonts current();
+    friend bool operator==(const TableFonts &, const TableFonts &) = default;
+};
+// Measures in the thread that made it (font metrics are made per thread).
+class TableTextMeasure {
+public:
+    explicit TableTextMeasure(const TableFonts &fonts);
+    qreal width(const QString &text, TableText style) const {
+        return m_metrics.at(std::size_t(style)).horizontalAdvance(text);
+    }
+
+private:
+    std::vector<QFontMetricsF> m_metrics;
+};
+// A long list's widths of texts in one style, for work off the UI thread:
+// each distinct text is measured once, and texts that differ only in their
+// digits once per shape, where the font sets its digits alike (one advance,
+// the same beside each other and beside every other sign of the text).
+class TableTextWidths {
+public:
+    TableTextWidths(const TableTextMeasure &measure, TableText style);
+    qreal width(const QString &text);
+
+private:
+    bool digitsAlikeBeside(QChar sign);
+
+    const TableTextMeasure *m_measure;
+    TableText m_style;
+    bool m_digitsAlike = true;
+    QHash<QChar, bool> m_signs;
+    QHash<QString, qreal> m_widths; // by text, or by shape (digits as '0')
+};
 // The table's spacing from the theme's data-table style.
 TableSpacing themeTableSpacing();
 // Width an icon-button cell needs for `buttons` buttons and its badge text.

@@ -1,5 +1,7 @@
 #include "app/admin/payslips/payslip_admin_rules.h"
 
+#include "app/admin/payslips/payslip_index.h"
+
 #include "app/core/model/errors.h"
 #include "app/core/platform/private_downloads.h"
 #include "app/core/vocabulary/account_text.h"
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <numeric>
 
 namespace quorvel::app::admin {
 
@@ -49,22 +52,22 @@ QString payslipDateText(const QDateTime &date) {
     return date.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-bool payslipMatchesSearch(const Payslip &payslip, const QString &query, const AccountsById &accounts) {
-    return anyTextMatches({payslipEmployeeName(payslip.accountId, accounts), payslipMonthText(payslip.date)},
-                          query);
+namespace {
+
+QList<qsizetype> loadOrder(qsizetype size) {
+    QList<qsizetype> order(size);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    return order;
 }
+
+} // namespace
 
 QList<Payslip> filteredPayslips(const QList<Payslip> &payslips, const PayslipFilters &filters,
                                 const AccountsById &accounts) {
-    const std::optional<QString> query = searchQuery(filters.search);
+    const PayslipIndex index = payslipIndex(payslips, accounts);
     QList<Payslip> passed;
-    for (const Payslip &payslip : payslips) {
-        if (!yearMatches(filters.selectedYear, {payslip.date.toLocalTime().date()}))
-            continue;
-        if (query && !payslipMatchesSearch(payslip, *query, accounts))
-            continue;
-        passed.append(payslip);
-    }
+    for (const qsizetype position : filterPayslipPositions(index, loadOrder(payslips.size()), filters))
+        passed.append(payslips.at(position));
     return passed;
 }
 
@@ -76,23 +79,15 @@ QStringList payslipYearChips(const QList<Payslip> &payslips) {
     return yearChipValues(dates);
 }
 
-int comparePayslips(const Payslip &a, const Payslip &b, int column, bool ascending,
-                    const AccountsById &accounts) {
-    int natural = 0;
-    if (column == kPayslipPeriodColumn)
-        natural = compareInstants(a.date, b.date);
-    else if (column == kPayslipNetColumn)
-        natural = a.netAmount < b.netAmount ? -1 : (b.netAmount < a.netAmount ? 1 : 0);
-    else
-        natural = compareTexts(payslipEmployeeName(a.accountId, accounts),
-                               payslipEmployeeName(b.accountId, accounts));
-    return directed(natural, ascending);
-}
-
 void sortPayslips(QList<Payslip> &payslips, int column, bool ascending, const AccountsById &accounts) {
-    std::stable_sort(payslips.begin(), payslips.end(), [&](const Payslip &a, const Payslip &b) {
-        return comparePayslips(a, b, column, ascending, accounts) < 0;
-    });
+    const PayslipIndex index = payslipIndex(payslips, accounts);
+    QList<qsizetype> order = loadOrder(payslips.size());
+    sortPayslipPositions(index, order, column, ascending);
+    QList<Payslip> sorted;
+    sorted.reserve(payslips.size());
+    for (const qsizetype position : std::as_const(order))
+        sorted.append(payslips.at(position));
+    payslips = std::move(sorted);
 }
 
 PayslipSummary payslipSummary(const QList<Payslip> &filtered) {
@@ -104,8 +99,12 @@ PayslipSummary payslipSummary(const QList<Payslip> &filtered) {
 }
 
 bool isNewPayslip(const QDateTime &date, const QDateTime &now) {
+    return isNewPayslip(date.toMSecsSinceEpoch(), now.toMSecsSinceEpoch());
+}
+
+bool isNewPayslip(qint64 dateMs, qint64 nowMs) {
     // Integer division truncates toward zero, as the whole hours do.
-    const qint64 hours = (now.toMSecsSinceEpoch() - date.toMSecsSinceEpoch()) / 3'600'000;
+    const qint64 hours = (nowMs - dateMs) / 3'600'000;
     return hours < 24;
 }
 

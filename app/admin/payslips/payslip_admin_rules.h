@@ -37,24 +37,19 @@ QString payslipEmployeeName(const QString &accountId, const AccountsById &accoun
 QString payslipMonthText(const QDateTime &date);
 QString payslipDateText(const QDateTime &date);
 
-// True when the lower-cased employee name or month text contains the
-// (already lower-cased) query.
-bool payslipMatchesSearch(const Payslip &payslip, const QString &query, const AccountsById &accounts);
-
 struct PayslipFilters {
     QString search;
     std::optional<QString> selectedYear;
 };
-// The payslips that pass the year and the search, order kept.
+// The payslips that pass the year and the search (the lower-cased employee
+// name or month text contains the lower-cased query), order kept.
 QList<Payslip> filteredPayslips(const QList<Payslip> &payslips, const PayslipFilters &filters,
                                 const AccountsById &accounts);
 // The years of all payslips' dates ("yyyy"), descending.
 QStringList payslipYearChips(const QList<Payslip> &payslips);
 
-// Column 1 dates, 2 net amounts, anything else the employee names; negated
-// when descending.
-int comparePayslips(const Payslip &a, const Payslip &b, int column, bool ascending,
-                    const AccountsById &accounts);
+// Stable: column 1 by dates, 2 by net amounts, anything else by the
+// employee names (compareTexts); the comparison negated when descending.
 void sortPayslips(QList<Payslip> &payslips, int column, bool ascending, const AccountsById &accounts);
 
 // The summary cards' values, over the filtered list in its order.
@@ -69,6 +64,8 @@ PayslipSummary payslipSummary(const QList<Payslip> &filtered);
 // "Neu": the whole hours from the date to now, truncated toward zero, are
 // below 24, so a payslip dated in the future is new too.
 bool isNewPayslip(const QDateTime &date, const QDateTime &now);
+// The same on milliseconds since the epoch.
+bool isNewPayslip(qint64 dateMs, qint64 nowMs);
 
 // The client's own name of a downloaded payslip: "payslip_yyyy_MM.pdf".
 QString payslipPdfName(const QDateTime &date);

@@ -1,5 +1,6 @@
 #include "app/admin/payslips/payslip_admin_screen.h"
 
+#include "app/admin/common/admin_column_model.h"
 #include "app/admin/common/admin_filter_panel.h"
 #include "app/admin/common/admin_layout.h"
 #include "app/admin/common/admin_log.h"
@@ -7,7 +8,6 @@
 #include "app/admin/common/admin_table.h"
 #include "app/admin/common/stats_header.h"
 #include "app/admin/payslips/payslip_admin_state.h"
-#include "app/admin/payslips/payslip_table_model.h"
 #include "app/admin/payslips/payslip_upload_dialog.h"
 #include "app/core/model/errors.h"
 #include "app/core/vocabulary/euro_format.h"
@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <memory>
@@ -69,7 +70,11 @@ PayslipAdminScreen::PayslipAdminScreen(PayslipServices services, QWidget *parent
     , m_services(std::move(services)) {
     setObjectName(QStringLiteral("payslipAdminScreen"));
     m_state = new PayslipAdminState(m_services, this);
-    m_model = new PayslipTableModel(this);
+    m_model = new PayslipModel(m_state->payslips(), payslipColumns(), this);
+    // Each load's cells are measured with it, off the UI thread.
+    m_fonts = TableFonts::current();
+    const TableFonts fonts = m_fonts;
+    m_state->setIndexPass([fonts](PayslipIndex &index) { measurePayslipCells(index, fonts); });
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("payslipAdminContent"));
@@ -100,9 +105,9 @@ PayslipAdminScreen::PayslipAdminScreen(PayslipServices services, QWidget *parent
     connect(m_filters, &AdminFilterPanel::yearTapped, m_state, &PayslipAdminState::tapYearChip);
     connect(m_table->header(), &AdminHeaderView::sortTapped, m_state, &PayslipAdminState::tapHeader);
     connect(m_table, &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
-        if (row < 0 || row >= m_model->rowCount() || button != PayslipTableModel::OpenButton)
+        if (row < 0 || row >= m_model->rowCount() || button != kOpenButton)
             return;
-        QCoro::Task<> open = openPayslipPdf(m_model->payslipAt(row));
+        QCoro::Task<> open = openPayslipPdf(m_model->recordAt(row));
     });
     connect(m_state, &PayslipAdminState::changed, this, [this]() { render(); });
     connect(m_state, &PayslipAdminState::loadFailed, this,
@@ -117,7 +122,16 @@ PayslipAdminScreen::PayslipAdminScreen(PayslipServices services, QWidget *parent
 
     m_window = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {int(kWideWindowWidth)});
     connect(m_window, &toolkit::BreakpointWatcher::bandChanged, this, [this]() { render(); });
-    toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) { render(); });
+    toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) {
+        if (TableFonts::current() != m_fonts) {
+            // The cells were measured in other fonts: again, off the UI thread.
+            m_fonts = TableFonts::current();
+            const TableFonts fonts = m_fonts;
+            m_state->setIndexPass([fonts](PayslipIndex &index) { measurePayslipCells(index, fonts); });
+            QCoro::Task<> again = m_state->repeatIndexPass();
+        }
+        render();
+    });
 
     render();
     QCoro::Task<> load = loadPayslipAdminData();
@@ -133,18 +147,124 @@ void PayslipAdminScreen::render() {
     const qreal side = pageSideMargin(m_window ? m_window->width() : 0);
     m_column->setContentsMargins(int(side), 24, int(side), 24);
 
-    const QList<Payslip> filtered = m_state->filtered();
-    m_stats->setCards(summaryCards(payslipSummary(filtered)));
+    const QList<qsizetype> filtered = m_state->filtered();
+    m_stats->setCards(summaryCards(payslipSummary(m_state->index(), filtered)));
     m_filters->setYears(m_state->yearChips(), m_state->filters().selectedYear);
     m_table->header()->setSortState(m_state->sort());
-    m_model->setRows(filtered, m_state->accountsById(), m_state->downloadingId(), toolkit::Clock::now());
+    m_nowMs = toolkit::Clock::now().toMSecsSinceEpoch();
+    m_model->setPositions(filtered);
     if (m_state->downloadingId())
         m_spin.start();
     else
         m_spin.stop();
+    m_natural = naturalWidths(filtered);
+    fitColumns();
+}
 
+QList<AdminColumn> PayslipAdminScreen::payslipColumns() {
+    const auto index = [this]() -> const PayslipIndex & {
+        return m_state->index();
+    };
+    QList<AdminColumn> columns;
+    columns.append(
+        {payslipColumnHeader(kPayslipEmployeeColumn), true, [index](qsizetype at, int role) -> QVariant {
+             if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+                 return index().nameOf(at);
+             return {};
+         }});
+    columns.append(
+        {payslipColumnHeader(kPayslipPeriodColumn), true, [index](qsizetype at, int role) -> QVariant {
+             switch (role) {
+             case roles::CellKind:
+                 return int(CellKind::TwoLine);
+             case Qt::DisplayRole:
+                 return index().monthOf(at);
+             case roles::SecondLine:
+                 return index().dayOf(at);
+             case Qt::AccessibleTextRole:
+                 return QString(index().monthOf(at) + u", " + index().dayOf(at));
+             default:
+                 return {};
+             }
+         }});
+    columns.append({payslipColumnHeader(kPayslipNetColumn), true,
+                    [index](qsizetype at, int role) -> QVariant {
+                        switch (role) {
+                        case Qt::DisplayRole:
+                        case Qt::AccessibleTextRole:
+                            return formatEuro(index().payslips.at(at).netAmount);
+                        case Qt::TextAlignmentRole:
+                            return int(Qt::AlignRight | Qt::AlignVCenter);
+                        default:
+                            return {};
+                        }
+                    },
+                    true});
+    columns.append(
+        {payslipColumnHeader(kPayslipActionsColumn), false, [this](qsizetype at, int role) -> QVariant {
+             const Payslip &p = m_state->payslips().at(at);
+             const bool busy = m_state->downloadingId() == p.id;
+             const bool fresh = isNewPayslip(m_state->index().dateMs[std::size_t(at)], m_nowMs);
+             switch (role) {
+             case roles::CellKind:
+                 return int(CellKind::IconButtons);
+             case roles::ButtonGlyphs:
+                 return QVariantList{uint(toolkit::glyphs::pictureAsPdf)};
+             case roles::ButtonLabels:
+                 return QStringList{QStringLiteral("PDF öffnen")};
+             case roles::Busy:
+                 return busy;
+             case roles::Badge:
+                 return fresh ? QStringLiteral("Neu") : QString();
+             case Qt::AccessibleTextRole: {
+                 QString text = busy ? QStringLiteral("Wird geladen") : QStringLiteral("PDF öffnen");
+                 if (fresh)
+                     text += QStringLiteral(", Neu");
+                 return text;
+             }
+             default:
+                 return {};
+             }
+         }});
+    return columns;
+}
+
+void measurePayslipCells(PayslipIndex &index, const TableFonts &fonts) {
+    const TableTextMeasure measure(fonts);
+    // Names, months and days once each; amounts once per shape.
+    const auto widths = [&](const QStringList &texts, TableText style) {
+        TableTextWidths known(measure, style);
+        std::vector<qreal> measured;
+        measured.reserve(std::size_t(texts.size()));
+        for (const QString &text : texts)
+            measured.push_back(known.width(text));
+        return measured;
+    };
+    const std::vector<qreal> names = widths(index.names, TableText::Body);
+    const std::vector<qreal> months = widths(index.months, TableText::BodyStrong);
+    const std::vector<qreal> days = widths(index.days, TableText::Small);
+    index.cellWidths.resize(std::size_t(index.size()));
+    for (std::size_t i = 0; i < index.cellWidths.size(); ++i)
+        index.cellWidths[i] = {
+            names[std::size_t(index.nameKey[i])],
+            std::max(months[std::size_t(index.monthKey[i])], days[std::size_t(index.dayKey[i])]), 0};
+    // The amounts, the most texts, in slices on the pool's threads, each
+    // with metrics of its own.
+    constexpr qsizetype kSlice = 8192;
+    QList<qsizetype> slices;
+    for (qsizetype start = 0; start < index.size(); start += kSlice)
+        slices.append(start);
+    QtConcurrent::blockingMap(slices, [&index, &fonts](qsizetype start) {
+        const TableTextMeasure own(fonts);
+        TableTextWidths amounts(own, TableText::Body);
+        const qsizetype end = std::min(index.size(), start + kSlice);
+        for (qsizetype i = start; i < end; ++i)
+            index.cellWidths[std::size_t(i)][2] = amounts.width(formatEuro(index.payslips.at(i).netAmount));
+    });
+}
+
+QList<qreal> PayslipAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
     // Natural widths: the header labels and the widest cell of each column.
-    const AccountsById &accounts = m_state->accountsById();
     QList<qreal> natural;
     for (int column = 0; column < kPayslipColumnCount; ++column)
         natural.append(payslipColumnSortable(column)
@@ -152,18 +272,18 @@ void PayslipAdminScreen::render() {
                            : measureTableText(payslipColumnHeader(column), TableText::Header));
     natural[kPayslipActionsColumn] =
         std::max(natural[kPayslipActionsColumn], iconButtonCellWidth(1, QStringLiteral("Neu")));
-    for (const Payslip &p : filtered) {
-        natural[kPayslipEmployeeColumn] =
-            std::max(natural[kPayslipEmployeeColumn],
-                     measureTableText(payslipEmployeeName(p.accountId, accounts), TableText::Body));
-        natural[kPayslipPeriodColumn] = std::max(
-            {natural[kPayslipPeriodColumn], measureTableText(payslipMonthText(p.date), TableText::BodyStrong),
-             measureTableText(payslipDateText(p.date), TableText::Small)});
-        natural[kPayslipNetColumn] =
-            std::max(natural[kPayslipNetColumn], measureTableText(formatEuro(p.netAmount), TableText::Body));
+    const std::vector<std::array<qreal, 3>> &cells = m_state->index().cellWidths;
+    if (cells.size() != std::size_t(m_state->index().size()))
+        return natural;
+    std::array<qreal, 3> widest{0, 0, 0};
+    for (const qsizetype position : shown) {
+        const std::array<qreal, 3> &cell = cells[std::size_t(position)];
+        for (std::size_t column = 0; column < 3; ++column)
+            widest[column] = std::max(widest[column], cell[column]);
     }
-    m_natural = natural;
-    fitColumns();
+    for (std::size_t column = 0; column < 3; ++column)
+        natural[qsizetype(column)] = std::max(natural[qsizetype(column)], widest[column]);
+    return natural;
 }
 
 void PayslipAdminScreen::fitColumns() {
@@ -211,12 +331,14 @@ QCoro::Task<bool> PayslipAdminScreen::confirmConfidential() {
     connect(skip, &QCheckBox::toggled, dialog, [ticked](bool on) { *ticked = on; });
     toolkit::DialogOptions options;
     options.accessibleName = QStringLiteral("Vertrauliches Dokument");
+    // Taken before the await: the page may be gone when the notice closes,
+    // and the ticked box is stored all the same.
+    const auto store = m_services.storeSkipConfidential;
     QCoro::Task<QVariant> shown = navigator->showDialog(dialog, options);
     const QVariant result = co_await std::move(shown);
     const bool understood = result == QVariant(true);
     if (!understood || !*ticked)
         co_return understood;
-    const auto store = m_services.storeSkipConfidential;
     try {
         QCoro::Task<> storing = store();
         co_await std::move(storing);

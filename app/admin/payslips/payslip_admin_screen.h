@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/admin/common/admin_column_model.h"
 #include "app/admin/common/admin_list_page.h"
+#include "app/admin/common/admin_table.h"
 #include "app/admin/payslips/payslip_services.h"
 
 #include <QList>
@@ -19,8 +21,17 @@ namespace quorvel::app::admin {
 class AdminFilterPanel;
 class AdminTableView;
 class PayslipAdminState;
-class PayslipTableModel;
+struct PayslipIndex;
 class StatsHeader;
+
+// The table's rows: positions into the state's loaded payslips.
+using PayslipModel = AdminRecordModel<Payslip>;
+// The one row button of "Aktionen".
+inline constexpr int kOpenButton = 0;
+
+// Measures the employee, period and net cells of every payslip of the index
+// into its cellWidths; runs off the UI thread, in the fonts given.
+void measurePayslipCells(PayslipIndex &index, const TableFonts &fonts);
 
 // "Lohnabrechnungen": the payslips of all employees in a sortable table
 // under three summary cards and the filters. A payslip's PDF opens after a
@@ -33,7 +44,7 @@ public:
     explicit PayslipAdminScreen(PayslipServices services, QWidget *parent = nullptr);
 
     PayslipAdminState *state() const { return m_state; }
-    PayslipTableModel *model() const { return m_model; }
+    PayslipModel *model() const { return m_model; }
     AdminTableView *table() const { return m_table; }
     AdminFilterPanel *filterPanel() const { return m_filters; }
     StatsHeader *statsHeader() const { return m_stats; }
@@ -50,11 +61,13 @@ protected:
 
 private:
     void render();
+    QList<AdminColumn> payslipColumns();
+    QList<qreal> naturalWidths(const QList<qsizetype> &shown);
     void fitColumns();
 
     PayslipServices m_services;
     PayslipAdminState *m_state = nullptr;
-    PayslipTableModel *m_model = nullptr;
+    PayslipModel *m_model = nullptr;
     AdminTableView *m_table = nullptr;
     AdminFilterPanel *m_filters = nullptr;
     StatsHeader *m_stats = nullptr;
@@ -63,6 +76,9 @@ private:
     // Turns the row's spinner while a download runs.
     QTimer m_spin;
     QList<qreal> m_natural;
+    TableFonts m_fonts;
+    // The moment of the last redraw, which decides "Neu".
+    qint64 m_nowMs = 0;
 };
 
 } // namespace quorvel::app::admin

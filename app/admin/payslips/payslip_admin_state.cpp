@@ -1,12 +1,14 @@
 #include "app/admin/payslips/payslip_admin_state.h"
 
 #include "app/admin/common/admin_log.h"
+#include "app/admin/common/off_thread.h"
 #include "app/core/api/joined_calls.h"
 #include "app/core/model/errors.h"
 
 #include <QPointer>
 
 #include <exception>
+#include <numeric>
 
 #include <utility>
 
@@ -36,29 +38,68 @@ QCoro::Task<PayslipAdminState::Loaded> PayslipAdminState::fetchBoth(PayslipServi
     co_return loaded;
 }
 
-QCoro::Task<> PayslipAdminState::loadPayslipAdminData() {
-    const PayslipServices services = m_services;
-    return m_load.loadValue<Loaded>([services]() { return fetchBoth(services); },
-                                    [this](Loaded loaded) { apply(std::move(loaded)); });
+QCoro::Task<PayslipAdminState::Prepared>
+PayslipAdminState::fetchPrepared(PayslipServices services, std::function<void(PayslipIndex &)> pass) {
+    QCoro::Task<Loaded> fetching = fetchBoth(std::move(services));
+    Loaded loaded = co_await std::move(fetching);
+    QCoro::Task<Prepared> preparing = offThread([loaded = std::move(loaded), pass = std::move(pass)]() {
+        Prepared prepared;
+        QHash<QString, qsizetype> position;
+        AccountsById byId;
+        for (const Account &account : std::as_const(loaded.accounts)) {
+            byId.insert(account.id, account);
+            const auto it = position.constFind(account.id);
+            if (it != position.cend()) {
+                prepared.accounts[*it] = account;
+            } else {
+                position.insert(account.id, prepared.accounts.size());
+                prepared.accounts.append(account);
+            }
+        }
+        prepared.index = payslipIndex(loaded.payslips, std::move(byId));
+        if (pass)
+            pass(prepared.index);
+        return prepared;
+    });
+    Prepared prepared = co_await std::move(preparing);
+    co_return prepared;
 }
 
-void PayslipAdminState::apply(Loaded loaded) {
-    m_payslips = std::move(loaded.payslips);
-    m_accountsById.clear();
-    m_accounts.clear();
-    QHash<QString, qsizetype> position;
-    for (const Account &account : std::as_const(loaded.accounts)) {
-        m_accountsById.insert(account.id, account);
-        const auto it = position.constFind(account.id);
-        if (it != position.cend()) {
-            m_accounts[*it] = account;
-        } else {
-            position.insert(account.id, m_accounts.size());
-            m_accounts.append(account);
-        }
-    }
-    resort();
+QCoro::Task<> PayslipAdminState::loadPayslipAdminData() {
+    const PayslipServices services = m_services;
+    const std::function<void(PayslipIndex &)> pass = m_indexPass;
+    return m_load.loadValue<Prepared>([services, pass]() { return fetchPrepared(services, pass); },
+                                      [this](Prepared prepared) { apply(std::move(prepared)); });
+}
+
+void PayslipAdminState::apply(Prepared prepared) {
+    m_index = std::move(prepared.index);
+    m_accounts = std::move(prepared.accounts);
+    m_order = QList<qsizetype>(m_index.size());
+    std::iota(m_order.begin(), m_order.end(), qsizetype(0));
+    sortPayslipPositions(m_index, m_order, m_sort.column, m_sort.ascending);
+    ++m_generation;
     Q_EMIT changed();
+}
+
+QCoro::Task<> PayslipAdminState::repeatIndexPass() {
+    const QPointer<PayslipAdminState> self(this);
+    const quint64 generation = m_generation;
+    if (!m_indexPass)
+        co_return;
+    QCoro::Task<PayslipIndex> passing = offThread([index = m_index, pass = m_indexPass]() mutable {
+        pass(index);
+        return index;
+    });
+    PayslipIndex index = co_await std::move(passing);
+    if (!self || self->m_generation != generation)
+        co_return;
+    self->m_index = std::move(index);
+    Q_EMIT self->changed();
+}
+
+QList<qsizetype> PayslipAdminState::filtered() const {
+    return filterPayslipPositions(m_index, m_order, m_filters);
 }
 
 QCoro::Task<> PayslipAdminState::loadConfidentialSkip() {
@@ -73,10 +114,6 @@ QCoro::Task<> PayslipAdminState::loadConfidentialSkip() {
         // Without the flag the notice shows, which is the safe side.
         qCWarning(lcAdmin).noquote() << u"payslip_skip_confidential: " + errorText(error);
     }
-}
-
-void PayslipAdminState::resort() {
-    sortPayslips(m_payslips, m_sort.column, m_sort.ascending, m_accountsById);
 }
 
 void PayslipAdminState::setSearch(const QString &search) {
@@ -94,7 +131,7 @@ void PayslipAdminState::tapHeader(int column) {
     if (next == m_sort)
         return;
     m_sort = next;
-    resort();
+    sortPayslipPositions(m_index, m_order, m_sort.column, m_sort.ascending);
     Q_EMIT changed();
 }
 

@@ -110,6 +110,7 @@ PayslipServices services(QList<Payslip> payslips, QList<Account> accounts, bool 
 PayslipAdminScreen *showPage(const GalleryContext &c, PayslipServices s) {
     auto *page = new PayslipAdminScreen(std::move(s));
     c.show(page);
+    c.waitUntil([page]() { return !page->isLoading(); });
     return page;
 }
 

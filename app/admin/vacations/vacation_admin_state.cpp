@@ -1,11 +1,13 @@
 #include "app/admin/vacations/vacation_admin_state.h"
 
 #include "app/admin/common/admin_log.h"
+#include "app/core/api/joined_calls.h"
 #include "app/core/model/errors.h"
 
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 namespace quorvel::app::admin {
@@ -19,8 +21,15 @@ QCoro::Task<QList<VacationRow>> fetchRows(VacationServices services) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(VacationAdminState::kLoadDelayMs));
         QCoro::Task<QList<VacationRequest>> requestsTask = services.fetchVacations();
         QCoro::Task<QList<Account>> accountsTask = services.fetchAccounts();
-        const QList<VacationRequest> requests = co_await std::move(requestsTask);
-        const QList<Account> accounts = co_await std::move(accountsTask);
+        QList<VacationRequest> requests;
+        QList<Account> accounts;
+        std::exception_ptr failure;
+        QCoro::Task<> first = awaitJoined(std::move(requestsTask), requests, failure);
+        co_await std::move(first);
+        QCoro::Task<> second = awaitJoined(std::move(accountsTask), accounts, failure);
+        co_await std::move(second);
+        if (failure)
+            std::rethrow_exception(failure);
         QList<VacationRow> rows = vacationRows(requests, accountsById(accounts));
         co_return rows;
     } catch (const std::exception &error) {

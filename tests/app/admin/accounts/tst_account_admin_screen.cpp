@@ -52,9 +52,9 @@ namespace {
 
 constexpr int kWait = 10000;
 
-QStringList rowIds(const AccountTableModel *model) {
+QStringList rowIds(const AccountModel *model) {
     QStringList ids;
-    for (const Account &a : model->accounts())
+    for (const Account &a : model->shownRecords())
         ids.append(a.id);
     return ids;
 }
@@ -175,7 +175,7 @@ QByteArray TestAccountAdminScreen::lastBody(const QByteArray &method, const QStr
 AccountEditDialog *TestAccountAdminScreen::openEditor(AccountAdminScreen *page,
                                                       const std::optional<QString> &id) {
     if (id) {
-        pressRowButton(page, rowOf(page, *id), AccountTableModel::EditButton);
+        pressRowButton(page, rowOf(page, *id), kAccountEditButton);
     } else {
         // From 900 px the create action is the floating button.
         page->createButton()->click();
@@ -192,12 +192,12 @@ void TestAccountAdminScreen::loadsSortsAndFiltersThroughItsWidgets() {
     QVERIFY(all.size() > 10);
     AccountAdminScreen *page = openPage();
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
-    AccountTableModel *model = page->model();
+    AccountModel *model = page->model();
 
     // Every account, newest first; the summary counts them.
     QCOMPARE(model->rowCount(), int(all.size()));
     for (int row = 1; row < model->rowCount(); ++row)
-        QVERIFY(model->accountAt(row - 1).created >= model->accountAt(row).created);
+        QVERIFY(model->recordAt(row - 1).created >= model->recordAt(row).created);
     QCOMPARE(cardValue(page->statsHeader(), 0), QString::number(all.size()));
     const QStringList years = page->filterPanel()->years();
     QVERIFY(!years.isEmpty());
@@ -212,7 +212,8 @@ void TestAccountAdminScreen::loadsSortsAndFiltersThroughItsWidgets() {
         },
         page->table()->spacing());
     const auto checkWidths = [&]() {
-        const ColumnLayout expected = policy.layout(model->accounts(), page->table()->viewport()->width());
+        const ColumnLayout expected =
+            policy.layout(model->shownRecords(), page->table()->viewport()->width());
         QCOMPARE(page->table()->contentWidths().size(), expected.widths.size());
         for (qsizetype i = 0; i < expected.widths.size(); ++i)
             QVERIFY(qAbs(page->table()->contentWidths().at(i) - expected.widths.at(i)) < 0.01);
@@ -246,10 +247,10 @@ void TestAccountAdminScreen::loadsSortsAndFiltersThroughItsWidgets() {
     tapHeader(kAccountBaeColumn);
     QCOMPARE(page->state()->sort(), (SortState{kAccountBaeColumn, true}));
     for (int row = 1; row < model->rowCount(); ++row)
-        QVERIFY(model->accountAt(row - 1).bae <= model->accountAt(row).bae);
+        QVERIFY(model->recordAt(row - 1).bae <= model->recordAt(row).bae);
     tapHeader(kAccountBaeColumn);
     QCOMPARE(page->state()->sort(), (SortState{kAccountBaeColumn, false}));
-    QVERIFY(model->accountAt(0).bae >= model->accountAt(model->rowCount() - 1).bae);
+    QVERIFY(model->recordAt(0).bae >= model->recordAt(model->rowCount() - 1).bae);
     tapHeader(kAccountActionsColumn);
     QCOMPARE(page->state()->sort(), (SortState{kAccountBaeColumn, false}));
     QCOMPARE(header->sortState(), page->state()->sort());
@@ -267,7 +268,7 @@ void TestAccountAdminScreen::loadsSortsAndFiltersThroughItsWidgets() {
     QTest::mouseClick(verified, Qt::LeftButton);
     QVERIFY(verified->isSelected());
     QVERIFY(model->rowCount() > 0);
-    for (const Account &a : model->accounts())
+    for (const Account &a : model->shownRecords())
         QVERIFY(a.verified);
     QCOMPARE(cardValue(page->statsHeader(), 2), u"0"_s);
     QTest::mouseClick(unverified, Qt::LeftButton);
@@ -278,7 +279,7 @@ void TestAccountAdminScreen::loadsSortsAndFiltersThroughItsWidgets() {
     const QString year = yearChip->text();
     QTest::mouseClick(yearChip, Qt::LeftButton);
     QVERIFY(model->rowCount() > 0);
-    for (const Account &a : model->accounts())
+    for (const Account &a : model->shownRecords())
         QCOMPARE(QString::number(a.created.localDate().year()), year);
     QTest::mouseClick(page->filterPanel()->yearChips().last(), Qt::LeftButton);
     QCOMPARE(model->rowCount(), int(all.size()));
@@ -573,7 +574,7 @@ void TestAccountAdminScreen::statusDialogSendsOnlyAChosenStatus() {
     AccountAdminScreen *page = openPage();
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
     const QString id = QString::fromLatin1(devserver::seed::kTechnicianId);
-    const Account target = page->model()->accountAt(rowOf(page, id));
+    const Account target = page->model()->recordAt(rowOf(page, id));
     const int reads = requests("GET", u"/account"_s);
 
     // Cancel, then a tap outside: nothing is sent.

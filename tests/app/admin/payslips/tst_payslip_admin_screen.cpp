@@ -7,7 +7,6 @@
 #include "app/admin/payslips/payslip_admin_rules.h"
 #include "app/admin/payslips/payslip_admin_screen.h"
 #include "app/admin/payslips/payslip_admin_state.h"
-#include "app/admin/payslips/payslip_table_model.h"
 #include "app/core/api/api_service.h"
 #include "app/core/platform/private_downloads.h"
 #include "devserver/dev_data.h"
@@ -62,6 +61,7 @@ private Q_SLOTS:
     void doubleClickOnOpenKeepsTheNotice_data();
     void doubleClickOnOpenKeepsTheNotice();
     void understoodNoticeStoresTheFlagAndOpensAnOwnerOnlyCopy();
+    void pageClosedUnderTheNoticeStoresTheFlagAndDownloadsNothing();
     void withTheFlagSetNoNoticeAndTwoTapsOneDownload();
     void missingUrlSaysSoAndTheButtonReturns();
     void failedTransferNeverShowsTheSignature();
@@ -150,13 +150,13 @@ void TestPayslipAdminScreen::namesAndSearchThroughTheField() {
     QLineEdit *search = page->filterPanel()->searchField();
     QTest::keyClicks(search, QStringLiteral("januar"));
     QVERIFY(page->model()->rowCount() >= 1);
-    for (const Payslip &p : page->model()->payslips())
+    for (const Payslip &p : page->model()->shownRecords())
         QCOMPARE(p.date.date().month(), 1);
-    QVERIFY(std::any_of(page->model()->payslips().cbegin(), page->model()->payslips().cend(),
-                        [](const Payslip &p) { return p.id == u"jan-2025"; }));
+    const QList<Payslip> shown = page->model()->shownRecords();
+    QVERIFY(std::any_of(shown.cbegin(), shown.cend(), [](const Payslip &p) { return p.id == u"jan-2025"; }));
 
     search->setText(QStringLiteral("2025"));
-    for (const Payslip &p : page->model()->payslips())
+    for (const Payslip &p : page->model()->shownRecords())
         QCOMPARE(p.date.date().year(), 2025);
 
     // The employee the page does not know: named by the id and found by it.
@@ -174,7 +174,7 @@ void TestPayslipAdminScreen::namesAndSearchThroughTheField() {
 
 void TestPayslipAdminScreen::newBadgeFollowsTheClock() {
     PayslipAdminScreen *page = openPage();
-    const Payslip newest = page->model()->payslipAt(0);
+    const Payslip newest = page->model()->recordAt(0);
     const QModelIndex actions = page->model()->index(0, kPayslipActionsColumn);
     QLineEdit *search = page->filterPanel()->searchField();
     const auto badgeAt = [&](qint64 ageMs) {
@@ -215,7 +215,7 @@ void TestPayslipAdminScreen::doubleClickOnOpenKeepsTheNotice() {
 
 void TestPayslipAdminScreen::cancelledNoticeStoresAndRequestsNothing() {
     PayslipAdminScreen *page = openPage();
-    const QString id = page->model()->payslipAt(0).id;
+    const QString id = page->model()->recordAt(0).id;
     for (const char *button : {"confidentialCancel", ""}) {
         pressOpen(page, 0);
         QTRY_VERIFY(notice());
@@ -237,7 +237,7 @@ void TestPayslipAdminScreen::cancelledNoticeStoresAndRequestsNothing() {
 
 void TestPayslipAdminScreen::understoodNoticeStoresTheFlagAndOpensAnOwnerOnlyCopy() {
     PayslipAdminScreen *page = openPage();
-    const Payslip payslip = page->model()->payslipAt(0);
+    const Payslip payslip = page->model()->recordAt(0);
     pressOpen(page, 0);
     QTRY_VERIFY(notice());
     notice()->findChild<QCheckBox *>(QStringLiteral("confidentialSkipBox"))->click();
@@ -273,26 +273,42 @@ void TestPayslipAdminScreen::understoodNoticeStoresTheFlagAndOpensAnOwnerOnlyCop
     QVERIFY(second != folder.absoluteFilePath());
 }
 
+void TestPayslipAdminScreen::pageClosedUnderTheNoticeStoresTheFlagAndDownloadsNothing() {
+    PayslipAdminScreen *page = openPage();
+    const QString id = page->model()->recordAt(0).id;
+    pressOpen(page, 0);
+    QTRY_VERIFY(notice());
+    toolkit::AlertDialog *dialog = notice();
+    dialog->findChild<QCheckBox *>(QStringLiteral("confidentialSkipBox"))->click();
+    delete page; // the notice stays on the root's overlays
+    dialog->findChild<QPushButton *>(QStringLiteral("confidentialConfirm"))->click();
+    QTRY_COMPARE(m_h->backend.secureStorage.values.value(QString::fromLatin1(kSkipKey)),
+                 QStringLiteral("true"));
+    QTest::qWait(50); // only shows that nothing follows
+    QCOMPARE(fileRequests(id), 0);
+    QVERIFY(m_h->urlLauncher.launched.isEmpty());
+}
+
 void TestPayslipAdminScreen::withTheFlagSetNoNoticeAndTwoTapsOneDownload() {
     m_h->backend.secureStorage.values.insert(QString::fromLatin1(kSkipKey), QStringLiteral("true"));
     PayslipAdminScreen *page = openPage();
     QTRY_VERIFY(page->state()->skipConfidential());
-    const QString id = page->model()->payslipAt(0).id;
+    const QString id = page->model()->recordAt(0).id;
     pressOpen(page, 0);
     QCOMPARE(page->state()->downloadingId().value_or(QString()), id);
     QVERIFY(page->model()->index(0, kPayslipActionsColumn).data(roles::Busy).toBool());
     // While busy the row offers no button: taps there, and on other rows, start nothing.
     const QModelIndex busy = page->model()->index(0, kPayslipActionsColumn);
     QVERIFY(page->table()->cellDelegate()->buttonRects(page->table()->visualRect(busy), busy).isEmpty());
-    QCoro::Task<> again = page->openPayslipPdf(page->model()->payslipAt(0));
-    QCoro::Task<> other = page->openPayslipPdf(page->model()->payslipAt(1));
+    QCoro::Task<> again = page->openPayslipPdf(page->model()->recordAt(0));
+    QCoro::Task<> other = page->openPayslipPdf(page->model()->recordAt(1));
     QVERIFY(!notice());
     QTRY_COMPARE(m_h->urlLauncher.launched.size(), 1);
     QTRY_VERIFY(!page->state()->downloadingId());
     m_folders.append(QFileInfo(QUrl(m_h->urlLauncher.launched.first()).toLocalFile()).absolutePath());
     QTest::qWait(50); // only shows that nothing follows
     QCOMPARE(fileRequests(id), 1);
-    QCOMPARE(fileRequests(page->model()->payslipAt(1).id), 0);
+    QCOMPARE(fileRequests(page->model()->recordAt(1).id), 0);
     QCOMPARE(m_h->urlLauncher.launched.size(), 1);
 }
 
@@ -300,7 +316,7 @@ void TestPayslipAdminScreen::missingUrlSaysSoAndTheButtonReturns() {
     m_h->backend.secureStorage.values.insert(QString::fromLatin1(kSkipKey), QStringLiteral("true"));
     PayslipAdminScreen *page = openPage();
     QTRY_VERIFY(page->state()->skipConfidential());
-    const QString id = page->model()->payslipAt(0).id;
+    const QString id = page->model()->recordAt(0).id;
     m_h->backend.server.answerWith(u"/payslip/admin/" + id + u"/file", 200, QByteArrayLiteral("{}"));
     pressOpen(page, 0);
     QTRY_COMPARE(m_h->snackBars().size(), 1);

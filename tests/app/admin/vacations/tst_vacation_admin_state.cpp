@@ -102,6 +102,12 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Fehler beim Laden der Urlaubsdaten: "_s));
         if (requestsFail) {
             f.vacations.at(1).fail();
+            // The load is joined: it ends when the accounts of the failed load
+            // have come too; they change nothing.
+            QTest::qWait(20); // only shows that the load waits for them
+            QVERIFY(state.isLoading());
+            f.accounts.at(1).succeed({});
+            QTRY_VERIFY(f.accounts.at(1).finished());
         } else {
             f.vacations.at(1).succeed({});
             f.accounts.at(1).fail();
@@ -112,12 +118,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!state.isLoading());
         QCOMPARE(state.rows().size(), 3);
         QCOMPARE(state.generation(), quint64(1));
-        if (requestsFail) {
-            // The accounts of the failed load still come; they change nothing.
-            f.accounts.at(1).succeed({});
-            QTRY_VERIFY(f.accounts.at(1).finished());
-            QCOMPARE(state.rows().size(), 3);
-        }
     }
 
     void chipsAndHeaderTaps() {

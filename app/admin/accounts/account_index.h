@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/admin/accounts/account_table.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace quorvel::app::admin {
+
+// What the account page derives once per load, off the UI thread: the
+// accounts as loaded, each one's search text, the ranks of the texts the
+// name, e-mail and scope columns sort by (equal texts share a rank), and the
+// chip values. A keystroke, a chip or a header tap then compares integers and
+// looks into the texts made here.
+struct AccountIndex {
+    QList<Account> accounts;
+    QList<QString> searchTexts; // accountSearchText, by position
+    std::vector<AccountLocalTimes> local;
+    std::vector<int> nameRank;
+    std::vector<int> emailRank;
+    std::vector<int> scopeRank;
+    QStringList yearChips;
+    QList<UserScope> scopeChips;
+    // What each account's cells need, when the page measured them in the
+    // same pass (see AccountAdminState::setIndexPass).
+    std::vector<ColumnWidthPolicy::Widths> cellWidths;
+
+    qsizetype size() const { return accounts.size(); }
+};
+
+AccountIndex accountIndex(QList<Account> accounts);
+
+// The positions of `arranged` in the order accountSortOrder gives for the
+// accounts in that arrangement.
+QList<qsizetype> accountSortOrder(const AccountIndex &index, const QList<qsizetype> &arranged, int column,
+                                  bool ascending);
+// The positions of `order` that pass the chip filters (year, verified,
+// scopes), order kept.
+QList<qsizetype> accountsPassingChips(const AccountIndex &index, const QList<qsizetype> &order,
+                                      const AccountFilters &filters);
+// Whether the account at `position` holds the query (from searchQuery) in its search text.
+bool accountHoldsQuery(const AccountIndex &index, qsizetype position, const QString &query);
+AccountSummary accountSummary(const AccountIndex &index, const QList<qsizetype> &positions);
+
+} // namespace quorvel::app::admin
