@@ -36,4 +36,11 @@ inline void doubleClick(QWidget *widget, QPoint pos, DoubleClick how) {
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
+// The column "how" (int) with a row for each kind of double click.
+inline void addDoubleClickRows() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("QTest double click") << int(DoubleClick::QTestDClick);
+    QTest::newRow("press, release, press, release") << int(DoubleClick::Presses);
+}
+
 } // namespace quorvel::test

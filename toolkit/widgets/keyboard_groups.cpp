@@ -113,6 +113,8 @@ public:
         return false;
     }
 
+    void setPlace(const QModelIndex &index) { m_place = index; }
+
 private:
     QPersistentModelIndex m_place;
 };
@@ -128,6 +130,16 @@ void makeRadioGroup(const QList<QAbstractButton *> &buttons) {
 
 void keepFocusStateTrue(QAbstractItemView *view) {
     new FocusPlace(view);
+}
+
+void setKeyboardPlace(QAbstractItemView *view, const QModelIndex &index) {
+    FocusPlace *place = nullptr;
+    for (QObject *child : view->children())
+        place = place ? place : dynamic_cast<FocusPlace *>(child);
+    if (!place || view->hasFocus())
+        view->setCurrentIndex(index);
+    else
+        place->setPlace(index);
 }
 
 } // namespace quorvel::toolkit

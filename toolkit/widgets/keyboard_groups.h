@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QModelIndex;
 
 namespace quorvel::toolkit {
 
@@ -17,5 +18,8 @@ void makeRadioGroup(const QList<QAbstractButton *> &buttons);
 // lacks the focus it has no current item, so no item reads as focused to a
 // screen reader when it is not; the item comes back with the focus.
 void keepFocusStateTrue(QAbstractItemView *view);
+// Puts the keyboard on `index` of such a view: its current item while it
+// has the focus, else the item the focus comes back to.
+void setKeyboardPlace(QAbstractItemView *view, const QModelIndex &index);
 
 } // namespace quorvel::toolkit

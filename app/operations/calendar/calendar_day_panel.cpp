@@ -8,6 +8,7 @@
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/card.h"
+#include "toolkit/widgets/keyboard_groups.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -237,6 +238,7 @@ QListView *makeList(QWidget *parent, const QString &name, const QString &accessi
     list->setAccessibleName(accessibleName);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    toolkit::keepFocusStateTrue(list); // its current item is only the keyboard's place
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

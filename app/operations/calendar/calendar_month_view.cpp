@@ -7,6 +7,7 @@
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/keyboard_groups.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -280,6 +281,8 @@ CalendarMonthView::CalendarMonthView(QWidget *parent)
     column->addLayout(header);
     m_grid = new CalendarDayGrid(this);
     m_grid->setModel(m_model);
+    // The selected day is where the keyboard starts; it reads as focused only with the focus.
+    toolkit::keepFocusStateTrue(m_grid);
     column->addWidget(m_grid, 1);
 
     connect(m_previous, &QAbstractButton::clicked, this, [this]() { stepMonth(-1); });
@@ -305,7 +308,7 @@ void CalendarMonthView::show(QDate focused, std::optional<QDate> selected, QDate
     if (selected) {
         const QModelIndex current = m_model->indexOf(*selected);
         if (current.isValid())
-            m_grid->setCurrentIndex(current);
+            toolkit::setKeyboardPlace(m_grid, current);
     }
     renderHeader();
 }

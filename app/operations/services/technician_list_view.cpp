@@ -8,6 +8,7 @@
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/card_painter.h"
+#include "toolkit/widgets/keyboard_groups.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -536,6 +537,7 @@ TechnicianListView::TechnicianListView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::NoSelection);
+    toolkit::keepFocusStateTrue(this);
     setUniformItemSizes(false);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(false);

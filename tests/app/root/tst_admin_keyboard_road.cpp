@@ -15,6 +15,7 @@
 #include "tests/support/shell_fixture.h"
 #include "toolkit/widgets/accessibility.h"
 #include "toolkit/widgets/chip.h"
+#include "toolkit/widgets/spinner.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -56,6 +57,29 @@ int focusedNodes(QAccessibleInterface *node, int depth = 0) {
     return count;
 }
 
+// Nodes that read as focused but stand for nothing that has the focus: the
+// focused widget itself and the current item of a focused view are true.
+QStringList falselyFocused(QAccessibleInterface *node, int depth = 0) {
+    if (!node || depth > 40 || node->state().invisible)
+        return {};
+    QStringList found;
+    if (node->state().focused) {
+        QAccessibleInterface *owner = node;
+        while (owner && !owner->object())
+            owner = owner->parent();
+        // A widget stands for what its focus proxy stands for (a scroll area's viewport).
+        QWidget *widget = owner ? qobject_cast<QWidget *>(owner->object()) : nullptr;
+        while (widget && widget->focusProxy())
+            widget = widget->focusProxy();
+        if (!widget || widget != QApplication::focusWidget())
+            found.append(node->text(QAccessible::Name) + u" ("_qs + QString::number(node->role()) + u' ' +
+                         QString::fromLatin1(widget ? widget->metaObject()->className() : "?") + u')');
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        found += falselyFocused(node->child(i), depth + 1);
+    return found;
+}
+
 } // namespace
 
 class TestAdminKeyboardRoad : public QObject {
@@ -77,6 +101,8 @@ private Q_SLOTS:
 
     void listPage_data();
     void listPage();
+    void focusStatesAreTrue_data();
+    void focusStatesAreTrue();
 
 private:
     std::unique_ptr<test::ApiBackend> backend;
@@ -156,6 +182,46 @@ void TestAdminKeyboardRoad::listPage() {
     panel->searchField()->setFocus(Qt::BacktabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), panel->searchField());
     QCOMPARE(focusedNodes(QAccessible::queryAccessibleInterface(window->window())), 1);
+}
+
+void TestAdminKeyboardRoad::focusStatesAreTrue_data() {
+    QTest::addColumn<int>("screen");
+    QTest::newRow("team overview") << int(app::Screen::TeamOverview);
+    QTest::newRow("sick notes") << int(app::Screen::SickAdmin);
+    QTest::newRow("vacation requests") << int(app::Screen::VacationAdmin);
+    QTest::newRow("accounts") << int(app::Screen::AccountAdmin);
+    QTest::newRow("payslips") << int(app::Screen::PayslipAdmin);
+    QTest::newRow("service management") << int(app::Screen::ServiceAdmin);
+    QTest::newRow("companies") << int(app::Screen::CompanyAdmin);
+    QTest::newRow("calendar") << int(app::Screen::Calendar);
+}
+
+void TestAdminKeyboardRoad::focusStatesAreTrue() {
+    QFETCH(int, screen);
+    window = std::make_unique<test::ShellWindow>(QSize(1280, 900), backend->api);
+    QWidget *page = app::createScreen(app::Screen(screen));
+    window->show(page);
+    window->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window->window()));
+    const auto loading = [page]() {
+        for (toolkit::Spinner *spinner : page->findChildren<toolkit::Spinner *>())
+            if (spinner->isVisible())
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 10000);
+    test::settle();
+    // Tab once round the page: every list and table it passes takes and leaves the focus.
+    QWidget *start = QApplication::focusWidget();
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window->window(),
+                        Qt::Key_Tab);
+        const QStringList wrong = falselyFocused(QAccessible::queryAccessibleInterface(window->window()));
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(wrong.join(u", ") + u" at "_qs + nameOf(QApplication::focusWidget())));
+        if (QApplication::focusWidget() == start)
+            break;
+    }
 }
 
 QTEST_MAIN(TestAdminKeyboardRoad)

@@ -413,9 +413,7 @@ void TestAccountAdminScreen::editFromTheRowSavesAndReloads() {
 }
 
 void TestAccountAdminScreen::doubleClickOnAddKeepsTheDialog_data() {
-    QTest::addColumn<int>("how");
-    QTest::newRow("QTest double click") << int(test::DoubleClick::QTestDClick);
-    QTest::newRow("press, release, press, release") << int(test::DoubleClick::Presses);
+    test::addDoubleClickRows();
 }
 
 void TestAccountAdminScreen::doubleClickOnAddKeepsTheDialog() {

@@ -189,9 +189,7 @@ void TestPayslipAdminScreen::newBadgeFollowsTheClock() {
 }
 
 void TestPayslipAdminScreen::doubleClickOnOpenKeepsTheNotice_data() {
-    QTest::addColumn<int>("how");
-    QTest::newRow("QTest double click") << int(test::DoubleClick::QTestDClick);
-    QTest::newRow("press, release, press, release") << int(test::DoubleClick::Presses);
+    test::addDoubleClickRows();
 }
 
 void TestPayslipAdminScreen::doubleClickOnOpenKeepsTheNotice() {
