@@ -128,6 +128,7 @@ QCoro::Task<std::shared_ptr<Preferences>> noStore() {
 struct Run {
     double applyMs = 0;
     double keystrokeMs = 0;
+    double chipTapMs = 0;
     double longestGapMs = 0;
     qint64 addedBytes = 0;
     qsizetype entries = 0;
@@ -177,6 +178,9 @@ Run measure(bool withoutCreated) {
     // One more letter of a name: the rebuild that one keystroke starts.
     run.keystrokeMs = medianMs([&]() { applySearch(QStringLiteral("anna b")); },
                                [&]() { applySearch(QStringLiteral("anna ")); });
+    applySearch(QString());
+    // A type chip on and off in turn, over all entries: the rebuild of a tap.
+    run.chipTapMs = medianMs([&]() { state.toggleTypeFilter(QStringLiteral("BAE")); });
     return run;
 }
 
@@ -246,6 +250,7 @@ int main(int argc, char *argv[]) {
     bench::reportRatio(out, "heap added by a loaded state over the records it installs",
                        double(plain.addedBytes) / double(recordBytes), 2.0);
     report(out, "search keystroke rebuild", plain.keystrokeMs, kKeystrokeTargetMs);
+    report(out, "type chip tap rebuild", plain.chipTapMs, kKeystrokeTargetMs);
     report(out, "apply with an account without created", pathological.applyMs,
            std::max(kApplyTargetMs, plain.applyMs * 1.25));
     return 0;
