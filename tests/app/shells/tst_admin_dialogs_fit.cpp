@@ -187,6 +187,18 @@ bool shownWhole(const QWidget *w, const QWidget *panel) {
     return true;
 }
 
+// Whether every ancestor up to `panel` shows the whole width of `w`.
+bool shownAcross(const QWidget *w, const QWidget *panel) {
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        const int left = w->mapTo(p, QPoint(0, 0)).x();
+        if (left < 0 || left + w->width() > p->width())
+            return false;
+        if (p == panel)
+            return true;
+    }
+    return true;
+}
+
 QString describe(const QWidget *w) {
     QString text;
     if (const auto *label = qobject_cast<const QLabel *>(w))
@@ -268,9 +280,12 @@ void TestAdminDialogsFit::dialogFitsTheSmallestWindow() {
         ++fields;
         QVERIFY2(w->height() >= neededHeight(w),
                  qPrintable(describe(w) + u" needs " + QString::number(neededHeight(w))));
-        // Outside the scrolling part (the title, the actions) nothing is cut.
+        // Outside the scrolling part (the title, the actions) nothing is cut;
+        // inside it nothing is cut at the sides.
         if (!scrolls(w, panel))
             QVERIFY2(shownWhole(w, panel), qPrintable(describe(w) + u" is cut"));
+        else
+            QVERIFY2(shownAcross(w, panel), qPrintable(describe(w) + u" is cut at a side"));
     }
     QVERIFY(fields > 0);
 
@@ -282,6 +297,21 @@ void TestAdminDialogsFit::dialogFitsTheSmallestWindow() {
         const QRect shown(inner->mapTo(body->viewport(), QPoint(0, 0)), inner->size());
         QVERIFY2(shown.bottom() <= body->viewport()->rect().bottom(),
                  qPrintable(u"the body's end stays out of reach: " + QString::number(shown.bottom())));
+        // Back at the top, a control that takes the focus further down comes into view.
+        bar->setValue(0);
+        QWidget *last = nullptr;
+        for (QWidget *w : inner->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                last = w;
+        }
+        if (!last)
+            continue;
+        last->setFocus(Qt::TabFocusReason);
+        test::settle();
+        QVERIFY2(last->hasFocus(), qPrintable(describe(last)));
+        const QRect field(last->mapTo(body->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(body->viewport()->rect().contains(field),
+                 qPrintable(describe(last) + u" stays out of view"));
     }
 }
 
