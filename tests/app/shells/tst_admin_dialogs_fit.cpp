@@ -1,8 +1,9 @@
 // Every dialog of the administration and operations pages in the window's
-// smallest size (1000 x 700), over the development backend's sample data: no
-// field, label or button is squeezed below the height it needs, the dialog
-// lies inside the window, what stands outside its scrolling body (title,
-// actions) is shown whole, and the end of a body that scrolls can be reached.
+// smallest size (1000 x 700), over the development backend's sample data: it
+// comes to rest, no field, label or button is squeezed below the height it
+// needs, the dialog lies inside the window, what stands outside its scrolling
+// body (title, actions) is shown whole, and a body that scrolls lets the user
+// reach its end, by the scroll bar and by the focus.
 
 #include "app/admin/accounts/account_admin_screen.h"
 #include "app/admin/accounts/account_admin_state.h"
@@ -227,6 +228,8 @@ private:
 };
 
 void TestAdminDialogsFit::initTestCase() {
+    // A blinking caret in a focused field is a repaint the user wants.
+    QApplication::setCursorFlashTime(0);
     m_backend = std::make_unique<test::ApiBackend>();
     Platform::install(m_backend->hub.appSide());
     test::signInSuperAdmin(*m_backend);
@@ -269,6 +272,11 @@ void TestAdminDialogsFit::dialogFitsTheSmallestWindow() {
     QWidget *panel = overlay->panel();
     QWidget *window = m_window->window();
     QVERIFY(panel->isVisible());
+
+    // At rest the dialog paints nothing more: no size of it follows its own scroll bar.
+    test::PaintCounter counter(overlay);
+    test::wait(1000);
+    QVERIFY2(counter.total() == 0, qPrintable(u"painted at rest: " + counter.painters()));
 
     const QRect onWindow(panel->mapTo(window, QPoint(0, 0)), panel->size());
     QVERIFY2(window->rect().contains(onWindow),
