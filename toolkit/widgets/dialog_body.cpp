@@ -37,17 +37,30 @@ DialogBody::DialogBody(QWidget *content, QMargins padding, QWidget *parent)
     setWidget(m_inner);
     m_inner->installEventFilter(this);
     verticalScrollBar()->installEventFilter(this);
+    // The whole control, not only its text cursor (what ensureWidgetVisible would show of a field).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && m_inner->isAncestorOf(now))
-            ensureWidgetVisible(now, kFocusMargin, kFocusMargin);
+        if (!now || !m_inner->isAncestorOf(now))
+            return;
+        const QRect shown(now->mapTo(m_inner, QPoint(0, 0)), now->size());
+        ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + kFocusMargin,
+                      shown.height() / 2 + kFocusMargin);
     });
 }
+
+namespace {
+// What a layout would grant the widget: its hint within its own bounds (a fixed width included).
+QSize boundedHint(const QWidget *w) {
+    return w->sizeHint()
+        .expandedTo(w->minimumSizeHint())
+        .expandedTo(w->minimumSize())
+        .boundedTo(w->maximumSize());
+}
+} // namespace
 
 QSize DialogBody::sizeHint() const {
     if (!m_content)
         return {m_padding.left() + m_padding.right(), m_padding.top() + m_padding.bottom()};
-    const QSize content = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
-    const int width = content.width() + m_padding.left() + m_padding.right();
+    const int width = boundedHint(m_content).width() + m_padding.left() + m_padding.right();
     // Not as a height for width: a box layout never lets such an item shrink,
     // and the body must be the part that gives way.
     return {width, heightAt(testAttribute(Qt::WA_Resized) ? this->width() : width)};
@@ -55,8 +68,9 @@ QSize DialogBody::sizeHint() const {
 
 QSize DialogBody::minimumSizeHint() const {
     const QSize hint = sizeHint();
-    const int width = m_content ? m_content->minimumSizeHint().width() + m_padding.left() + m_padding.right()
-                                : hint.width();
+    const int content =
+        m_content ? std::max(m_content->minimumSizeHint().width(), m_content->minimumWidth()) : 0;
+    const int width = m_content ? content + m_padding.left() + m_padding.right() : hint.width();
     // Enough to show that there is more; the rest scrolls.
     return {width, std::min(hint.height(), 3 * fontMetrics().height())};
 }
@@ -65,9 +79,8 @@ int DialogBody::heightAt(int width) const {
     if (!m_content)
         return m_padding.top() + m_padding.bottom();
     const int inner = std::max(0, width - m_padding.left() - m_padding.right());
-    const int height = m_content->hasHeightForWidth()
-                           ? m_content->heightForWidth(inner)
-                           : m_content->sizeHint().expandedTo(m_content->minimumSizeHint()).height();
+    const int height =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(inner) : boundedHint(m_content).height();
     return height + m_padding.top() + m_padding.bottom();
 }
 

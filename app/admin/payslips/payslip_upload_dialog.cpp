@@ -34,6 +34,7 @@ namespace glyphs = toolkit::glyphs;
 namespace {
 
 constexpr int kContentWidth = 520;
+constexpr int kDialogInset = 24; // the wide form dialog's side inset
 constexpr int kMessageMs = 4000;
 const QString kTitle = QStringLiteral("Lohnabrechnung hochladen");
 
@@ -242,6 +243,8 @@ QCoro::Task<bool> PayslipUploadDialog::open(QWidget *context, PayslipServices se
     auto *dialog = new PayslipUploadDialog(std::move(services), std::move(accounts), narrow);
     toolkit::DialogOptions options;
     options.accessibleName = kTitle;
+    // The 520 px content and its insets are wider than the theme's dialogs.
+    options.maxWidth = kContentWidth + 2 * kDialogInset;
     QCoro::Task<QVariant> shown = navigator->showDialog(dialog, options);
     const QVariant result = co_await std::move(shown);
     co_return result.toBool();

@@ -1,8 +1,9 @@
 // Every dialog of the administration and operations pages in the window's
-// smallest size (1000 x 700), over the development backend's sample data: no
-// field, label or button is squeezed below the height it needs, the dialog
-// lies inside the window, what stands outside its scrolling body (title,
-// actions) is shown whole, and the end of a body that scrolls can be reached.
+// smallest size (1000 x 700), over the development backend's sample data: it
+// comes to rest, no field, label or button is squeezed below the height it
+// needs, the dialog lies inside the window, what stands outside its scrolling
+// body (title, actions) is shown whole, and a body that scrolls lets the user
+// reach its end, by the scroll bar and by the focus.
 
 #include "app/admin/accounts/account_admin_screen.h"
 #include "app/admin/accounts/account_admin_state.h"
@@ -187,6 +188,18 @@ bool shownWhole(const QWidget *w, const QWidget *panel) {
     return true;
 }
 
+// Whether every ancestor up to `panel` shows the whole width of `w`.
+bool shownAcross(const QWidget *w, const QWidget *panel) {
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        const int left = w->mapTo(p, QPoint(0, 0)).x();
+        if (left < 0 || left + w->width() > p->width())
+            return false;
+        if (p == panel)
+            return true;
+    }
+    return true;
+}
+
 QString describe(const QWidget *w) {
     QString text;
     if (const auto *label = qobject_cast<const QLabel *>(w))
@@ -215,6 +228,8 @@ private:
 };
 
 void TestAdminDialogsFit::initTestCase() {
+    // A blinking caret in a focused field is a repaint the user wants.
+    QApplication::setCursorFlashTime(0);
     m_backend = std::make_unique<test::ApiBackend>();
     Platform::install(m_backend->hub.appSide());
     test::signInSuperAdmin(*m_backend);
@@ -258,6 +273,11 @@ void TestAdminDialogsFit::dialogFitsTheSmallestWindow() {
     QWidget *window = m_window->window();
     QVERIFY(panel->isVisible());
 
+    // At rest the dialog paints nothing more: no size of it follows its own scroll bar.
+    test::PaintCounter counter(overlay);
+    test::wait(1000);
+    QVERIFY2(counter.total() == 0, qPrintable(u"painted at rest: " + counter.painters()));
+
     const QRect onWindow(panel->mapTo(window, QPoint(0, 0)), panel->size());
     QVERIFY2(window->rect().contains(onWindow),
              qPrintable(u"the dialog leaves the window: " + QString::number(onWindow.bottom())));
@@ -268,9 +288,12 @@ void TestAdminDialogsFit::dialogFitsTheSmallestWindow() {
         ++fields;
         QVERIFY2(w->height() >= neededHeight(w),
                  qPrintable(describe(w) + u" needs " + QString::number(neededHeight(w))));
-        // Outside the scrolling part (the title, the actions) nothing is cut.
+        // Outside the scrolling part (the title, the actions) nothing is cut;
+        // inside it nothing is cut at the sides.
         if (!scrolls(w, panel))
             QVERIFY2(shownWhole(w, panel), qPrintable(describe(w) + u" is cut"));
+        else
+            QVERIFY2(shownAcross(w, panel), qPrintable(describe(w) + u" is cut at a side"));
     }
     QVERIFY(fields > 0);
 
@@ -282,6 +305,21 @@ void TestAdminDialogsFit::dialogFitsTheSmallestWindow() {
         const QRect shown(inner->mapTo(body->viewport(), QPoint(0, 0)), inner->size());
         QVERIFY2(shown.bottom() <= body->viewport()->rect().bottom(),
                  qPrintable(u"the body's end stays out of reach: " + QString::number(shown.bottom())));
+        // Back at the top, a control that takes the focus further down comes into view.
+        bar->setValue(0);
+        QWidget *last = nullptr;
+        for (QWidget *w : inner->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                last = w;
+        }
+        if (!last)
+            continue;
+        last->setFocus(Qt::TabFocusReason);
+        test::settle();
+        QVERIFY2(last->hasFocus(), qPrintable(describe(last)));
+        const QRect field(last->mapTo(body->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(body->viewport()->rect().contains(field),
+                 qPrintable(describe(last) + u" stays out of view"));
     }
 }
 

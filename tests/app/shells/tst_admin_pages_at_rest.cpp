@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QtTest>
 
 #include <map>
@@ -24,54 +22,6 @@ constexpr int kLoadMs = 30000;
 // Long enough for the layouts, deferred deletes and zero timers after a load.
 constexpr int kSettleMs = 500;
 constexpr int kQuietMs = 1000;
-
-// Counts the paint events that reach `root` or a widget inside it.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *root)
-        : m_root(root) {
-        qApp->installEventFilter(this);
-    }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-
-    int total() const { return m_total; }
-    // The widgets that painted, with how often: what to look at when it fails.
-    QString painters() const {
-        QStringList lines;
-        for (auto it = m_byWidget.cbegin(); it != m_byWidget.cend(); ++it)
-            lines.append(it.key() + u" x" + QString::number(it.value()));
-        return lines.join(u", ");
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (widget == m_root || m_root->isAncestorOf(widget)) {
-                ++m_total;
-                const QString name = QString::fromLatin1(widget->metaObject()->className()) + u'#' +
-                                     widget->objectName() + u' ' + QString::number(widget->width()) + u'x' +
-                                     QString::number(widget->height());
-                ++m_byWidget[name];
-            }
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_root;
-    int m_total = 0;
-    QHash<QString, int> m_byWidget;
-};
-
-void wait(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 } // namespace
 
@@ -143,10 +93,10 @@ void TestAdminPagesAtRest::pageComesToRest() {
     QWidget *page = shell->currentPage();
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(page->isVisible() && !test::showsSpinner(page), kLoadMs);
-    wait(kSettleMs);
+    test::wait(kSettleMs);
 
-    PaintCounter counter(page);
-    wait(kQuietMs);
+    test::PaintCounter counter(page);
+    test::wait(kQuietMs);
     QVERIFY2(counter.total() == 0, qPrintable(u"painted at rest: " + counter.painters()));
 }
 
