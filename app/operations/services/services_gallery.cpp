@@ -20,6 +20,7 @@ namespace {
 
 using namespace quorvel;
 using app::Account;
+using app::ServiceCatalogData;
 using app::ServiceEntry;
 using app::services::ServiceAdminScreen;
 using app::services::ServiceAdminServices;
