@@ -14,8 +14,8 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <tuple>
 #include <array>
+#include <tuple>
 #include <vector>
 
 namespace quorvel::app::admin {
