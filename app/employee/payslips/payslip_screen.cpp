@@ -303,7 +303,7 @@ void PayslipScreen::renderYears() {
             delete item;
         }
         for (qsizetype i = 0; i < years.size(); ++i) {
-            const QString year = years.at(i);
+            const QString &year = years.at(i);
             auto *chip = new toolkit::Chip(year, m_yearRow);
             chip->setObjectName(QStringLiteral("payslipYearChip"));
             chip->setSelectable(true);

@@ -87,6 +87,7 @@ void TechnicianListModel::setExpanded(int groupIndex, bool expanded) {
         endRemoveRows();
     }
     // The header's chevron and the card's closing row changed.
+    expanded ? (void)m_shownExpanded.insert(id) : (void)m_shownExpanded.remove(id);
     const QModelIndex top = index(header);
     Q_EMIT dataChanged(top, top);
 }
@@ -103,7 +104,7 @@ QVariant TechnicianListModel::data(const QModelIndex &index, int role) const {
     case KindRole:
         return int(kindAt(row));
     case ExpandedRole:
-        return isExpanded(r.group);
+        return m_shownExpanded.contains(m_groups.at(r.group).accountId);
     case LastInGroupRole:
         return row + 1 >= int(m_rows.size()) || m_rows.at(row + 1).group != r.group;
     default:
@@ -120,8 +121,9 @@ QString TechnicianListModel::accessibleText(int row) const {
                QStringLiteral(", In Prüfung: ") + QString::number(c.pending) +
                QStringLiteral(", Abgelehnt: ") + QString::number(c.rejected) + QStringLiteral(", ") +
                groupSumText(group.sums) +
-               (isExpanded(m_rows.at(row).group) ? QStringLiteral(", ausgeklappt")
-                                                 : QStringLiteral(", eingeklappt"));
+               (m_shownExpanded.contains(m_groups.at(m_rows.at(row).group).accountId)
+                    ? QStringLiteral(", ausgeklappt")
+                    : QStringLiteral(", eingeklappt"));
     }
     const ServiceEntry &entry = entryAt(row);
     QString text = typeName(entry.type);

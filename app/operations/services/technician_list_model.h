@@ -58,6 +58,9 @@ private:
     QList<ServiceEntry> m_entries;
     QList<Row> m_rows;
     QSet<QString> m_expanded; // by accountId
+    // What the headers show: it follows m_expanded once the rows are in or
+    // out, so a header keeps its data through the insertion or removal.
+    QSet<QString> m_shownExpanded;
     std::function<QString(const QString &)> m_typeName;
 };
 
