@@ -3,7 +3,7 @@
 // with a message and stays open, or outlives a closed dialog.
 
 #include "app/admin/common/admin_edit_dialog.h"
-#include "app/core/api/endpoint_support.h"
+#include "app/core/records/writes.h"
 #include "app/core/model/errors.h"
 #include "tests/app/admin/common/skipped_midnights.h"
 #include "tests/support/await.h"
@@ -72,8 +72,8 @@ protected:
     QCoro::Task<> send() override {
         m_sent->append({periodStart(), periodEnd(), choiceOf(m_status)});
         // As the endpoints write them: an invalid instant is refused here.
-        endpoint::millis(periodStart(), u"start"_s);
-        endpoint::millis(periodEnd(), u"end"_s);
+        writtenInstant(periodStart(), u"start"_s);
+        writtenInstant(periodEnd(), u"end"_s);
         return answer(*m_outcome, m_gate);
     }
 

@@ -195,7 +195,7 @@ void TestPayslipAdminScreen::doubleClickOnOpenKeepsTheNotice_data() {
 void TestPayslipAdminScreen::doubleClickOnOpenKeepsTheNotice() {
     QFETCH(int, how);
     PayslipAdminScreen *page = openPage();
-    const QString id = page->model()->payslipAt(0).id;
+    const QString id = page->model()->recordAt(0).id;
     AdminTableView *table = page->table();
     const QModelIndex index = page->model()->index(0, kPayslipActionsColumn);
     table->scrollTo(index);
