@@ -3,8 +3,8 @@
 // with a message and stays open, or outlives a closed dialog.
 
 #include "app/admin/common/admin_edit_dialog.h"
-#include "app/core/records/writes.h"
 #include "app/core/model/errors.h"
+#include "app/core/records/writes.h"
 #include "tests/app/admin/common/skipped_midnights.h"
 #include "tests/support/await.h"
 #include "tests/support/time_zone.h"
