@@ -7,6 +7,8 @@
 #include "toolkit/widgets/card_painter.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -33,14 +35,6 @@ constexpr int kLineGap = 2;
 constexpr QMargins kCardMargins(12, 4, 12, 4);
 constexpr int kFirstLead = 8;
 
-// Height of a label's text wrapped at word boundaries to `width`, as the
-// label measures it; a text that fits takes one line.
-int wrappedHeight(const QFont &font, const QString &text, int width) {
-    if (width <= 0 || QFontMetrics(font).horizontalAdvance(text) <= width)
-        return toolkit::labelTextSize(font, QStringLiteral("Ag")).height();
-    return toolkit::labelTextSize(font, text, width).height();
-}
-
 QFont boldOf(const QFont &font) {
     QFont bold = font;
     bold.setBold(true);
@@ -60,12 +54,70 @@ QStringList linesOf(const QModelIndex &index) {
     return lines;
 }
 
+// Texts in one font, each distinct text measured once: every layout of the
+// rows (a reload, a new width) asks again for the texts the cards showed
+// before, and shaping a text costs more than the rest of a card's layout.
+class FontMeasures {
+public:
+    explicit FontMeasures(const QFont &font)
+        : m_font(font)
+        , m_metrics(font)
+        , m_lineHeight(toolkit::labelTextSize(font, QStringLiteral("Ag")).height()) {}
+
+    const QFont &font() const { return m_font; }
+
+    // Height of a label's text wrapped at word boundaries to `width`, as the
+    // label measures it; a text that fits takes one line.
+    int wrappedHeight(const QString &text, int width) {
+        if (width <= 0 || advance(text) <= width)
+            return m_lineHeight;
+        return toolkit::labelTextSize(m_font, text, width).height();
+    }
+
+private:
+    // Past this many texts the measures start anew, so a long session's
+    // texts do not pile up.
+    static constexpr qsizetype kMaxTexts = 100'000;
+
+    int advance(const QString &text) {
+        const auto known = m_advances.constFind(text);
+        if (known != m_advances.cend())
+            return *known;
+        if (m_advances.size() >= kMaxTexts)
+            m_advances.clear();
+        const int width = m_metrics.horizontalAdvance(text);
+        m_advances.insert(text, width);
+        return width;
+    }
+
+    QFont m_font;
+    QFontMetrics m_metrics;
+    int m_lineHeight;
+    QHash<QString, int> m_advances;
+};
+
 } // namespace
+
+struct ServiceEntryCardDelegate::Measures {
+    explicit Measures(const QFont &font)
+        : regular(font)
+        , bold(boldOf(font)) {}
+    FontMeasures regular;
+    FontMeasures bold;
+};
 
 ServiceEntryCardDelegate::ServiceEntryCardDelegate(QObject *parent)
     : toolkit::CardDelegate(parent) {
     setCardMargins(kCardMargins);
     setOverflow(toolkit::cardShadowReach(kElevation).bottom());
+}
+
+ServiceEntryCardDelegate::~ServiceEntryCardDelegate() = default;
+
+ServiceEntryCardDelegate::Measures &ServiceEntryCardDelegate::measuresFor(const QFont &font) const {
+    if (!m_measures || m_measures->regular.font() != font)
+        m_measures = std::make_unique<Measures>(font);
+    return *m_measures;
 }
 
 ServiceEntryCardDelegate::Layout ServiceEntryCardDelegate::layoutFor(const QStyleOptionViewItem &option,
@@ -83,17 +135,18 @@ ServiceEntryCardDelegate::Layout ServiceEntryCardDelegate::layoutFor(const QStyl
     const int textRight = express ? right - kExpress - kSpacing : right;
     const int width = std::max(0, textRight - textLeft + 1);
 
-    const QFont bold = boldOf(option.font);
+    Measures &measures = measuresFor(option.font);
     int y = top;
-    l.title = QRect(textLeft, y, width,
-                    wrappedHeight(bold, index.data(ServiceEntryListModel::TypeNameRole).toString(), width));
+    l.title =
+        QRect(textLeft, y, width,
+              measures.bold.wrappedHeight(index.data(ServiceEntryListModel::TypeNameRole).toString(), width));
     y = l.title.bottom() + 1 + kLineGap;
     const QStringList lines = linesOf(index);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // The status line leaves room for its dot.
         const int lineLeft = i == 0 ? textLeft + kDot + kDotGap : textLeft;
         const int lineWidth = std::max(0, textRight - lineLeft + 1);
-        const int height = wrappedHeight(option.font, lines.at(i), lineWidth);
+        const int height = measures.regular.wrappedHeight(lines.at(i), lineWidth);
         const int rowHeight = i == 0 ? std::max(kDot, height) : height;
         l.lines.append(QRect(lineLeft, y + (rowHeight - height) / 2, lineWidth, height));
         if (i == 0)
@@ -139,7 +192,7 @@ void ServiceEntryCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     const QColor text = option.palette.color(QPalette::WindowText);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     painter->setPen(text);
-    painter->setFont(boldOf(option.font));
+    painter->setFont(measuresFor(option.font).bold.font());
     painter->drawText(l.title, flags, index.data(ServiceEntryListModel::TypeNameRole).toString());
     painter->setFont(option.font);
     const QStringList lines = linesOf(index);

@@ -2,6 +2,8 @@
 
 #include "toolkit/widgets/card_list_view.h"
 
+#include <memory>
+
 namespace quorvel::app {
 
 // One own service entry on an elevated card: the avatar, the type name, the
@@ -12,6 +14,7 @@ class ServiceEntryCardDelegate : public toolkit::CardDelegate {
     Q_OBJECT
 public:
     explicit ServiceEntryCardDelegate(QObject *parent = nullptr);
+    ~ServiceEntryCardDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -29,6 +32,13 @@ public:
         QRect express;      // empty without the mark
     };
     Layout layoutFor(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+private:
+    struct Measures;
+    // The measures of the texts in the view's font (made anew when it changes).
+    Measures &measuresFor(const QFont &font) const;
+
+    mutable std::unique_ptr<Measures> m_measures;
 };
 
 } // namespace quorvel::app
