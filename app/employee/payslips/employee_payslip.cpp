@@ -35,8 +35,13 @@ QList<EmployeePayslip> payslipsOfYear(const QList<EmployeePayslip> &payslips,
     if (!year)
         return payslips;
     QList<EmployeePayslip> shown;
+    // A chip's four digits compare as a number, without a text per payslip
+    // (a chip tap filters every payslip); any other text as the years read.
+    const bool digits = year->size() == 4 && std::all_of(year->cbegin(), year->cend(),
+                                                         [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int wanted = digits ? year->toInt() : 0;
     for (const EmployeePayslip &payslip : payslips) {
-        if (yearOf(payslip.date) == *year)
+        if (digits ? payslip.date.date().year() == wanted : yearOf(payslip.date) == *year)
             shown.append(payslip);
     }
     return shown;

@@ -179,6 +179,7 @@ void TestEmployeePayslip::yearsFilterAndTotal() {
     QCOMPARE(payslipTotal(of2025), 3000.75);
     QCOMPARE(payslipsOfYear(all, std::nullopt), all);
     QVERIFY(payslipsOfYear(all, u"2022"_s).isEmpty());
+    QVERIFY(payslipsOfYear(all, u" 2025"_s).isEmpty()); // no year's text
     QCOMPARE(payslipTotal({}), 0.0);
 }
 
