@@ -23,6 +23,7 @@
 #include "toolkit/widgets/pull_to_refresh.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QCborArray>
 #include <QCborMap>
 #include <QLabel>
@@ -115,6 +116,9 @@ struct Fixture {
     MyServicesScreen *open() {
         window->show(new QWidget);
         auto *screen = new MyServicesScreen(backend.api);
+        // Qt's model tester checks every load and reload of the list's model.
+        new QAbstractItemModelTester(
+            screen->listModel(), QAbstractItemModelTester::FailureReportingMode::QtTest, screen->listModel());
         window->navigator()->push(screen, toolkit::ResultCallback());
         test::settle();
         return screen;

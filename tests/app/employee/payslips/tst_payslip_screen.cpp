@@ -21,6 +21,7 @@
 #include "toolkit/widgets/chip.h"
 #include "toolkit/widgets/pull_to_refresh.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QCborArray>
 #include <QDir>
@@ -134,6 +135,9 @@ void TestPayslipScreen::cleanup() {
 
 PayslipScreen *TestPayslipScreen::openScreen() {
     auto *screen = new PayslipScreen(m_h->backend.api);
+    // Qt's model tester checks every load, filter and reload of the list's model.
+    new QAbstractItemModelTester(screen->listModel(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 screen->listModel());
     m_h->window.show(screen);
     return screen;
 }

@@ -18,6 +18,7 @@
 #include "toolkit/widgets/pull_to_refresh.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QCborArray>
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void photoGoesWithTheForm();
 
 private:
+    MySickNotesScreen *openList();
     SickNoteSubmitScreen *openForm();
     // A captured photo in the picker's own folder; returns its path.
     QString capture(const QString &name);
@@ -124,6 +126,15 @@ void TestSickNotesScreens::cleanup() {
     m_permissions.reset();
     m_h.reset();
     m_camera.reset();
+}
+
+MySickNotesScreen *TestSickNotesScreens::openList() {
+    auto *screen = new MySickNotesScreen(m_h->backend.api);
+    // Qt's model tester checks every load and reload of the list's model.
+    new QAbstractItemModelTester(screen->listModel(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 screen->listModel());
+    m_h->window.show(screen);
+    return screen;
 }
 
 SickNoteSubmitScreen *TestSickNotesScreens::openForm() {
@@ -169,8 +180,7 @@ void TestSickNotesScreens::showsTheCopyFirstThenTheBackendList() {
     server.holdRequests(u"/sick"_s);
     LogCapture log;
 
-    auto *screen = new MySickNotesScreen(m_h->backend.api);
-    m_h->window.show(screen);
+    MySickNotesScreen *screen = openList();
     QVERIFY(SelfServiceHarness::waitFor([&]() { return server.heldRequestCount() == 1; }));
     QCOMPARE(tileIds(screen), QStringList{u"cached-1"_s});
     QVERIFY(!shown(screen, u"sickNotesSpinner"_s));
@@ -204,8 +214,7 @@ void TestSickNotesScreens::showsTheCopyFirstThenTheBackendList() {
 
 void TestSickNotesScreens::failedRefreshWithNothingShowsTheMessage() {
     m_h->backend.server.holdRequests(u"/sick"_s);
-    auto *screen = new MySickNotesScreen(m_h->backend.api);
-    m_h->window.show(screen);
+    MySickNotesScreen *screen = openList();
     QVERIFY(SelfServiceHarness::waitFor([&]() { return m_h->backend.server.heldRequestCount() == 1; }));
     QVERIFY(shown(screen, u"sickNotesSpinner"_s));
     m_h->backend.server.stopListening();
@@ -221,8 +230,7 @@ void TestSickNotesScreens::statusLabelsAndColours() {
     business.sickNoteById(QString::fromLatin1(devserver::sample::kSickPendingId))->status = u"NEW"_s;
     business.sickNoteById(QString::fromLatin1(devserver::sample::kSickRejectedId))->status = u"approved"_s;
     business.sickNoteById(QString::fromLatin1(devserver::sample::kSickApprovedId))->status = u"ARCHIVED"_s;
-    auto *screen = new MySickNotesScreen(m_h->backend.api);
-    m_h->window.show(screen);
+    MySickNotesScreen *screen = openList();
     QVERIFY(SelfServiceHarness::waitFor([&]() { return tileIds(screen).size() == 3; }));
     const QStringList labels = tileTexts(screen, app::SickNoteListModel::StatusLabelRole);
     QList<QColor> colours;
@@ -234,8 +242,7 @@ void TestSickNotesScreens::statusLabelsAndColours() {
 }
 
 void TestSickNotesScreens::reloadsWhenTheFormCloses() {
-    auto *screen = new MySickNotesScreen(m_h->backend.api);
-    m_h->window.show(screen);
+    MySickNotesScreen *screen = openList();
     QVERIFY(SelfServiceHarness::waitFor([&]() { return tileIds(screen).size() == 3; }));
     const int loads = m_h->requestCount("GET", u"/sick"_s);
     auto *card = screen->findChild<QAbstractButton *>(u"newSickNoteCard"_s);
@@ -249,12 +256,18 @@ void TestSickNotesScreens::reloadsWhenTheFormCloses() {
     QVERIFY(SelfServiceHarness::waitFor([&]() { return m_h->requestCount("GET", u"/sick"_s) == loads + 1; }));
     QCOMPARE(m_h->currentPage(), screen);
 
-    // The pull reloads as well, and ends with the load.
+    // The pull reloads as well, and ends with the load; a note gone from the backend leaves the list.
+    auto &notes = m_h->backend.server.data().business().sickNotes;
+    const QString gone = QString::fromLatin1(devserver::sample::kSickRejectedId);
+    notes.removeIf([&](const devserver::DevSickNote &note) { return note.id == gone; });
     auto *area = screen->findChild<toolkit::PullToRefreshArea *>(u"sickNotesList"_s);
     QVERIFY(area);
     await(area->refresh());
     QCOMPARE(m_h->requestCount("GET", u"/sick"_s), loads + 2);
     QVERIFY(!area->isRefreshing());
+    settle();
+    QCOMPARE(tileIds(screen), (QStringList{QString::fromLatin1(devserver::sample::kSickPendingId),
+                                           QString::fromLatin1(devserver::sample::kSickApprovedId)}));
 }
 
 void TestSickNotesScreens::sendingNeedsAPeriod() {

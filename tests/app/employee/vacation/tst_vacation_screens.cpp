@@ -22,6 +22,7 @@
 #include "toolkit/widgets/pull_to_refresh.h"
 #include "toolkit/widgets/spinner.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,10 +156,18 @@ QString labelText(QWidget *root, const QString &objectName) {
     return label ? label->text() : u"<none>"_s;
 }
 
+// A new planner whose list model Qt's model tester checks through every load and reload.
+VacationPlannerScreen *newPlanner(Rig &rig) {
+    auto *planner = new VacationPlannerScreen(rig.backend.api);
+    new QAbstractItemModelTester(planner->listModel(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 planner->listModel());
+    return planner;
+}
+
 // The planner shown as the page above a first page, after its first load.
 VacationPlannerScreen *showPlanner(Rig &rig, bool expectOk = true) {
     rig.window.show(new QWidget);
-    auto *planner = new VacationPlannerScreen(rig.backend.api);
+    VacationPlannerScreen *planner = newPlanner(rig);
     QSignalSpy finished(planner, &VacationPlannerScreen::loadFinished);
     rig.navigator()->push(planner, toolkit::ResultCallback());
     if (!finished.wait(kWaitMs))
@@ -458,7 +467,7 @@ void TestVacationScreens::plannerShowsCopyFirst() {
     rig.backend.secureStorage.values.insert(u"vacation_cache"_s, cacheText(cached));
     rig.backend.server.holdRequests(u"/auth/me"_s);
     rig.window.show(new QWidget);
-    auto *planner = new VacationPlannerScreen(rig.backend.api);
+    VacationPlannerScreen *planner = newPlanner(rig);
     QSignalSpy copyRead(planner, &VacationPlannerScreen::copyRead);
     QSignalSpy finished(planner, &VacationPlannerScreen::loadFinished);
     rig.navigator()->push(planner, toolkit::ResultCallback());
@@ -601,12 +610,18 @@ void TestVacationScreens::plannerRefreshes() {
     test::await(area->refresh(), kWaitMs);
     QCOMPARE(planner->plannedDays(), planned + 5);
     QCOMPARE(rig.requests("GET", u"/holiday"_s).size(), 2);
+    test::settle();
+    QVERIFY(rowTexts(planner, app::VacationRequestListModel::IdRole).contains(u"pulled"_s));
 
-    // The app bar's button loads as well.
+    // The app bar's button loads as well; a request gone from the backend leaves the list.
+    rig.backend.server.data().business().vacations.removeLast();
     QSignalSpy finished(planner, &VacationPlannerScreen::loadFinished);
     QTest::mouseClick(planner->findChild<QAbstractButton *>(u"refreshButton"_s), Qt::LeftButton);
     QVERIFY(finished.wait(kWaitMs));
     QCOMPARE(rig.requests("GET", u"/holiday"_s).size(), 3);
+    QCOMPARE(planner->plannedDays(), planned);
+    test::settle();
+    QVERIFY(!rowTexts(planner, app::VacationRequestListModel::IdRole).contains(u"pulled"_s));
 }
 
 void TestVacationScreens::plannerClosedDuringLoad() {
@@ -614,7 +629,7 @@ void TestVacationScreens::plannerClosedDuringLoad() {
     test::LogCapture log;
     rig.backend.server.holdRequests(u"/holiday"_s);
     rig.window.show(new QWidget);
-    QPointer<VacationPlannerScreen> planner = new VacationPlannerScreen(rig.backend.api);
+    QPointer<VacationPlannerScreen> planner = newPlanner(rig);
     rig.navigator()->push(planner, toolkit::ResultCallback());
     QTRY_COMPARE_WITH_TIMEOUT(rig.backend.server.heldRequestCount(), 1, kWaitMs);
     QVERIFY(rig.navigator()->pop());
