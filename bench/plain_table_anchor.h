@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <memory>
 
 namespace quorvel::bench {
 
@@ -46,6 +45,25 @@ public:
 
 private:
     QList<PlainRow> m_rows;
+};
+
+// The anchor's table, shown in the constructor: the view over the model
+// through a proxy that filters case-insensitively on all columns. The page
+// benchmarks sort case-sensitively (Qt's default), the others as they filter.
+struct PlainTable {
+    PlainTable(QList<PlainRow> rows, Qt::CaseSensitivity sortCase)
+        : model(std::move(rows)) {
+        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        proxy.setSortCaseSensitivity(sortCase);
+        proxy.setFilterKeyColumn(-1);
+        proxy.setSourceModel(&model);
+        view.setModel(&proxy);
+        view.resize(1280, 900);
+    }
+
+    PlainTableModel model;
+    QSortFilterProxyModel proxy;
+    QTableView view;
 };
 
 // The heap in use, small and mapped blocks together.
@@ -115,21 +133,15 @@ inline PlainTableFigures measurePlainTable(const std::function<QList<PlainRow>()
     gaps.start();
     QElapsedTimer timer;
     timer.start();
-    auto model = std::make_unique<PlainTableModel>(makeRows());
-    QSortFilterProxyModel proxy;
-    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
-    proxy.setFilterKeyColumn(-1);
-    proxy.setSourceModel(model.get());
-    QTableView view;
-    view.setModel(&proxy);
-    view.resize(1280, 900);
+    PlainTable table(makeRows(), Qt::CaseInsensitive);
+    QSortFilterProxyModel &proxy = table.proxy;
+    QTableView &view = table.view;
     view.show();
     finishFrame(&view);
     figures.firstLoadMs = double(timer.nsecsElapsed()) / 1e6;
     figures.longestGapMs = gaps.stopMs();
     figures.addedBytes = heapInUse() - heapBefore;
-    figures.rows = model->rowCount();
+    figures.rows = table.model.rowCount();
 
     figures.keystrokeMs = medianMs(
         runs,

@@ -1,38 +1,14 @@
 #include "bench/admin/page_bench.h"
 
-#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QHeaderView>
 #include <QPointer>
-#include <QSortFilterProxyModel>
-#include <QTableView>
 #include <QTimer>
-
-#include <malloc.h>
 
 namespace quorvel::bench {
 
 namespace {
-
-class AnchorModel : public QAbstractTableModel {
-public:
-    explicit AnchorModel(QList<AnchorRow> rows)
-        : m_rows(std::move(rows)) {}
-    int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 6; }
-    QVariant data(const QModelIndex &index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return m_rows.at(index.row()).at(std::size_t(index.column()));
-    }
-
-private:
-    QList<AnchorRow> m_rows;
-};
 
 // Counts the paints of a widget (those while `counts` holds).
 class PaintProbe : public QObject {
@@ -71,8 +47,7 @@ constexpr int kAnchorRuns = 7;
 } // namespace
 
 double heapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd);
+    return double(heapInUse());
 }
 
 double repaintedMs(QWidget *view, const std::function<void()> &step, const std::function<void()> &reset,
@@ -101,15 +76,9 @@ AnchorFigures measureAnchor(const std::function<QList<AnchorRow>()> &makeRows, c
     AnchorFigures figures;
     QElapsedTimer timer;
     timer.start();
-    auto *model = new AnchorModel(makeRows());
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(model);
-    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    proxy.setFilterKeyColumn(-1);
-    QTableView view;
-    view.setModel(&proxy);
-    view.setSortingEnabled(false);
-    view.resize(1280, 900);
+    PlainTable table(makeRows(), Qt::CaseSensitive);
+    QSortFilterProxyModel &proxy = table.proxy;
+    QTableView &view = table.view;
     PaintProbe probe(view.viewport());
     view.show();
     while (probe.paints == 0)
@@ -131,8 +100,6 @@ AnchorFigures measureAnchor(const std::function<QList<AnchorRow>()> &makeRows, c
             ascending = !ascending;
         },
         []() {}, kAnchorRuns);
-    view.setModel(nullptr);
-    delete model;
     return figures;
 }
 

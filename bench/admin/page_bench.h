@@ -9,6 +9,7 @@
 #include "app/admin/common/admin_list_page.h"
 #include "app/admin/common/admin_table.h"
 #include "bench/admin/bench_timing.h"
+#include "bench/plain_table_anchor.h"
 #include "toolkit/widgets/chip.h"
 
 #include <QLineEdit>
@@ -22,7 +23,7 @@
 namespace quorvel::bench {
 
 // One record of the anchor: six texts.
-using AnchorRow = std::array<QString, 6>;
+using AnchorRow = PlainRow;
 
 struct AnchorFigures {
     double firstLoadMs = 0;
