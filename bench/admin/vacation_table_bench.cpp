@@ -7,7 +7,6 @@
 #include "app/admin/common/admin_table.h"
 #include "app/admin/vacations/vacation_admin_rules.h"
 #include "app/admin/vacations/vacation_admin_screen.h"
-#include "app/admin/vacations/vacation_table_model.h"
 #include "bench/admin/bench_timing.h"
 #include "bench/datagen/datasets.h"
 
@@ -101,7 +100,7 @@ void benchVacationPage(QTextStream &out) {
         QList<app::Account> copy = accounts;
         co_return copy;
     };
-    services.updateVacation = [](QString, QString, QString, QDateTime, QDateTime) -> QCoro::Task<> {
+    services.updateVacation = [](QString, app::VacationUpdate) -> QCoro::Task<> {
         co_return;
     };
     // The load waits 50 ms before it asks: that is part of its first load.
