@@ -177,7 +177,12 @@ void VacationAdminScreen::render() {
     // One now for the filters and the summary of this redraw.
     const QDateTime now = toolkit::Clock::now();
     const QList<qsizetype> positions = m_state->filtered(now);
-    m_stats->setCards(summaryCards(vacationSummary(m_state->index(), positions, now)));
+    const VacationSummary summary = vacationSummary(m_state->index(), positions, now);
+    if (summary != m_summary) {
+        // A sort keeps the figures: the cards are laid out again only when they change.
+        m_stats->setCards(summaryCards(summary));
+        m_summary = summary;
+    }
     m_filters->setYears(m_state->yearChips(), m_state->filters().selectedYear);
     renderChips();
     m_table->header()->setSortState(m_state->sort());
@@ -247,7 +252,7 @@ QList<AdminColumn> VacationAdminScreen::vacationColumns() {
             case kVacationDaysColumn:
                 if (role == Qt::TextAlignmentRole)
                     return int(Qt::AlignRight | Qt::AlignVCenter);
-                return text(x.workdayTexts.at(x.workdaysKey[std::size_t(at)]), role);
+                return text(x.workdayTexts.at(x.keys[std::size_t(at)].workdaysKey), role);
             case kVacationTypeColumn:
                 return text(x.typeLabelOf(at), role);
             case kVacationStatusColumn:
@@ -256,7 +261,7 @@ QList<AdminColumn> VacationAdminScreen::vacationColumns() {
                     return int(CellKind::Dot);
                 case roles::Accent:
                     return QColor::fromRgba(
-                        vacationStatusColor(x.statusStored.at(x.statusKey[std::size_t(at)])));
+                        vacationStatusColor(x.statusStored.at(x.keys[std::size_t(at)].statusKey)));
                 case roles::DotDiameter:
                     return kStatusDotDiameter;
                 default:
@@ -310,12 +315,12 @@ QList<qreal> VacationAdminScreen::naturalWidths(const QList<qsizetype> &position
     int widestDaysKey = 0;
     for (const qsizetype position : positions) {
         const auto i = std::size_t(position);
-        requester = std::max(requester, cells.requesters[std::size_t(index.requesterKey[i])]);
-        type = std::max(type, cells.types[std::size_t(index.typeKey[i])]);
-        status = std::max(status, cells.statuses[std::size_t(index.statusKey[i])]);
-        if (index.workdays[i] > widestDays) {
-            widestDays = index.workdays[i];
-            widestDaysKey = index.workdaysKey[i];
+        requester = std::max(requester, cells.requesters[std::size_t(index.keys[i].requesterKey)]);
+        type = std::max(type, cells.types[std::size_t(index.keys[i].typeKey)]);
+        status = std::max(status, cells.statuses[std::size_t(index.keys[i].statusKey)]);
+        if (index.keys[i].workdays > widestDays) {
+            widestDays = index.keys[i].workdays;
+            widestDaysKey = index.keys[i].workdaysKey;
         }
     }
     widest[kVacationRequesterColumn] = std::max(widest[kVacationRequesterColumn], requester);

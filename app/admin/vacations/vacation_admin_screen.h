@@ -3,6 +3,7 @@
 #include "app/admin/common/admin_column_model.h"
 #include "app/admin/common/admin_list_page.h"
 #include "app/admin/common/admin_table.h"
+#include "app/admin/vacations/vacation_admin_rules.h"
 #include "app/admin/vacations/vacation_services.h"
 
 #include <QHash>
@@ -10,6 +11,8 @@
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
+
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -97,6 +100,7 @@ private:
     QList<toolkit::Chip *> m_typeChips;
     quint64 m_chipsGeneration = ~quint64(0);
 
+    std::optional<VacationSummary> m_summary;
     TableFonts m_fonts;
     QList<qreal> m_headerWidths; // measured again after a theme change
     QList<qreal> m_natural;

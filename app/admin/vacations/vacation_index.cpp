@@ -65,13 +65,14 @@ bool textBefore(const QString &a, const QString &b) {
     return compareTexts(a, b) < 0;
 }
 
-// Per request the rank of its distinct text's `key`, the texts ranked in compareTexts order.
-std::vector<int> ranksOfTexts(const QStringList &texts, const std::vector<int> &keyOf, int *rankCount) {
+// Per request the rank of its distinct text's key, the texts ranked in compareTexts order.
+std::vector<int> ranksOfTexts(const QStringList &texts, const std::vector<VacationKeys> &keys,
+                              int VacationKeys::*key, int *rankCount) {
     const std::vector<int> byKey =
         denseRanks(std::vector<QString>(texts.cbegin(), texts.cend()), textBefore, rankCount);
-    std::vector<int> ranks(keyOf.size());
-    for (std::size_t i = 0; i < keyOf.size(); ++i)
-        ranks[i] = byKey[std::size_t(keyOf[i])];
+    std::vector<int> ranks(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        ranks[i] = byKey[std::size_t(keys[i].*key)];
     return ranks;
 }
 
@@ -110,25 +111,22 @@ std::vector<char> matchingUpper(const QStringList &upper, const std::optional<QS
 } // namespace
 
 QString VacationIndex::periodTextOf(qsizetype at) const {
-    return days.at(startDayKey[std::size_t(at)]) % u" - " % days.at(endDayKey[std::size_t(at)]);
+    const VacationKeys &k = keys[std::size_t(at)];
+    return days.at(k.startDayKey) % u" - " % days.at(k.endDayKey);
 }
 
 VacationIndex vacationIndex(QList<VacationRequest> requests, const AccountsById &accounts) {
     VacationIndex index;
     index.requests = std::move(requests);
     const auto n = std::size_t(index.requests.size());
-    for (std::vector<int> *keys :
-         {&index.requesterKey, &index.typeKey, &index.statusKey, &index.startDayKey, &index.endDayKey,
-          &index.workdaysKey, &index.workdays, &index.startYear, &index.endYear})
-        keys->resize(n);
-    index.startMs.resize(n);
-    index.endMs.resize(n);
+    index.keys.resize(n);
     QHash<QString, int> requesterKeys;
     int systemKey = -1; // no account id
     QHash<QString, int> typeKeys;
     QHash<QString, int> statusKeys;
     QHash<qint64, int> dayKeys;
     QHash<int, int> workdayKeys;
+    std::vector<bool> statusOpen; // by status key
     QSet<int> years;
     LocalClock clock;
     const QString dayFormat = QStringLiteral("dd.MM.yy");
@@ -139,63 +137,71 @@ VacationIndex vacationIndex(QList<VacationRequest> requests, const AccountsById 
     for (std::size_t i = 0; i < n; ++i) {
         // Read only: the records stay shared with the fetched list.
         const VacationRequest &r = std::as_const(index.requests).at(qsizetype(i));
+        VacationKeys &k = index.keys[i];
         const auto addRequester = [&]() {
             index.requesters.append(vacationRequesterName(r, accounts));
         };
         if (r.accountId) {
-            index.requesterKey[i] = keyOf(requesterKeys, *r.accountId, index.requesters, addRequester);
+            k.requesterKey = keyOf(requesterKeys, *r.accountId, index.requesters, addRequester);
         } else {
             if (systemKey < 0) {
                 systemKey = int(index.requesters.size());
                 addRequester();
             }
-            index.requesterKey[i] = systemKey;
+            k.requesterKey = systemKey;
         }
-        index.typeKey[i] = keyOf(typeKeys, r.type, index.typeLabels, [&]() {
+        k.typeKey = keyOf(typeKeys, r.type, index.typeLabels, [&]() {
             index.typeLabels.append(vacationTypeLabel(r.type));
             index.typeUpper.append(r.type.toUpper());
         });
-        index.statusKey[i] = keyOf(statusKeys, r.status, index.statusLabels, [&]() {
+        k.statusKey = keyOf(statusKeys, r.status, index.statusLabels, [&]() {
             index.statusLabels.append(vacationStatusLabel(r.status));
             index.statusUpper.append(r.status.toUpper());
             index.statusStored.append(r.status);
-            index.statusOpen.push_back(isOpenVacation(r) ? 1 : 0);
+            statusOpen.push_back(isOpenVacation(r));
         });
+        k.open = statusOpen[std::size_t(k.statusKey)];
         const QDateTime start = utcOf(r.start);
         const QDate startDay = clock.dateOf(start);
         const QDate endDay = clock.dateOf(utcOf(r.end));
-        index.startDayKey[i] = dayKey(startDay);
-        index.endDayKey[i] = dayKey(endDay);
+        k.startDayKey = dayKey(startDay);
+        k.endDayKey = dayKey(endDay);
         const int workdays = workdaysOf(clock, r, startDay, clock.timeOf(start), endDay);
-        index.workdays[i] = workdays;
-        index.workdaysKey[i] = keyOf(workdayKeys, workdays, index.workdayTexts,
-                                     [&]() { index.workdayTexts.append(QString::number(workdays)); });
-        index.startYear[i] = startDay.year();
-        index.endYear[i] = endDay.year();
+        k.workdays = workdays;
+        k.workdaysKey = keyOf(workdayKeys, workdays, index.workdayTexts,
+                              [&]() { index.workdayTexts.append(QString::number(workdays)); });
+        k.startYear = startDay.year();
+        k.endYear = endDay.year();
         years.insert(startDay.year());
         years.insert(endDay.year());
-        index.startMs[i] = r.start.toMSecsSinceEpoch();
-        index.endMs[i] = r.end.toMSecsSinceEpoch();
+        k.startMs = r.start.toMSecsSinceEpoch();
+        k.endMs = r.end.toMSecsSinceEpoch();
     }
     index.foldedRequesters = folded(index.requesters);
     index.foldedTypeLabels = folded(index.typeLabels);
     index.foldedStatusLabels = folded(index.statusLabels);
 
     index.ranks[kVacationRequesterColumn] =
-        ranksOfTexts(index.requesters, index.requesterKey, &index.rankCounts[kVacationRequesterColumn]);
-    index.ranks[kVacationTypeColumn] =
-        ranksOfTexts(index.typeLabels, index.typeKey, &index.rankCounts[kVacationTypeColumn]);
-    index.ranks[kVacationStatusColumn] =
-        ranksOfTexts(index.statusLabels, index.statusKey, &index.rankCounts[kVacationStatusColumn]);
+        ranksOfTexts(index.requesters, index.keys, &VacationKeys::requesterKey,
+                     &index.rankCounts[kVacationRequesterColumn]);
+    index.ranks[kVacationTypeColumn] = ranksOfTexts(index.typeLabels, index.keys, &VacationKeys::typeKey,
+                                                    &index.rankCounts[kVacationTypeColumn]);
+    index.ranks[kVacationStatusColumn] = ranksOfTexts(
+        index.statusLabels, index.keys, &VacationKeys::statusKey, &index.rankCounts[kVacationStatusColumn]);
     std::vector<std::pair<qint64, qint64>> periods(n);
-    for (std::size_t i = 0; i < n; ++i)
-        periods[i] = {index.startMs[i], index.endMs[i]};
+    std::vector<int> workdays(n);
+    std::vector<qint64> starts(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const VacationKeys &k = index.keys[i];
+        periods[i] = {k.startMs, k.endMs};
+        workdays[i] = k.workdays;
+        starts[i] = k.startMs;
+    }
     index.ranks[kVacationPeriodColumn] =
         denseRanks(periods, std::less<std::pair<qint64, qint64>>(), &index.rankCounts[kVacationPeriodColumn]);
     index.ranks[kVacationDaysColumn] =
-        denseRanks(index.workdays, std::less<int>(), &index.rankCounts[kVacationDaysColumn]);
-    index.ranks[kStartSortKey] =
-        denseRanks(index.startMs, std::less<qint64>(), &index.rankCounts[kStartSortKey]);
+        denseRanks(workdays, std::less<int>(), &index.rankCounts[kVacationDaysColumn]);
+    index.ranks[kStartSortKey] = denseRanks(starts, std::less<qint64>(), &index.rankCounts[kStartSortKey]);
 
     QList<QDate> yearDays;
     for (const int year : std::as_const(years))
@@ -213,17 +219,17 @@ int compareVacationsNatural(const VacationIndex &index, qsizetype a, qsizetype b
     case kVacationRequesterColumn:
         return compareTexts(index.requesterOf(a), index.requesterOf(b));
     case kVacationPeriodColumn: {
-        const int byStart = compareIntegers(index.startMs[ai], index.startMs[bi]);
-        return byStart != 0 ? byStart : compareIntegers(index.endMs[ai], index.endMs[bi]);
+        const int byStart = compareIntegers(index.keys[ai].startMs, index.keys[bi].startMs);
+        return byStart != 0 ? byStart : compareIntegers(index.keys[ai].endMs, index.keys[bi].endMs);
     }
     case kVacationDaysColumn:
-        return compareIntegers(index.workdays[ai], index.workdays[bi]);
+        return compareIntegers(index.keys[ai].workdays, index.keys[bi].workdays);
     case kVacationTypeColumn:
         return compareTexts(index.typeLabelOf(a), index.typeLabelOf(b));
     case kVacationStatusColumn:
         return compareTexts(index.statusLabelOf(a), index.statusLabelOf(b));
     default:
-        return compareIntegers(index.startMs[ai], index.startMs[bi]);
+        return compareIntegers(index.keys[ai].startMs, index.keys[bi].startMs);
     }
 }
 
@@ -267,11 +273,13 @@ QList<qsizetype> vacationsPassingChips(const VacationIndex &index, const QList<q
     passed.reserve(order.size());
     for (const qsizetype position : order) {
         const auto i = std::size_t(position);
-        if (filters.selectedYear && (!yearKnown || (index.startYear[i] != year && index.endYear[i] != year)))
+        if (filters.selectedYear &&
+            (!yearKnown || (index.keys[i].startYear != year && index.keys[i].endYear != year)))
             continue;
-        if (!statusPasses[std::size_t(index.statusKey[i])] || !typePasses[std::size_t(index.typeKey[i])])
+        if (!statusPasses[std::size_t(index.keys[i].statusKey)] ||
+            !typePasses[std::size_t(index.keys[i].typeKey)])
             continue;
-        if (filters.currentOnly && !isCurrentPeriod(index.startMs[i], index.endMs[i], nowMs))
+        if (filters.currentOnly && !isCurrentPeriod(index.keys[i].startMs, index.keys[i].endMs, nowMs))
             continue;
         if (filters.openOnly && !index.isOpen(position))
             continue;
@@ -297,15 +305,16 @@ bool VacationSearch::operator()(qsizetype position) const {
     const VacationIndex &x = *m_index;
     const auto i = std::size_t(position);
     if (m_acrossTexts) {
-        const QString joined = x.requesterOf(position) + kSearchTextSeparator + x.days.at(x.startDayKey[i]) +
-                               kSearchTextSeparator + x.days.at(x.endDayKey[i]) + kSearchTextSeparator +
+        const QString joined = x.requesterOf(position) + kSearchTextSeparator +
+                               x.days.at(x.keys[i].startDayKey) + kSearchTextSeparator +
+                               x.days.at(x.keys[i].endDayKey) + kSearchTextSeparator +
                                x.statusLabelOf(position) + kSearchTextSeparator + x.typeLabelOf(position) +
-                               kSearchTextSeparator + x.workdayTexts.at(x.workdaysKey[i]);
+                               kSearchTextSeparator + x.workdayTexts.at(x.keys[i].workdaysKey);
         return joined.toLower().contains(m_query);
     }
-    return m_requesters[std::size_t(x.requesterKey[i])] || m_days[std::size_t(x.startDayKey[i])] ||
-           m_days[std::size_t(x.endDayKey[i])] || m_statuses[std::size_t(x.statusKey[i])] ||
-           m_types[std::size_t(x.typeKey[i])] || m_workdays[std::size_t(x.workdaysKey[i])];
+    return m_requesters[std::size_t(x.keys[i].requesterKey)] || m_days[std::size_t(x.keys[i].startDayKey)] ||
+           m_days[std::size_t(x.keys[i].endDayKey)] || m_statuses[std::size_t(x.keys[i].statusKey)] ||
+           m_types[std::size_t(x.keys[i].typeKey)] || m_workdays[std::size_t(x.keys[i].workdaysKey)];
 }
 
 QList<qsizetype> filteredVacations(const VacationIndex &index, const VacationFilters &filters,
@@ -333,8 +342,8 @@ VacationSummary vacationSummary(const VacationIndex &index, const QList<qsizetyp
     for (const qsizetype position : positions) {
         const auto i = std::size_t(position);
         ++summary.requests;
-        summary.workdays += index.workdays[i];
-        if (isCurrentPeriod(index.startMs[i], index.endMs[i], nowMs))
+        summary.workdays += index.keys[i].workdays;
+        if (isCurrentPeriod(index.keys[i].startMs, index.keys[i].endMs, nowMs))
             ++summary.current;
         if (index.isOpen(position))
             ++summary.open;

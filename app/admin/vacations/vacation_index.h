@@ -23,6 +23,23 @@ struct VacationCellWidths {
     bool measured = false;
 };
 
+// One request's keys into the distinct texts of its load (requester, type,
+// status, local days, working days), its instants, working days and years.
+struct VacationKeys {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    int workdays = 0;
+    int requesterKey = 0; // into requesters
+    int typeKey = 0;      // into typeLabels
+    int statusKey = 0;    // into statusLabels
+    int startDayKey = 0;  // into days
+    int endDayKey = 0;
+    int workdaysKey = 0; // into workdayTexts
+    int startYear = 0;   // local
+    int endYear = 0;
+    bool open = false; // isOpenVacation
+};
+
 // What the vacation page derives once per load, off the UI thread: the
 // requests as loaded with, per request, keys into the distinct texts it
 // shows (requester, type, status, local days, working days), its instants,
@@ -31,18 +48,10 @@ struct VacationCellWidths {
 // and looks into the few distinct texts, never formats or folds one.
 struct VacationIndex {
     QList<VacationRequest> requests;
-    // Per request, at its position.
-    std::vector<int> requesterKey; // into requesters
-    std::vector<int> typeKey;      // into types
-    std::vector<int> statusKey;    // into statuses
-    std::vector<int> startDayKey;  // into days
-    std::vector<int> endDayKey;
-    std::vector<int> workdaysKey; // into workdayTexts
-    std::vector<int> workdays;
-    std::vector<int> startYear; // local
-    std::vector<int> endYear;
-    std::vector<qint64> startMs;
-    std::vector<qint64> endMs;
+    // Per request, at its position: what the filters, the summary and the
+    // column widths read for every shown request, side by side, so those
+    // passes touch one cache line per request.
+    std::vector<VacationKeys> keys;
     // The distinct texts, with their folded forms for the search.
     QStringList requesters;
     QStringList foldedRequesters;
@@ -52,9 +61,8 @@ struct VacationIndex {
     QStringList statusLabels;
     QStringList foldedStatusLabels;
     QStringList statusUpper;  // the chip value
-    QStringList statusStored; // one stored form, for the colour
-    std::vector<char> statusOpen;
-    QStringList days; // dd.MM.yy
+    QStringList statusStored; // the stored form, for the colour
+    QStringList days;         // dd.MM.yy
     QStringList workdayTexts;
     // Per request, the rank it sorts by in each sortable column, and in the
     // last one by its start (any other column).
@@ -68,13 +76,17 @@ struct VacationIndex {
     VacationCellWidths cellWidths;
 
     qsizetype size() const { return requests.size(); }
-    const QString &requesterOf(qsizetype at) const { return requesters.at(requesterKey[std::size_t(at)]); }
-    const QString &typeLabelOf(qsizetype at) const { return typeLabels.at(typeKey[std::size_t(at)]); }
-    const QString &typeKeyOf(qsizetype at) const { return typeUpper.at(typeKey[std::size_t(at)]); }
-    const QString &statusLabelOf(qsizetype at) const { return statusLabels.at(statusKey[std::size_t(at)]); }
-    const QString &statusKeyOf(qsizetype at) const { return statusUpper.at(statusKey[std::size_t(at)]); }
-    bool isOpen(qsizetype at) const { return statusOpen[std::size_t(statusKey[std::size_t(at)])] != 0; }
-    int workdaysOf(qsizetype at) const { return workdays[std::size_t(at)]; }
+    const QString &requesterOf(qsizetype at) const {
+        return requesters.at(keys[std::size_t(at)].requesterKey);
+    }
+    const QString &typeLabelOf(qsizetype at) const { return typeLabels.at(keys[std::size_t(at)].typeKey); }
+    const QString &typeKeyOf(qsizetype at) const { return typeUpper.at(keys[std::size_t(at)].typeKey); }
+    const QString &statusLabelOf(qsizetype at) const {
+        return statusLabels.at(keys[std::size_t(at)].statusKey);
+    }
+    const QString &statusKeyOf(qsizetype at) const { return statusUpper.at(keys[std::size_t(at)].statusKey); }
+    bool isOpen(qsizetype at) const { return keys[std::size_t(at)].open; }
+    int workdaysOf(qsizetype at) const { return keys[std::size_t(at)].workdays; }
     // "dd.MM.yy - dd.MM.yy", as vacationPeriodText.
     QString periodTextOf(qsizetype at) const;
 };
