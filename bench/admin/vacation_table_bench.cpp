@@ -7,7 +7,6 @@
 #include "app/admin/common/admin_table.h"
 #include "app/admin/vacations/vacation_admin_rules.h"
 #include "app/admin/vacations/vacation_admin_screen.h"
-#include "app/admin/vacations/vacation_table_model.h"
 #include "bench/admin/bench_timing.h"
 #include "bench/datagen/datasets.h"
 

@@ -40,7 +40,11 @@ qint64 LocalClock::offsetAt(qint64 quarter, bool fromWall) {
 qint64 LocalClock::msecsOf(const QDateTime &dateTime) {
     if (!dateTime.isValid() || dateTime.timeSpec() != Qt::LocalTime)
         return dateTime.toMSecsSinceEpoch();
-    const qint64 wall = wallMsecs(dateTime.date(), dateTime.time());
+    return msecsOf(dateTime.date(), dateTime.time());
+}
+
+qint64 LocalClock::msecsOf(QDate date, QTime time) {
+    const qint64 wall = wallMsecs(date, time);
     return wall - offsetAt(quarterOf(wall), true);
 }
 

@@ -16,6 +16,9 @@ public:
     QDate dateOf(const QDateTime &dateTime);
     QTime timeOf(const QDateTime &dateTime);
     qint64 msecsOf(const QDateTime &dateTime);
+    // The instant a local wall clock shows, as msecsOf gives it for a local
+    // QDateTime of that date and time, without making one (which asks the zone).
+    qint64 msecsOf(QDate date, QTime time);
 
 private:
     // The local wall clock of the instant, as milliseconds of a UTC clock.

@@ -53,46 +53,6 @@ QStringList vacationSearchTexts(const VacationRequest &request, const QString &r
 bool vacationMatchesSearch(const VacationRequest &request, const AccountsById &accounts, const QString &query,
                            const QString &dateFormat);
 
-// A request with what the page shows and compares of it, derived once per
-// load: the working days are counted once per record, never per redraw or
-// comparison. The ranks order the texts of all rows of one load by code
-// units, so a sort compares integers with the result of the texts.
-struct VacationRow {
-    // What the sort, the summary and the column widths read for every
-    // shown row, side by side at the front, so those passes touch one
-    // cache line per row.
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    int workdays = 0;
-    int requesterRank = 0;
-    int typeRank = 0;
-    int statusRank = 0;
-    bool open = false; // isOpenVacation
-    VacationRequest request;
-    QString requester;
-    QString typeLabel;
-    QString statusLabel;
-    QString typeKey;   // upper-cased type
-    QString statusKey; // upper-cased status
-    QDate startDay;    // local
-    QDate endDay;
-    QString startYear;
-    QString endYear;
-    // The search texts lower-cased and joined by line breaks, which a
-    // query from the one-line search field never holds.
-    QString searchText;
-};
-QList<VacationRow> vacationRows(const QList<VacationRequest> &requests, const AccountsById &accounts);
-
-// The natural comparison by a column (any other than 1 to 4 compares the
-// starts), and the comparator: negated when descending.
-int compareVacationsNatural(const VacationRow &a, const VacationRow &b, int column);
-int compareVacations(const VacationRow &a, const VacationRow &b, int column, bool ascending);
-void sortVacations(QList<VacationRow> &rows, int column, bool ascending);
-// The order sortVacations gives, as positions into `rows`, which stay as
-// they are (a table model may share them).
-QList<qsizetype> vacationSortOrder(const QList<VacationRow> &rows, int column, bool ascending);
-
 struct VacationFilters {
     QString search;
     std::optional<QString> selectedYear;
@@ -101,21 +61,7 @@ struct VacationFilters {
     bool currentOnly = false;
     bool openOnly = false;
 };
-// Positions of the rows that pass every active filter, order kept; one
-// `now` for the whole pass. With `order`, only those positions are looked
-// at, in that order.
-QList<qsizetype> filteredVacations(const QList<VacationRow> &rows, const VacationFilters &filters,
-                                   const QDateTime &now);
-QList<qsizetype> filteredVacations(const QList<VacationRow> &rows, const QList<qsizetype> &order,
-                                   const VacationFilters &filters, const QDateTime &now);
-
-// Chip values from all rows: years of start and end descending, the
-// upper-cased statuses and types ascending by code units.
-QStringList vacationYearChips(const QList<VacationRow> &rows);
-QStringList vacationStatusChips(const QList<VacationRow> &rows);
-QStringList vacationTypeChips(const QList<VacationRow> &rows);
-
-// The summary cards, over the filtered rows, with one `now`.
+// The summary cards, over the filtered requests, with one `now`.
 struct VacationSummary {
     qint64 requests = 0;
     qint64 workdays = 0; // a sum over many long periods outgrows an int
@@ -123,7 +69,5 @@ struct VacationSummary {
     qint64 open = 0;
     friend bool operator==(const VacationSummary &, const VacationSummary &) = default;
 };
-VacationSummary vacationSummary(const QList<VacationRow> &rows, const QList<qsizetype> &positions,
-                                const QDateTime &now);
 
 } // namespace quorvel::app::admin

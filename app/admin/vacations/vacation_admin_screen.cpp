@@ -8,7 +8,7 @@
 #include "app/admin/common/stats_header.h"
 #include "app/admin/vacations/vacation_admin_state.h"
 #include "app/admin/vacations/vacation_edit_dialog.h"
-#include "app/admin/vacations/vacation_table_model.h"
+#include "app/admin/vacations/vacation_index.h"
 #include "app/core/vocabulary/vacation_vocabulary.h"
 #include "toolkit/core/breakpoints.h"
 #include "toolkit/core/clock.h"
@@ -66,20 +66,6 @@ toolkit::Chip *toggleChip(const QString &label, const QString &name) {
     return chip;
 }
 
-// Widths by rank: each distinct text measured once.
-QList<qreal> widthsByRank(const QList<VacationRow> &rows, int VacationRow::*rank,
-                          QString VacationRow::*text) {
-    QList<qreal> widths;
-    for (const VacationRow &row : rows) {
-        const int r = row.*rank;
-        if (r >= widths.size())
-            widths.resize(r + 1, -1);
-        if (widths.at(r) < 0)
-            widths[r] = measureTableText(row.*text, TableText::Body);
-    }
-    return widths;
-}
-
 } // namespace
 
 VacationAdminScreen::VacationAdminScreen(ApiService &api, QWidget *parent)
@@ -90,7 +76,11 @@ VacationAdminScreen::VacationAdminScreen(VacationServices services, QWidget *par
     , m_services(std::move(services)) {
     setObjectName(QStringLiteral("vacationAdminScreen"));
     m_state = new VacationAdminState(m_services, this);
-    m_model = new VacationTableModel(this);
+    m_model = new VacationModel(m_state->requests(), vacationColumns(), this);
+    // Each load's cells are measured with it, off the UI thread.
+    m_fonts = TableFonts::current();
+    const TableFonts fonts = m_fonts;
+    m_state->setIndexPass([fonts](VacationIndex &index) { measureVacationCells(index, fonts); });
 
     // The scrolling arrangement: the whole body scrolls, the table card has
     // a height of its own.
@@ -141,10 +131,10 @@ VacationAdminScreen::VacationAdminScreen(VacationServices services, QWidget *par
     connect(m_table, &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
         if (row < 0 || row >= m_model->rowCount())
             return;
-        const VacationRow picked = m_model->rowAt(row);
-        if (button == VacationTableModel::EditButton) {
+        const qsizetype picked = m_model->positionAt(row);
+        if (button == kVacationEditButton) {
             QCoro::Task<> edit = editVacation(picked);
-        } else if (button == VacationTableModel::DetailsButton) {
+        } else if (button == kVacationDetailsButton) {
             QCoro::Task<> details = showVacationDetails(picked);
         }
     });
@@ -155,7 +145,14 @@ VacationAdminScreen::VacationAdminScreen(VacationServices services, QWidget *par
 
     m_window = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {int(kWideWindowWidth)});
     toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) {
-        m_measuredGeneration = ~quint64(0); // fonts changed: measure again
+        m_headerWidths.clear(); // measured again
+        if (TableFonts::current() != m_fonts) {
+            // The cells were measured in other fonts: again, off the UI thread.
+            m_fonts = TableFonts::current();
+            const TableFonts fonts = m_fonts;
+            m_state->setIndexPass([fonts](VacationIndex &index) { measureVacationCells(index, fonts); });
+            QCoro::Task<> again = m_state->repeatIndexPass();
+        }
         render();
     });
 
@@ -180,14 +177,17 @@ void VacationAdminScreen::render() {
     // One now for the filters and the summary of this redraw.
     const QDateTime now = toolkit::Clock::now();
     const QList<qsizetype> positions = m_state->filtered(now);
-    m_stats->setCards(summaryCards(vacationSummary(m_state->rows(), positions, now)));
+    const VacationSummary summary = vacationSummary(m_state->index(), positions, now);
+    if (summary != m_summary) {
+        // A sort keeps the figures: the cards are laid out again only when they change.
+        m_stats->setCards(summaryCards(summary));
+        m_summary = summary;
+    }
     m_filters->setYears(m_state->yearChips(), m_state->filters().selectedYear);
     renderChips();
     m_table->header()->setSortState(m_state->sort());
-    if (m_measuredGeneration != m_state->generation())
-        measureRows();
     m_natural = naturalWidths(positions);
-    m_model->setRows(m_state->rows(), positions);
+    m_model->setPositions(positions);
     fitColumns();
 }
 
@@ -229,38 +229,106 @@ void VacationAdminScreen::renderChips() {
     m_openChip->setSelected(f.openOnly);
 }
 
-void VacationAdminScreen::measureRows() {
-    const QList<VacationRow> &rows = m_state->rows();
-    m_headerWidths.clear();
-    for (int column = 0; column < kVacationColumnCount; ++column)
-        m_headerWidths.append(measureHeaderLabel(vacationColumnHeader(column)));
-    m_requesterWidths = widthsByRank(rows, &VacationRow::requesterRank, &VacationRow::requester);
-    m_typeWidths = widthsByRank(rows, &VacationRow::typeRank, &VacationRow::typeLabel);
-    m_statusWidths = widthsByRank(rows, &VacationRow::statusRank, &VacationRow::statusLabel);
-    // Every period has the same digits' shape: one sample stands for all.
-    m_periodWidth = measureTableText(QStringLiteral("00.00.00 - 00.00.00"), TableText::Body);
-    m_measuredGeneration = m_state->generation();
+QList<AdminColumn> VacationAdminScreen::vacationColumns() {
+    const auto index = [this]() -> const VacationIndex & {
+        return m_state->index();
+    };
+    const auto text = [](const QString &shown, int role) -> QVariant {
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return shown;
+        return {};
+    };
+    QList<AdminColumn> columns = adminColumns(
+        kVacationColumnCount, vacationColumnHeader, vacationColumnSortable,
+        [index, text](qsizetype at, int column, int role) -> QVariant {
+            const VacationIndex &x = index();
+            switch (column) {
+            case kVacationRequesterColumn:
+                return text(x.requesterOf(at), role);
+            case kVacationPeriodColumn:
+                return role == Qt::DisplayRole || role == Qt::AccessibleTextRole
+                           ? QVariant(x.periodTextOf(at))
+                           : QVariant();
+            case kVacationDaysColumn:
+                if (role == Qt::TextAlignmentRole)
+                    return int(Qt::AlignRight | Qt::AlignVCenter);
+                return text(x.workdayTexts.at(x.keys[std::size_t(at)].workdaysKey), role);
+            case kVacationTypeColumn:
+                return text(x.typeLabelOf(at), role);
+            case kVacationStatusColumn:
+                switch (role) {
+                case roles::CellKind:
+                    return int(CellKind::Dot);
+                case roles::Accent:
+                    return QColor::fromRgba(
+                        vacationStatusColor(x.statusStored.at(x.keys[std::size_t(at)].statusKey)));
+                case roles::DotDiameter:
+                    return kStatusDotDiameter;
+                default:
+                    return text(x.statusLabelOf(at), role);
+                }
+            default:
+                return iconButtonCellData(role, {{glyphs::edit, QStringLiteral("Antrag bearbeiten")},
+                                                 {glyphs::info, QStringLiteral("Details")}});
+            }
+        });
+    columns[kVacationDaysColumn].trailing = true;
+    return columns;
 }
 
-QList<qreal> VacationAdminScreen::naturalWidths(const QList<qsizetype> &positions) const {
-    const QList<VacationRow> &rows = m_state->rows();
+void measureVacationCells(VacationIndex &index, const TableFonts &fonts) {
+    // Only the distinct texts: a few hundred names and labels.
+    const TableTextMeasure measure(fonts);
+    TableTextWidths body(measure, TableText::Body);
+    const auto widths = [&body](const QStringList &texts, qreal extra) {
+        std::vector<qreal> measured;
+        measured.reserve(std::size_t(texts.size()));
+        for (const QString &text : texts)
+            measured.push_back(extra + body.width(text));
+        return measured;
+    };
+    VacationCellWidths &cells = index.cellWidths;
+    cells.requesters = widths(index.requesters, 0);
+    cells.types = widths(index.typeLabels, 0);
+    cells.statuses = widths(index.statusLabels, kDotWithGap);
+    cells.workdays = widths(index.workdayTexts, 0);
+    // Every period has the same digits' shape: one sample stands for all.
+    cells.period = measure.width(QStringLiteral("00.00.00 - 00.00.00"), TableText::Body);
+    cells.measured = true;
+}
+
+QList<qreal> VacationAdminScreen::naturalWidths(const QList<qsizetype> &positions) {
+    if (m_headerWidths.isEmpty()) {
+        for (int column = 0; column < kVacationColumnCount; ++column)
+            m_headerWidths.append(measureHeaderLabel(vacationColumnHeader(column)));
+    }
     QList<qreal> widest = m_headerWidths;
-    int widestDays = 0;
-    for (const qsizetype position : positions) {
-        const VacationRow &row = rows.at(position);
-        widest[kVacationRequesterColumn] =
-            std::max(widest[kVacationRequesterColumn], m_requesterWidths.at(row.requesterRank));
-        widest[kVacationTypeColumn] = std::max(widest[kVacationTypeColumn], m_typeWidths.at(row.typeRank));
-        widest[kVacationStatusColumn] =
-            std::max(widest[kVacationStatusColumn], kDotWithGap + m_statusWidths.at(row.statusRank));
-        widestDays = std::max(widestDays, row.workdays);
-    }
-    if (!positions.isEmpty()) {
-        widest[kVacationPeriodColumn] = std::max(widest[kVacationPeriodColumn], m_periodWidth);
-        widest[kVacationDaysColumn] = std::max(
-            widest[kVacationDaysColumn], measureTableText(QString::number(widestDays), TableText::Body));
-    }
     widest[kVacationActionsColumn] = std::max<qreal>(widest[kVacationActionsColumn], 2 * kButtonSlot);
+    const VacationIndex &index = m_state->index();
+    const VacationCellWidths &cells = index.cellWidths;
+    if (!cells.measured || positions.isEmpty())
+        return widest;
+    qreal requester = 0;
+    qreal type = 0;
+    qreal status = 0;
+    int widestDays = -1;
+    int widestDaysKey = 0;
+    for (const qsizetype position : positions) {
+        const auto i = std::size_t(position);
+        requester = std::max(requester, cells.requesters[std::size_t(index.keys[i].requesterKey)]);
+        type = std::max(type, cells.types[std::size_t(index.keys[i].typeKey)]);
+        status = std::max(status, cells.statuses[std::size_t(index.keys[i].statusKey)]);
+        if (index.keys[i].workdays > widestDays) {
+            widestDays = index.keys[i].workdays;
+            widestDaysKey = index.keys[i].workdaysKey;
+        }
+    }
+    widest[kVacationRequesterColumn] = std::max(widest[kVacationRequesterColumn], requester);
+    widest[kVacationTypeColumn] = std::max(widest[kVacationTypeColumn], type);
+    widest[kVacationStatusColumn] = std::max(widest[kVacationStatusColumn], status);
+    widest[kVacationPeriodColumn] = std::max(widest[kVacationPeriodColumn], cells.period);
+    widest[kVacationDaysColumn] =
+        std::max(widest[kVacationDaysColumn], cells.workdays[std::size_t(widestDaysKey)]);
     return widest;
 }
 
@@ -286,23 +354,27 @@ bool VacationAdminScreen::eventFilter(QObject *watched, QEvent *event) {
     return AdminListPage::eventFilter(watched, event);
 }
 
-QCoro::Task<> VacationAdminScreen::showVacationDetails(VacationRow row) {
-    const VacationRequest &r = row.request;
+QCoro::Task<> VacationAdminScreen::showVacationDetails(qsizetype position) {
+    const VacationIndex &index = m_state->index();
+    const VacationRequest &r = index.requests.at(position);
     QCoro::Task<> shown = showDetailsDialog(
         this, QStringLiteral("Urlaub Details"),
         {
-            {QStringLiteral("Techniker"), row.requester, std::nullopt},
+            {QStringLiteral("Techniker"), index.requesterOf(position), std::nullopt},
             {QStringLiteral("Zeitraum"), vacationPeriodDetailText(r), std::nullopt},
-            {QStringLiteral("Tage"), QString::number(row.workdays), std::nullopt},
-            {QStringLiteral("Typ"), row.typeLabel, std::nullopt},
-            {QStringLiteral("Status"), row.statusLabel, QColor::fromRgba(vacationStatusColor(r.status))},
+            {QStringLiteral("Tage"), QString::number(index.workdaysOf(position)), std::nullopt},
+            {QStringLiteral("Typ"), index.typeLabelOf(position), std::nullopt},
+            {QStringLiteral("Status"), index.statusLabelOf(position),
+             QColor::fromRgba(vacationStatusColor(r.status))},
         });
     co_await std::move(shown);
 }
 
-QCoro::Task<> VacationAdminScreen::editVacation(VacationRow row) {
+QCoro::Task<> VacationAdminScreen::editVacation(qsizetype position) {
     const QPointer<VacationAdminScreen> self(this);
-    QCoro::Task<bool> dialog = VacationEditDialog::open(this, m_services, row.request, row.requester);
+    const VacationIndex &index = m_state->index();
+    QCoro::Task<bool> dialog =
+        VacationEditDialog::open(this, m_services, index.requests.at(position), index.requesterOf(position));
     const bool saved = co_await std::move(dialog);
     if (!self || !saved)
         co_return;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/admin/common/admin_column_model.h"
 #include "app/admin/common/admin_list_page.h"
+#include "app/admin/common/admin_table.h"
+#include "app/admin/vacations/vacation_admin_rules.h"
 #include "app/admin/vacations/vacation_services.h"
 
 #include <QHash>
@@ -8,6 +11,8 @@
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
+
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -24,8 +29,17 @@ class AdminFilterPanel;
 class AdminTableView;
 class StatsHeader;
 class VacationAdminState;
-class VacationTableModel;
-struct VacationRow;
+struct VacationIndex;
+
+// The table's rows: positions into the state's loaded requests.
+using VacationModel = AdminRecordModel<VacationRequest>;
+
+// The row buttons of "Aktionen", in order.
+enum VacationRowButton : int { kVacationEditButton = 0, kVacationDetailsButton = 1 };
+
+// Measures the distinct texts of the index's cells into its cellWidths;
+// runs off the UI thread with the fonts taken on it.
+void measureVacationCells(VacationIndex &index, const TableFonts &fonts);
 
 // "Urlaubsverwaltung": every vacation request the backend gives the
 // administrator, with the requester, under the summary cards, the filters
@@ -39,7 +53,7 @@ public:
     explicit VacationAdminScreen(VacationServices services, QWidget *parent = nullptr);
 
     VacationAdminState *state() const { return m_state; }
-    VacationTableModel *model() const { return m_model; }
+    VacationModel *model() const { return m_model; }
     AdminTableView *table() const { return m_table; }
     AdminFilterPanel *filterPanel() const { return m_filters; }
     StatsHeader *statsHeader() const { return m_stats; }
@@ -49,9 +63,10 @@ public:
     QList<toolkit::Chip *> chips() const;
 
     QCoro::Task<> loadVacationAdminData();
-    QCoro::Task<> showVacationDetails(VacationRow row);
-    // The edit dialog for the request; loads again after a save.
-    QCoro::Task<> editVacation(VacationRow row);
+    // The details and the edit dialog of the request at a position of the
+    // state's requests; the edit loads again after a save.
+    QCoro::Task<> showVacationDetails(qsizetype position);
+    QCoro::Task<> editVacation(qsizetype position);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,13 +76,14 @@ private:
     void renderChips();
     void fitCard();
     void fitColumns();
-    // What the loaded rows need per column, measured once per load and theme.
-    void measureRows();
-    QList<qreal> naturalWidths(const QList<qsizetype> &positions) const;
+    QList<AdminColumn> vacationColumns();
+    // The widest measured cells of the shown requests (measured once per
+    // load or theme change), so a redraw only takes maxima.
+    QList<qreal> naturalWidths(const QList<qsizetype> &positions);
 
     VacationServices m_services;
     VacationAdminState *m_state = nullptr;
-    VacationTableModel *m_model = nullptr;
+    VacationModel *m_model = nullptr;
     AdminTableView *m_table = nullptr;
     AdminFilterPanel *m_filters = nullptr;
     StatsHeader *m_stats = nullptr;
@@ -84,12 +100,9 @@ private:
     QList<toolkit::Chip *> m_typeChips;
     quint64 m_chipsGeneration = ~quint64(0);
 
-    quint64 m_measuredGeneration = ~quint64(0);
-    QList<qreal> m_headerWidths;
-    QList<qreal> m_requesterWidths; // by requester rank
-    QList<qreal> m_typeWidths;      // by type rank
-    QList<qreal> m_statusWidths;    // by status rank
-    qreal m_periodWidth = 0;
+    std::optional<VacationSummary> m_summary;
+    TableFonts m_fonts;
+    QList<qreal> m_headerWidths; // measured again after a theme change
     QList<qreal> m_natural;
 };
 

@@ -1,8 +1,11 @@
 #include "app/admin/vacations/vacation_admin_state.h"
 
 #include "app/admin/common/admin_log.h"
+#include "app/admin/common/off_thread.h"
 #include "app/core/api/joined_calls.h"
 #include "app/core/model/errors.h"
+
+#include <QPointer>
 
 #include <qcoro/qcorotimer.h>
 
@@ -12,13 +15,19 @@
 
 namespace quorvel::app::admin {
 
-namespace {
+VacationAdminState::VacationAdminState(VacationServices services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_load(QStringLiteral("Fehler beim Laden der Urlaubsdaten: "), this) {
+    connect(&m_load, &ListLoadSequence::loadingChanged, this, &VacationAdminState::changed);
+    connect(&m_load, &ListLoadSequence::failed, this, &VacationAdminState::loadFailed);
+}
 
-// Both lists at once, then the rows with their requesters. Runs on copies of
-// the callables, so it outlives a closed page.
-QCoro::Task<QList<VacationRow>> fetchRows(VacationServices services) {
+// Both lists at once, then the index with the requesters, off the UI
+// thread. Runs on copies of the callables, so it outlives a closed page.
+QCoro::Task<VacationIndex> VacationAdminState::fetchIndexed(VacationServices services, IndexPass pass) {
     try {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(VacationAdminState::kLoadDelayMs));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(kLoadDelayMs));
         QCoro::Task<QList<VacationRequest>> requestsTask = services.fetchVacations();
         QCoro::Task<QList<Account>> accountsTask = services.fetchAccounts();
         QList<VacationRequest> requests;
@@ -30,46 +39,66 @@ QCoro::Task<QList<VacationRow>> fetchRows(VacationServices services) {
         co_await std::move(second);
         if (failure)
             std::rethrow_exception(failure);
-        QList<VacationRow> rows = vacationRows(requests, accountsById(accounts));
-        co_return rows;
+        QCoro::Task<VacationIndex> indexing = offThread(
+            [requests = std::move(requests), accounts = std::move(accounts), pass = std::move(pass)]() {
+                VacationIndex index = vacationIndex(requests, accountsById(accounts));
+                if (pass)
+                    pass(index);
+                return index;
+            });
+        VacationIndex index = co_await std::move(indexing);
+        co_return index;
     } catch (const std::exception &error) {
         qCWarning(lcAdmin).noquote() << u"Fehler Urlaub-Admin: " % errorText(error);
         throw;
     }
 }
 
-} // namespace
-
-VacationAdminState::VacationAdminState(VacationServices services, QObject *parent)
-    : QObject(parent)
-    , m_services(std::move(services))
-    , m_load(QStringLiteral("Fehler beim Laden der Urlaubsdaten: "), this) {
-    connect(&m_load, &ListLoadSequence::loadingChanged, this, &VacationAdminState::changed);
-    connect(&m_load, &ListLoadSequence::failed, this, &VacationAdminState::loadFailed);
-}
-
 QCoro::Task<> VacationAdminState::loadVacationAdminData() {
     const VacationServices services = m_services;
-    return m_load.load<VacationRow>([services]() { return fetchRows(services); },
-                                    [this](QList<VacationRow> rows) { applyRows(std::move(rows)); });
+    const IndexPass pass = m_indexPass;
+    return m_load.loadValue<VacationIndex>([services, pass]() { return fetchIndexed(services, pass); },
+                                           [this](VacationIndex index) { applyIndex(std::move(index)); });
 }
 
-void VacationAdminState::applyRows(QList<VacationRow> rows) {
-    m_rows = std::move(rows);
+QCoro::Task<> VacationAdminState::repeatIndexPass() {
+    const QPointer<VacationAdminState> self(this);
+    const quint64 generation = m_generation;
+    if (!m_indexPass)
+        co_return;
+    QCoro::Task<VacationIndex> passing = offThread([index = m_index, pass = m_indexPass]() mutable {
+        pass(index);
+        return index;
+    });
+    VacationIndex index = co_await std::move(passing);
+    if (!self || self->m_generation != generation)
+        co_return;
+    self->m_index = std::move(index);
+    Q_EMIT self->changed();
+}
+
+void VacationAdminState::applyIndex(VacationIndex index) {
+    m_index = std::move(index);
     ++m_generation;
-    m_yearChips = vacationYearChips(m_rows);
-    m_statusChips = vacationStatusChips(m_rows);
-    m_typeChips = vacationTypeChips(m_rows);
-    m_order = vacationSortOrder(m_rows, m_sort.column, m_sort.ascending);
+    m_order = vacationSortOrder(m_index, m_sort.column, m_sort.ascending);
+    candidatesChanged();
     Q_EMIT changed();
 }
 
-QList<VacationRow> VacationAdminState::sortedRows() const {
-    QList<VacationRow> sorted;
-    sorted.reserve(m_order.size());
-    for (const qsizetype position : m_order)
-        sorted.append(m_rows.at(position));
-    return sorted;
+QList<qsizetype> VacationAdminState::filtered(const QDateTime &now) const {
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    if (m_filters.currentOnly && nowMs != m_candidatesNowMs) {
+        m_candidatesNowMs = nowMs;
+        ++m_candidates;
+    }
+    const auto candidates = [this, &now]() {
+        return vacationsPassingChips(m_index, m_order, m_filters, now);
+    };
+    const std::optional<QString> query = searchQuery(m_filters.search);
+    if (!query)
+        return candidates();
+    const VacationSearch holds(m_index, *query);
+    return m_search.matches(m_candidates, *query, candidates, holds);
 }
 
 void VacationAdminState::setSearch(const QString &search) {
@@ -79,26 +108,31 @@ void VacationAdminState::setSearch(const QString &search) {
 
 void VacationAdminState::tapYearChip(const QString &year) {
     m_filters.selectedYear = choiceAfterChipTap(m_filters.selectedYear, year);
+    candidatesChanged();
     Q_EMIT changed();
 }
 
 void VacationAdminState::tapStatusChip(const QString &status) {
     m_filters.statusFilter = choiceAfterChipTap(m_filters.statusFilter, status);
+    candidatesChanged();
     Q_EMIT changed();
 }
 
 void VacationAdminState::tapTypeChip(const QString &type) {
     m_filters.typeFilter = choiceAfterChipTap(m_filters.typeFilter, type);
+    candidatesChanged();
     Q_EMIT changed();
 }
 
 void VacationAdminState::toggleCurrentOnly() {
     m_filters.currentOnly = !m_filters.currentOnly;
+    candidatesChanged();
     Q_EMIT changed();
 }
 
 void VacationAdminState::toggleOpenOnly() {
     m_filters.openOnly = !m_filters.openOnly;
+    candidatesChanged();
     Q_EMIT changed();
 }
 
@@ -107,7 +141,8 @@ void VacationAdminState::tapHeader(int column) {
     if (next == m_sort)
         return;
     m_sort = next;
-    m_order = vacationSortOrder(m_rows, m_sort.column, m_sort.ascending);
+    m_order = vacationSortOrder(m_index, m_sort.column, m_sort.ascending);
+    candidatesChanged();
     Q_EMIT changed();
 }
 

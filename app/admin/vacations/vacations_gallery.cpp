@@ -3,7 +3,6 @@
 #include "app/admin/common/admin_filter_panel.h"
 #include "app/admin/vacations/vacation_admin_screen.h"
 #include "app/admin/vacations/vacation_admin_state.h"
-#include "app/admin/vacations/vacation_table_model.h"
 #include "app/core/model/errors.h"
 #include "toolkit/core/clock.h"
 #include "tools/gallery/gallery_registry.h"
@@ -104,8 +103,8 @@ VacationAdminScreen *showPage(const GalleryContext &c, VacationServices s) {
     return page;
 }
 
-app::admin::VacationRow firstRow(const VacationAdminScreen *page) {
-    return page->model()->rowAt(0);
+qsizetype firstRow(const VacationAdminScreen *page) {
+    return page->model()->positionAt(0);
 }
 
 } // namespace

@@ -4,10 +4,7 @@
 
 namespace quorvel::app {
 
-namespace {
-
-// Monday-to-Friday days among the `days` calendar days from `first` on:
-// five per whole week, then the rest looked at one by one (at most six).
+// Five per whole week, then the rest looked at one by one (at most six).
 qint64 weekdaysFrom(const QDate &first, qint64 days) {
     qint64 count = days / 7 * 5;
     int weekday = first.dayOfWeek();
@@ -18,8 +15,6 @@ qint64 weekdaysFrom(const QDate &first, qint64 days) {
     }
     return count;
 }
-
-} // namespace
 
 int workdaysBetween(const QDateTime &start, const QDateTime &end) {
     if (!start.isValid() || !end.isValid() || end < start)

@@ -10,6 +10,8 @@ namespace quorvel::app {
 // saving time neither repeats nor drops a day. End before start counts 0;
 // public holidays are not considered.
 int workdaysBetween(const QDateTime &start, const QDateTime &end);
+// Monday-to-Friday days among the `days` calendar days from `first` on.
+qint64 weekdaysFrom(const QDate &first, qint64 days);
 
 // German label of a vacation type; compared upper-cased, an unknown type is
 // returned as given.

@@ -87,12 +87,12 @@ QList<std::pair<QString, Opener>> dialogs() {
         {QStringLiteral("Urlaub bearbeiten"),
          [](AdminShell *s) {
              auto *page = pageOf<VacationAdminScreen>(s, Vacations);
-             QCoro::Task<> t = page->editVacation(page->state()->rows().first());
+             QCoro::Task<> t = page->editVacation(0);
          }},
         {QStringLiteral("Urlaub Details"),
          [](AdminShell *s) {
              auto *page = pageOf<VacationAdminScreen>(s, Vacations);
-             QCoro::Task<> t = page->showVacationDetails(page->state()->rows().first());
+             QCoro::Task<> t = page->showVacationDetails(0);
          }},
         {QStringLiteral("Account bearbeiten"),
          [](AdminShell *s) {

@@ -1,7 +1,9 @@
-// The vacation page's rules: requester names, rows, comparator, filters,
-// chips and the summary.
+// The vacation page's rules: requester names, the index of a load,
+// comparator, filters, chips and the summary.
 
 #include "app/admin/vacations/vacation_admin_rules.h"
+#include "app/admin/vacations/vacation_index.h"
+#include "app/core/vocabulary/vacation_vocabulary.h"
 #include "tests/app/admin/vacations/vacation_fixtures.h"
 
 #include <QTest>
@@ -25,17 +27,17 @@ const AccountsById &accounts() {
     return byId;
 }
 
-QStringList idsOf(const QList<VacationRow> &rows, const QList<qsizetype> &positions) {
+QStringList idsOf(const VacationIndex &rows, const QList<qsizetype> &positions) {
     QStringList ids;
     for (const qsizetype p : positions)
-        ids.append(rows.at(p).request.id);
+        ids.append(rows.requests.at(p).id);
     return ids;
 }
 
-QStringList idsOf(const QList<VacationRow> &rows) {
+QStringList idsOf(const QList<VacationRequest> &requests) {
     QStringList ids;
-    for (const VacationRow &row : rows)
-        ids.append(row.request.id);
+    for (const VacationRequest &request : requests)
+        ids.append(request.id);
     return ids;
 }
 
@@ -45,17 +47,19 @@ const QDateTime kNow = at(2025, 3, 12, 10);
 // A small load with no ties in any column: across New Year, one ending this
 // very moment, one that ended a second ago, one starting now, lower-case
 // "new", the record default type, a type and a status the labels do not know.
-QList<VacationRow> fixtureRows() {
-    return vacationRows(
-        {
-            vacation(u"newyear"_s, u"a1"_s, at(2024, 12, 31), at(2025, 1, 2), u"NORMAL"_s, u"APPROVED"_s),
-            vacation(u"today"_s, u"a2"_s, at(2025, 3, 12), kNow, u"special"_s, u"new"_s),
-            vacation(u"ended"_s, QString(), at(2025, 3, 11), kNow.addSecs(-1), u"Urlaub"_s, u"REJECTED"_s),
-            vacation(u"starts"_s, std::nullopt, kNow, at(2025, 3, 17, 23, 59, 59), u"UNPAID"_s, u"PENDING"_s),
-            vacation(u"summer"_s, u"gone"_s, at(2025, 7, 7), at(2025, 7, 25, 23, 59, 59), u"Bildung"_s,
-                     u"cancelled"_s),
-        },
-        accounts());
+QList<VacationRequest> fixtureRequests() {
+    return {
+        vacation(u"newyear"_s, u"a1"_s, at(2024, 12, 31), at(2025, 1, 2), u"NORMAL"_s, u"APPROVED"_s),
+        vacation(u"today"_s, u"a2"_s, at(2025, 3, 12), kNow, u"special"_s, u"new"_s),
+        vacation(u"ended"_s, QString(), at(2025, 3, 11), kNow.addSecs(-1), u"Urlaub"_s, u"REJECTED"_s),
+        vacation(u"starts"_s, std::nullopt, kNow, at(2025, 3, 17, 23, 59, 59), u"UNPAID"_s, u"PENDING"_s),
+        vacation(u"summer"_s, u"gone"_s, at(2025, 7, 7), at(2025, 7, 25, 23, 59, 59), u"Bildung"_s,
+                 u"cancelled"_s),
+    };
+}
+
+VacationIndex fixtureRows() {
+    return vacationIndex(fixtureRequests(), accounts());
 }
 
 } // namespace
@@ -66,6 +70,7 @@ private Q_SLOTS:
     void requesterName_data();
     void requesterName();
     void rowsShowLabelsAndCountOnce();
+    void indexCountsAndDatesAsTheRulesAcrossClockChanges();
     void sortByColumn_data();
     void sortByColumn();
     void sortOrderAgreesWithTheComparator();
@@ -94,22 +99,57 @@ void TestVacationAdminRules::requesterName() {
 }
 
 void TestVacationAdminRules::rowsShowLabelsAndCountOnce() {
-    const QList<VacationRow> rows = fixtureRows();
-    const VacationRow &today = rows.at(1);
-    QCOMPARE(today.statusLabel, u"Eingereicht"_s);
-    QCOMPARE(today.statusKey, u"NEW"_s);
-    QVERIFY(isOpenVacation(today.request));
-    QCOMPARE(today.typeLabel, u"Sonderurlaub"_s);
+    const VacationIndex rows = fixtureRows();
+    QCOMPARE(rows.statusLabelOf(1), u"Eingereicht"_s);
+    QCOMPARE(rows.statusKeyOf(1), u"NEW"_s);
+    QVERIFY(isOpenVacation(rows.requests.at(1)));
+    QVERIFY(rows.isOpen(1));
+    QCOMPARE(rows.typeLabelOf(1), u"Sonderurlaub"_s);
     // A type the labels do not know is shown as stored.
-    QCOMPARE(rows.at(2).typeLabel, u"Urlaub"_s);
-    QCOMPARE(rows.at(2).typeKey, u"URLAUB"_s);
+    QCOMPARE(rows.typeLabelOf(2), u"Urlaub"_s);
+    QCOMPARE(rows.typeKeyOf(2), u"URLAUB"_s);
     // Tue 31.12. to Thu 02.01.: three working days.
-    QCOMPARE(rows.at(0).workdays, 3);
+    QCOMPARE(rows.workdaysOf(0), 3);
     // Wed 10:00 to Mon 23:59:59 and three whole weeks ending Friday 23:59:59.
-    QCOMPARE(rows.at(3).workdays, 4);
-    QCOMPARE(rows.at(4).workdays, 15);
-    QCOMPARE(vacationPeriodText(rows.at(0).request), u"31.12.24 - 02.01.25"_s);
-    QCOMPARE(vacationPeriodDetailText(rows.at(0).request), u"31.12.2024 – 02.01.2025"_s);
+    QCOMPARE(rows.workdaysOf(3), 4);
+    QCOMPARE(rows.workdaysOf(4), 15);
+    QCOMPARE(vacationPeriodText(rows.requests.at(0)), u"31.12.24 - 02.01.25"_s);
+    QCOMPARE(rows.periodTextOf(0), u"31.12.24 - 02.01.25"_s);
+    QCOMPARE(vacationPeriodDetailText(rows.requests.at(0)), u"31.12.2024 – 02.01.2025"_s);
+}
+
+void TestVacationAdminRules::indexCountsAndDatesAsTheRulesAcrossClockChanges() {
+    // The index reads local days through its own clock; around each zone's
+    // changes (a skipped midnight, a skipped whole day in Apia at the end of
+    // 2011) it must count and show what the rules give for each request.
+    QList<VacationRequest> requests;
+    const QList<QDate> changes{QDate(2011, 12, 29), QDate(2025, 3, 29), QDate(2025, 4, 24), QDate(2025, 9, 5),
+                               QDate(2025, 10, 25)};
+    const QList<qint64> lengthsS{0,         1,         3600,          23 * 3600,
+                                 24 * 3600, 25 * 3600, 3 * 86400 - 1, 9 * 86400 + 1800};
+    for (const QDate &change : changes) {
+        const qint64 from = change.addDays(-1).startOfDay(Qt::UTC).toMSecsSinceEpoch();
+        for (qint64 step = 0; step < 4 * 48; ++step) {
+            const qint64 start = from + step * 30 * 60 * 1000;
+            for (const qint64 length : lengthsS) {
+                VacationRequest r;
+                r.id = QString::number(requests.size());
+                r.start = Instant::fromMSecsSinceEpoch(start);
+                r.end = Instant::fromMSecsSinceEpoch(start + length * 1000);
+                requests.append(r);
+            }
+        }
+    }
+    // And one that ends before it starts.
+    VacationRequest backwards = requests.first();
+    backwards.end = Instant::fromMSecsSinceEpoch(backwards.start.toMSecsSinceEpoch() - 1);
+    requests.append(backwards);
+    const VacationIndex index = vacationIndex(requests, accounts());
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        const VacationRequest &r = requests.at(i);
+        QCOMPARE(index.workdaysOf(i), workdaysBetween(r.start.toLocalDateTime(), r.end.toLocalDateTime()));
+        QCOMPARE(index.periodTextOf(i), vacationPeriodText(r));
+    }
 }
 
 void TestVacationAdminRules::sortByColumn_data() {
@@ -144,16 +184,18 @@ void TestVacationAdminRules::sortByColumn() {
     QFETCH(int, column);
     QFETCH(bool, ascending);
     QFETCH(QStringList, expected);
-    QList<VacationRow> rows = fixtureRows();
+    const VacationIndex rows = fixtureRows();
     // As positions (what the page uses) and in place.
     QCOMPARE(idsOf(rows, vacationSortOrder(rows, column, ascending)), expected);
-    sortVacations(rows, column, ascending);
-    QCOMPARE(idsOf(rows), expected);
+    QList<VacationRequest> requests = fixtureRequests();
+    sortVacations(requests, accounts(), column, ascending);
+    QCOMPARE(idsOf(requests), expected);
 }
 
 void TestVacationAdminRules::sortOrderAgreesWithTheComparator() {
     // Many ties and equal starts with different ends: every column in both
-    // directions gives a permutation that the comparator finds in order.
+    // directions gives a permutation that the comparator finds in order,
+    // ties in the order of the load.
     QList<VacationRequest> requests;
     const char *const types[] = {"NORMAL", "special", "Urlaub"};
     const char *const states[] = {"NEW", "approved", "REJECTED", "x"};
@@ -162,7 +204,7 @@ void TestVacationAdminRules::sortOrderAgreesWithTheComparator() {
                                  i % 7 == 0 ? std::nullopt : std::optional(u"a%1"_s.arg(i % 3)),
                                  at(2025, 1, 1 + i % 9), at(2025, 1, 10 + i % 5),
                                  QString::fromLatin1(types[i % 3]), QString::fromLatin1(states[i % 4])));
-    const QList<VacationRow> rows = vacationRows(requests, accounts());
+    const VacationIndex rows = vacationIndex(requests, accounts());
     for (const int column : {0, 1, 2, 3, 4, 7}) {
         for (const bool ascending : {true, false}) {
             const QList<qsizetype> order = vacationSortOrder(rows, column, ascending);
@@ -171,10 +213,11 @@ void TestVacationAdminRules::sortOrderAgreesWithTheComparator() {
             QCOMPARE(sorted.size(), rows.size());
             for (qsizetype i = 0; i < sorted.size(); ++i)
                 QCOMPARE(sorted.at(i), i);
-            for (qsizetype i = 1; i < order.size(); ++i)
-                QVERIFY2(
-                    compareVacations(rows.at(order.at(i - 1)), rows.at(order.at(i)), column, ascending) <= 0,
-                    qPrintable(u"column %1, ascending %2, at %3"_s.arg(column).arg(ascending).arg(i)));
+            for (qsizetype i = 1; i < order.size(); ++i) {
+                const int compared = compareVacations(rows, order.at(i - 1), order.at(i), column, ascending);
+                QVERIFY2(compared < 0 || (compared == 0 && order.at(i - 1) < order.at(i)),
+                         qPrintable(u"column %1, ascending %2, at %3"_s.arg(column).arg(ascending).arg(i)));
+            }
         }
     }
 }
@@ -234,7 +277,7 @@ void TestVacationAdminRules::filters() {
     QFETCH(bool, currentOnly);
     QFETCH(bool, openOnly);
     QFETCH(QStringList, expected);
-    const QList<VacationRow> rows = fixtureRows();
+    const VacationIndex rows = fixtureRows();
     VacationFilters f;
     f.search = search;
     f.selectedYear = year;
@@ -246,17 +289,17 @@ void TestVacationAdminRules::filters() {
 }
 
 void TestVacationAdminRules::chipsComeFromAllRows() {
-    const QList<VacationRow> rows = fixtureRows();
-    QCOMPARE(vacationYearChips(rows), (QStringList{u"2025"_s, u"2024"_s}));
-    QCOMPARE(vacationStatusChips(rows),
+    const VacationIndex rows = fixtureRows();
+    QCOMPARE(rows.yearChips, (QStringList{u"2025"_s, u"2024"_s}));
+    QCOMPARE(rows.statusChips,
              (QStringList{u"APPROVED"_s, u"CANCELLED"_s, u"NEW"_s, u"PENDING"_s, u"REJECTED"_s}));
-    QCOMPARE(vacationTypeChips(rows),
+    QCOMPARE(rows.typeChips,
              (QStringList{u"BILDUNG"_s, u"NORMAL"_s, u"SPECIAL"_s, u"UNPAID"_s, u"URLAUB"_s}));
-    QVERIFY(vacationYearChips({}).isEmpty());
+    QVERIFY(vacationIndex({}, {}).yearChips.isEmpty());
 }
 
 void TestVacationAdminRules::summaryFollowsTheFilters() {
-    const QList<VacationRow> rows = fixtureRows();
+    const VacationIndex rows = fixtureRows();
     VacationFilters f;
     QCOMPARE(vacationSummary(rows, filteredVacations(rows, f, kNow), kNow),
              (VacationSummary{5, 3 + 1 + 2 + 4 + 15, 2, 2}));

@@ -9,7 +9,6 @@
 #include "app/admin/vacations/vacation_admin_screen.h"
 #include "app/admin/vacations/vacation_admin_state.h"
 #include "app/admin/vacations/vacation_edit_dialog.h"
-#include "app/admin/vacations/vacation_table_model.h"
 #include "app/core/api/api_service.h"
 #include "app/core/platform/platform.h"
 #include "devserver/dev_data.h"
@@ -26,6 +25,7 @@
 #include "toolkit/widgets/date_picker.h"
 #include "toolkit/widgets/spinner.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,10 +52,10 @@ namespace {
 
 constexpr int kWait = 10000;
 
-QStringList rowIds(const VacationTableModel *model) {
+QStringList rowIds(const VacationModel *model) {
     QStringList ids;
     for (int row = 0; row < model->rowCount(); ++row)
-        ids.append(model->rowAt(row).request.id);
+        ids.append(model->recordAt(row).id);
     return ids;
 }
 
@@ -127,6 +127,9 @@ void TestVacationAdminScreen::cleanup() {
 VacationAdminScreen *TestVacationAdminScreen::openPage(VacationAdminScreen *page) {
     if (!page)
         page = new VacationAdminScreen(m_backend->api);
+    // Every reset of the shown model also checks its contract.
+    new QAbstractItemModelTester(page->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                 page->model());
     m_window->show(page);
     test::settle();
     return page;
@@ -141,7 +144,7 @@ template <typename T> T *TestVacationAdminScreen::topOverlay() const {
 }
 
 VacationEditDialog *TestVacationAdminScreen::openEditor(VacationAdminScreen *page, int row) {
-    pressRowButton(page, row, VacationTableModel::EditButton);
+    pressRowButton(page, row, kVacationEditButton);
     VacationEditDialog *dialog = nullptr;
     [&]() {
         QTRY_VERIFY((dialog = topOverlay<VacationEditDialog>()) != nullptr);
@@ -164,7 +167,7 @@ void TestVacationAdminScreen::filtersChipsSearchAndSortThroughItsWidgets() {
     auto *page = openPage(new VacationAdminScreen(fixedServices(
         requests, {person(u"a1"_s, u"Lukas"_s, u"Berger"_s), person(u"a2"_s, u"Maria"_s, u"Kühn"_s)})));
     QTRY_VERIFY(!page->isLoading());
-    VacationTableModel *model = page->model();
+    VacationModel *model = page->model();
     QCOMPARE(rowIds(model), (QStringList{u"stored"_s, u"now"_s, u"newyear"_s}));
     QCOMPARE(model->index(0, kVacationRequesterColumn).data().toString(), u"System"_s);
     QCOMPARE(model->index(1, kVacationPeriodColumn).data().toString(), u"12.03.25 - 14.03.25"_s);
@@ -259,7 +262,7 @@ void TestVacationAdminScreen::detailsShowTheRequest() {
         {vacation(u"v"_s, u"a1"_s, at(2025, 3, 3), at(2025, 3, 7, 23, 59, 59), u"UNPAID"_s, u"approved"_s)},
         {person(u"a1"_s, u"Lukas"_s, u"Berger"_s)})));
     QTRY_VERIFY(!page->isLoading());
-    pressRowButton(page, 0, VacationTableModel::DetailsButton);
+    pressRowButton(page, 0, kVacationDetailsButton);
     QWidget *dialog = nullptr;
     QTRY_VERIFY((dialog = m_window->navigator()->overlays()->top()) != nullptr);
     QTRY_VERIFY(!dialog->findChildren<DetailRow *>().isEmpty());
@@ -312,7 +315,7 @@ void TestVacationAdminScreen::savedEditSendsItsBodyAndReloads() {
     VacationAdminScreen *page = openPage();
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
     QVERIFY(page->model()->rowCount() > 0);
-    const VacationRequest request = page->model()->rowAt(0).request;
+    const VacationRequest request = page->model()->recordAt(0);
     const QString path = u"/holiday/admin/"_s + request.id;
     const qsizetype loadsBefore = requests("GET", u"/holiday/admin"_s).size();
 
@@ -355,15 +358,15 @@ void TestVacationAdminScreen::savedEditSendsItsBodyAndReloads() {
     // The reloaded list shows the saved request.
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !topOverlay<VacationEditDialog>(), kWait);
     const QStringList ids = rowIds(page->model());
-    const VacationRow saved = page->model()->rowAt(int(ids.indexOf(request.id)));
-    QCOMPARE(saved.typeLabel, u"Unbezahlter Urlaub"_s);
-    QCOMPARE(saved.workdays, 3);
+    const int saved = int(ids.indexOf(request.id));
+    QCOMPARE(page->model()->index(saved, kVacationTypeColumn).data().toString(), u"Unbezahlter Urlaub"_s);
+    QCOMPARE(page->model()->index(saved, kVacationDaysColumn).data().toString(), u"3"_s);
 }
 
 void TestVacationAdminScreen::failedSaveKeepsTheDialogOpen() {
     VacationAdminScreen *page = openPage();
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
-    const VacationRequest request = page->model()->rowAt(0).request;
+    const VacationRequest request = page->model()->recordAt(0);
     const qsizetype loadsBefore = requests("GET", u"/holiday/admin"_s).size();
     m_backend->server.answerWith(u"/holiday/admin/"_s + request.id, 500, R"({"message":"kaputt"})");
     VacationEditDialog *dialog = openEditor(page, 0);

@@ -26,11 +26,16 @@ QList<VacationRequest> sample() {
             vacation(u"v3"_s, std::nullopt, at(2024, 12, 30), at(2025, 1, 2), u"NORMAL"_s, u"new"_s)};
 }
 
-QStringList ids(const QList<VacationRow> &rows) {
+// The requests in sort order.
+QStringList ids(const VacationAdminState &state) {
     QStringList result;
-    for (const VacationRow &row : rows)
-        result.append(row.request.id);
+    for (const qsizetype position : state.sortOrder())
+        result.append(state.requests().at(position).id);
     return result;
+}
+
+QString requesterAt(const VacationAdminState &state, qsizetype sorted) {
+    return state.index().requesterOf(state.sortOrder().at(sorted));
 }
 
 struct Fixture {
@@ -67,10 +72,10 @@ private Q_SLOTS:
         QVERIFY(state.isLoading()); // the accounts are still out
         f.accounts.at(0).succeed({person(u"a1"_s, u"Lukas"_s, u"Berger"_s)});
         QTRY_VERIFY(!state.isLoading());
-        QCOMPARE(ids(state.sortedRows()), (QStringList{u"v2"_s, u"v1"_s, u"v3"_s}));
-        QCOMPARE(state.sortedRows().at(1).requester, u"Lukas Berger"_s);
-        QCOMPARE(state.sortedRows().at(0).requester, u"Unbekannter Techniker (a2)"_s);
-        QCOMPARE(state.sortedRows().at(2).requester, u"System"_s);
+        QCOMPARE(ids(state), (QStringList{u"v2"_s, u"v1"_s, u"v3"_s}));
+        QCOMPARE(requesterAt(state, 1), u"Lukas Berger"_s);
+        QCOMPARE(requesterAt(state, 0), u"Unbekannter Techniker (a2)"_s);
+        QCOMPARE(requesterAt(state, 2), u"System"_s);
         QCOMPARE(state.yearChips(), (QStringList{u"2025"_s, u"2024"_s}));
         QCOMPARE(state.statusChips(), (QStringList{u"APPROVED"_s, u"NEW"_s, u"PENDING"_s}));
         QCOMPARE(state.typeChips(), (QStringList{u"NORMAL"_s, u"SPECIAL"_s}));
@@ -116,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(failed.at(0).at(0).toString().startsWith(u"Fehler beim Laden der Urlaubsdaten: "_s));
         QVERIFY(failed.at(0).at(0).toString().endsWith(u"Verbindung fehlgeschlagen"_s));
         QTRY_VERIFY(!state.isLoading());
-        QCOMPARE(state.rows().size(), 3);
+        QCOMPARE(state.requests().size(), 3);
         QCOMPARE(state.generation(), quint64(1));
     }
 
@@ -152,10 +157,10 @@ private Q_SLOTS:
         QSignalSpy changed(&state, &VacationAdminState::changed);
         state.tapHeader(kVacationPeriodColumn); // the sorted column flips
         QCOMPARE(state.sort(), (SortState{kVacationPeriodColumn, true}));
-        QCOMPARE(ids(state.sortedRows()), (QStringList{u"v3"_s, u"v1"_s, u"v2"_s}));
+        QCOMPARE(ids(state), (QStringList{u"v3"_s, u"v1"_s, u"v2"_s}));
         state.tapHeader(kVacationDaysColumn); // another one sorts ascending
         QCOMPARE(state.sort(), (SortState{kVacationDaysColumn, true}));
-        QCOMPARE(ids(state.sortedRows()), (QStringList{u"v2"_s, u"v3"_s, u"v1"_s}));
+        QCOMPARE(ids(state), (QStringList{u"v2"_s, u"v3"_s, u"v1"_s}));
         state.tapHeader(kVacationActionsColumn); // "Aktionen" does not sort
         QCOMPARE(state.sort(), (SortState{kVacationDaysColumn, true}));
         QCOMPARE(changed.count(), 2);
