@@ -11,6 +11,7 @@
 #include "app/admin/common/admin_layout.h"
 #include "app/admin/common/admin_surface.h"
 #include "app/admin/common/admin_table.h"
+#include "app/admin/common/parallel_slices.h"
 #include "app/admin/common/stats_header.h"
 #include "app/core/model/errors.h"
 #include "toolkit/core/breakpoints.h"
@@ -23,8 +24,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QThread>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <array>
 
@@ -240,12 +241,11 @@ AccountMeasureSetup AccountMeasureSetup::current() {
 
 void measureAccountCells(AccountIndex &index, const AccountMeasureSetup &setup) {
     index.cellWidths.assign(std::size_t(index.size()), {});
-    // In slices on the pool's threads, each with metrics of its own.
-    constexpr qsizetype kSlice = 4096;
-    QList<qsizetype> slices;
-    for (qsizetype start = 0; start < index.size(); start += kSlice)
-        slices.append(start);
-    QtConcurrent::blockingMap(slices, [&index, &setup](qsizetype start) {
+    // In one slice per thread of the pool, each with metrics of its own: a
+    // text that repeats is measured once per slice.
+    const qsizetype slice =
+        std::max<qsizetype>(2048, index.size() / std::max(1, QThread::idealThreadCount()) + 1);
+    forEachSlice(index.size(), slice, [&index, &setup](qsizetype begin, qsizetype end) {
         const TableTextMeasure measure(setup.fonts);
         std::array<std::optional<TableTextWidths>, 5> known; // by style, made when first asked
         const ColumnWidthPolicy policy(
@@ -256,11 +256,11 @@ void measureAccountCells(AccountIndex &index, const AccountMeasureSetup &setup) 
                 return widths->width(text);
             },
             {setup.margin, setup.columnSpacing}, setup.iconButtonMinWidth);
-        const qsizetype end = std::min(index.size(), start + kSlice);
-        for (qsizetype i = start; i < end; ++i)
+        for (qsizetype i = begin; i < end; ++i)
             index.cellWidths[std::size_t(i)] =
                 policy.rowWidths(index.accounts.at(i), index.local.at(std::size_t(i)));
     });
+    index.widestCells = WidestCells<kAccountColumnCount>(index.cellWidths);
 }
 
 QList<qreal> AccountAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
@@ -272,13 +272,18 @@ QList<qreal> AccountAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
             },
             themeSpacing(), iconButtonMinWidth());
     }
-    // The widest per column, taken as the rows go by: nothing is measured or kept per keystroke.
+    // The widest per column from the index: nothing is measured or kept per keystroke.
     ColumnWidthPolicy::Widths widest = m_policy->headerWidths();
     const AccountIndex &index = m_state->index();
     const bool measured = index.cellWidths.size() == std::size_t(index.size());
+    if (measured) {
+        const ColumnWidthPolicy::Widths rows = index.widestCells.widest(shown, index.cellWidths);
+        for (std::size_t column = 0; column < widest.size(); ++column)
+            widest[column] = std::max(widest[column], rows[column]);
+        return QList<qreal>(widest.begin(), widest.end());
+    }
     for (const qsizetype position : shown) {
-        const ColumnWidthPolicy::Widths row = measured ? index.cellWidths[std::size_t(position)]
-                                                       : m_policy->rowWidths(index.accounts.at(position));
+        const ColumnWidthPolicy::Widths row = m_policy->rowWidths(index.accounts.at(position));
         for (std::size_t column = 0; column < widest.size(); ++column)
             widest[column] = std::max(widest[column], row[column]);
     }

@@ -20,13 +20,8 @@ AccountAdminState::AccountAdminState(FetchAccounts fetchAccounts, QObject *paren
 QCoro::Task<AccountIndex> AccountAdminState::fetchIndexed(FetchAccounts fetch, IndexPass pass) {
     QCoro::Task<QList<Account>> fetching = fetch();
     QList<Account> accounts = co_await std::move(fetching);
-    QCoro::Task<AccountIndex> indexing =
-        offThread([accounts = std::move(accounts), pass = std::move(pass)]() {
-            AccountIndex index = accountIndex(accounts);
-            if (pass)
-                pass(index);
-            return index;
-        });
+    QCoro::Task<AccountIndex> indexing = offThread(
+        [accounts = std::move(accounts), pass = std::move(pass)]() { return accountIndex(accounts, pass); });
     AccountIndex index = co_await std::move(indexing);
     co_return index;
 }
@@ -80,8 +75,9 @@ QList<qsizetype> AccountAdminState::filteredPositions() const {
     const std::optional<QString> query = searchQuery(m_filters.search);
     if (!query)
         return candidates();
-    return m_search.matches(m_candidates, *query, candidates, [this, &query](qsizetype position) {
-        return accountHoldsQuery(m_index, position, *query);
+    const MaskedQuery masked(*query);
+    return m_search.matches(m_candidates, *query, candidates, [this, &masked](qsizetype position) {
+        return accountHoldsQuery(m_index, position, masked);
     });
 }
 

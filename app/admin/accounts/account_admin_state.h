@@ -31,8 +31,9 @@ public:
     explicit AccountAdminState(FetchAccounts fetchAccounts, QObject *parent = nullptr);
 
     // A pass over each new index, run with it off the UI thread before the
-    // load applies (the page measures its cells there). It must read only
-    // the index and what it owns.
+    // load applies (the page measures its cells there), while the ranks are
+    // still being sorted (see accountIndex). It must read only the index's
+    // accounts, texts and local times, and what it owns.
     void setIndexPass(IndexPass pass) { m_indexPass = std::move(pass); }
 
     // Reloads; also the refresh action and the reload after a saved dialog.

@@ -2,6 +2,12 @@
 
 #include "app/admin/common/admin_rules.h"
 #include "app/admin/common/local_clock.h"
+#include "app/admin/common/parallel_slices.h"
+#include "app/admin/common/rank_sort.h"
+
+#include <QHash>
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <numeric>
@@ -11,53 +17,92 @@ namespace quorvel::app::admin {
 namespace {
 
 // Ranks of the column's texts in compareTexts order; equal texts share one.
+// Each distinct text is sorted once: names and scope texts repeat a lot.
 std::vector<int> textRanks(const QList<Account> &accounts, int column) {
-    std::vector<QString> keys;
-    keys.reserve(std::size_t(accounts.size()));
-    for (const Account &account : accounts)
-        keys.push_back(accountTextSortKey(account, column));
-    std::vector<qsizetype> order(keys.size());
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        return compareTexts(keys[std::size_t(a)], keys[std::size_t(b)]) < 0;
-    });
-    std::vector<int> ranks(keys.size());
-    int rank = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && compareTexts(keys[std::size_t(order[i - 1])], keys[std::size_t(order[i])]) != 0)
-            ++rank;
-        ranks[std::size_t(order[i])] = rank;
+    QHash<QString, int> ids;
+    std::vector<QString> distinct;
+    std::vector<int> idOf;
+    idOf.reserve(std::size_t(accounts.size()));
+    for (const Account &account : accounts) {
+        const QString key = accountTextSortKey(account, column);
+        const auto known = ids.constFind(key);
+        if (known != ids.cend()) {
+            idOf.push_back(*known);
+            continue;
+        }
+        const int id = int(distinct.size());
+        ids.insert(key, id);
+        distinct.push_back(key);
+        idOf.push_back(id);
     }
+    const std::vector<int> distinctRanks =
+        denseRanks(distinct, [](const QString &a, const QString &b) { return compareTexts(a, b) < 0; });
+    std::vector<int> ranks(idOf.size());
+    for (std::size_t i = 0; i < idOf.size(); ++i)
+        ranks[i] = distinctRanks[std::size_t(idOf[i])];
     return ranks;
 }
 
 } // namespace
 
-AccountIndex accountIndex(QList<Account> accounts) {
+AccountIndex accountIndex(QList<Account> accounts, const std::function<void(AccountIndex &)> &pass) {
     AccountIndex index;
     index.accounts = std::move(accounts);
-    index.searchTexts.reserve(index.accounts.size());
-    index.local.reserve(std::size_t(index.accounts.size()));
-    LocalClock clock;
-    const auto utc = [](Instant instant) {
-        return QDateTime::fromMSecsSinceEpoch(instant.toMSecsSinceEpoch(), Qt::UTC);
-    };
+    const qsizetype count = index.accounts.size();
+    // The ranks sort on their own threads while the slices below run.
+    const QList<Account> &all = index.accounts;
+    QFuture<std::vector<int>> names =
+        QtConcurrent::run([&all]() { return textRanks(all, kAccountNameColumn); });
+    QFuture<std::vector<int>> emails =
+        QtConcurrent::run([&all]() { return textRanks(all, kAccountEmailColumn); });
+    QFuture<std::vector<int>> scopes =
+        QtConcurrent::run([&all]() { return textRanks(all, kAccountScopesColumn); });
+    // One clock for all: it asks the zone once per day, and the zone is read
+    // under the C library's lock, so threads would only wait for each other.
+    QFuture<std::vector<AccountLocalTimes>> locals = QtConcurrent::run([&all]() {
+        std::vector<AccountLocalTimes> times;
+        times.reserve(std::size_t(all.size()));
+        LocalClock clock;
+        const auto utc = [](Instant instant) {
+            return QDateTime::fromMSecsSinceEpoch(instant.toMSecsSinceEpoch(), Qt::UTC);
+        };
+        for (const Account &account : all) {
+            AccountLocalTimes local{clock.dateOf(utc(account.created)), clock.timeOf(utc(account.created)),
+                                    std::nullopt};
+            if (account.onboard)
+                local.onboardDay = clock.dateOf(utc(*account.onboard));
+            times.push_back(local);
+        }
+        return times;
+    });
+    index.searchTexts.resize(count);
+    index.searchMasks.resize(std::size_t(count));
+    index.scopeMasks.resize(std::size_t(count));
+    index.verified.resize(std::size_t(count));
+    index.bae.resize(std::size_t(count));
+    forEachSlice(count, 4096, [&index](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const Account &account = index.accounts.at(i);
+            const std::size_t at = std::size_t(i);
+            index.searchTexts[i] = accountSearchText(account);
+            index.searchMasks[at] = textMask(index.searchTexts.at(i));
+            index.scopeMasks[at] = accountScopeMask(account.scopes);
+            index.verified[at] = account.verified;
+            index.bae[at] = account.bae;
+        }
+    });
+    index.local = locals.result();
+    if (pass)
+        pass(index);
     QList<QDate> createdDays;
-    createdDays.reserve(index.accounts.size());
-    for (const Account &account : std::as_const(index.accounts)) {
-        index.searchTexts.append(accountSearchText(account));
-        AccountLocalTimes local{clock.dateOf(utc(account.created)), clock.timeOf(utc(account.created)),
-                                std::nullopt};
-        if (account.onboard)
-            local.onboardDay = clock.dateOf(utc(*account.onboard));
+    createdDays.reserve(count);
+    for (const AccountLocalTimes &local : index.local)
         createdDays.append(local.createdDay);
-        index.local.push_back(local);
-    }
-    index.nameRank = textRanks(index.accounts, kAccountNameColumn);
-    index.emailRank = textRanks(index.accounts, kAccountEmailColumn);
-    index.scopeRank = textRanks(index.accounts, kAccountScopesColumn);
     index.yearChips = yearChipValues(createdDays);
     index.scopeChips = accountScopeChipValues(index.accounts);
+    index.nameRank = names.result();
+    index.emailRank = emails.result();
+    index.scopeRank = scopes.result();
     return index;
 }
 
@@ -88,16 +133,43 @@ QList<qsizetype> accountSortOrder(const AccountIndex &index, const QList<qsizety
 
 QList<qsizetype> accountsPassingChips(const AccountIndex &index, const QList<qsizetype> &order,
                                       const AccountFilters &filters) {
-    if (!filters.selectedYear && filters.verifiedOnly == filters.unverifiedOnly &&
-        filters.selectedScopes.isEmpty())
+    const bool byStatus = filters.verifiedOnly != filters.unverifiedOnly;
+    if (!filters.selectedYear && !byStatus && filters.selectedScopes.isEmpty())
         return order;
+    // The chips as accountPassesChips reads them, over the index's own columns.
+    std::optional<int> year;
+    bool anyYear = true;
+    if (filters.selectedYear) {
+        bool number = false;
+        const int y = filters.selectedYear->toInt(&number);
+        anyYear = false;
+        if (number && QString::number(y) == *filters.selectedYear)
+            year = y;
+    }
+    const quint64 scopes = accountScopeMask(filters.selectedScopes);
     QList<qsizetype> passed;
+    passed.reserve(order.size());
     for (const qsizetype position : order) {
-        if (accountPassesChips(index.accounts.at(position), index.local[std::size_t(position)].createdDay,
-                               filters))
-            passed.append(position);
+        const std::size_t at = std::size_t(position);
+        if (!anyYear) {
+            const QDate day = index.local[at].createdDay;
+            if (!year || !day.isValid() || day.year() != *year)
+                continue;
+        }
+        if (byStatus && bool(index.verified[at]) != filters.verifiedOnly)
+            continue;
+        if (scopes && !(index.scopeMasks[at] & scopes))
+            continue;
+        passed.append(position);
     }
     return passed;
+}
+
+quint64 accountScopeMask(const QList<UserScope> &scopes) {
+    quint64 mask = 0;
+    for (const UserScope scope : scopes)
+        mask |= quint64(1) << (int(scope) & 63);
+    return mask;
 }
 
 } // namespace quorvel::app::admin

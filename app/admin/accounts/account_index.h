@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/admin/accounts/account_table.h"
+#include "app/admin/common/text_mask.h"
+#include "app/admin/common/widest_cells.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace quorvel::app::admin {
@@ -18,6 +21,12 @@ namespace quorvel::app::admin {
 struct AccountIndex {
     QList<Account> accounts;
     QList<QString> searchTexts; // accountSearchText, by position
+    // What the filters and the summary read, by position, side by side so
+    // a keystroke or a chip tap reads no account.
+    std::vector<quint64> searchMasks; // textMask of searchTexts
+    std::vector<quint64> scopeMasks;  // a bit per scope held directly
+    std::vector<char> verified;
+    std::vector<qint64> bae;
     std::vector<AccountLocalTimes> local;
     std::vector<int> nameRank;
     std::vector<int> emailRank;
@@ -27,11 +36,15 @@ struct AccountIndex {
     // What each account's cells need, when the page measured them in the
     // same pass (see AccountAdminState::setIndexPass).
     std::vector<ColumnWidthPolicy::Widths> cellWidths;
+    WidestCells<kAccountColumnCount> widestCells; // over cellWidths
 
     qsizetype size() const { return accounts.size(); }
 };
 
-AccountIndex accountIndex(QList<Account> accounts);
+// `pass` (when given) runs over the index once its accounts, search texts,
+// filter columns and local times are in, while the ranks are still being
+// sorted on other threads: it must read none of the ranks or chip values.
+AccountIndex accountIndex(QList<Account> accounts, const std::function<void(AccountIndex &)> &pass = {});
 
 // The positions of `arranged` in the order accountSortOrder gives for the
 // accounts in that arrangement.
@@ -41,8 +54,11 @@ QList<qsizetype> accountSortOrder(const AccountIndex &index, const QList<qsizety
 // scopes), order kept.
 QList<qsizetype> accountsPassingChips(const AccountIndex &index, const QList<qsizetype> &order,
                                       const AccountFilters &filters);
+// One bit per scope (the scopes are fewer than 64).
+quint64 accountScopeMask(const QList<UserScope> &scopes);
 // Whether the account at `position` holds the query (from searchQuery) in its search text.
 bool accountHoldsQuery(const AccountIndex &index, qsizetype position, const QString &query);
+bool accountHoldsQuery(const AccountIndex &index, qsizetype position, const MaskedQuery &query);
 AccountSummary accountSummary(const AccountIndex &index, const QList<qsizetype> &positions);
 
 } // namespace quorvel::app::admin

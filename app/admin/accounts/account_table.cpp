@@ -219,6 +219,12 @@ bool accountHoldsQuery(const AccountIndex &index, qsizetype position, const QStr
     return index.searchTexts.at(position).contains(query);
 }
 
+bool accountHoldsQuery(const AccountIndex &index, qsizetype position, const MaskedQuery &query) {
+    if (query.text.contains(kSearchTextSeparator))
+        return accountMatchesSearch(index.accounts.at(position), query.text);
+    return query.heldBy(index.searchMasks[std::size_t(position)], index.searchTexts.at(position));
+}
+
 QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters) {
     const std::optional<QString> query = searchQuery(filters.search);
     QList<Account> kept;
@@ -307,12 +313,16 @@ AccountSummary accountSummary(const QList<Account> &filtered) {
 }
 
 AccountSummary accountSummary(const AccountIndex &index, const QList<qsizetype> &positions) {
-    return summaryOf(
-        [&](const auto &add) {
-            for (const qsizetype position : positions)
-                add(index.accounts.at(position));
-        },
-        positions.size());
+    // From the index's own columns: no account is read.
+    AccountSummary summary;
+    summary.accounts = positions.size();
+    for (const qsizetype position : positions) {
+        const std::size_t at = std::size_t(position);
+        summary.verified += index.verified[at] ? 1 : 0;
+        summary.baeSum += index.bae[at];
+    }
+    summary.unverified = summary.accounts - summary.verified;
+    return summary;
 }
 
 namespace {

@@ -75,14 +75,6 @@ qreal textWidth(const QString &text, const QFont &font) {
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
-void drawElided(QPainter *p, const QRect &rect, const QString &text, const QFont &font, const QColor &color,
-                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    p->setFont(font);
-    p->setPen(color);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
-    p->drawText(rect, int(alignment | Qt::TextSingleLine), shown);
-}
-
 QStringList buttonLabels(const QModelIndex &index) {
     return index.data(roles::ButtonLabels).toStringList();
 }
@@ -368,7 +360,37 @@ void AdminHeaderView::paintSection(QPainter *painter, const QRect &rect, int log
 
 AdminCellDelegate::AdminCellDelegate(AdminTableView *view)
     : QStyledItemDelegate(view)
-    , m_view(view) {}
+    , m_view(view) {
+    toolkit::onThemeChanged(this, [this](const ThemeData &) {
+        m_fonts = {};
+        m_elided.clear();
+    });
+}
+
+const QFont &AdminCellDelegate::font(TableText style) const {
+    std::optional<QFont> &font = m_fonts.at(std::size_t(style));
+    if (!font)
+        font = tableFont(style);
+    return *font;
+}
+
+void AdminCellDelegate::drawElided(QPainter *painter, const QRect &rect, const QString &text, TableText style,
+                                   const QColor &color, Qt::Alignment alignment) const {
+    // Enough for every cell of many screens of rows; past it, the texts are laid out anew.
+    constexpr qsizetype kKeptTexts = 8192;
+    const QFont &shownFont = font(style);
+    ElideKey key{text, int(style), rect.width()};
+    auto known = m_elided.constFind(key);
+    if (known == m_elided.cend()) {
+        if (m_elided.size() >= kKeptTexts)
+            m_elided.clear();
+        known = m_elided.insert(std::move(key),
+                                QFontMetrics(shownFont).elidedText(text, Qt::ElideRight, rect.width()));
+    }
+    painter->setFont(shownFont);
+    painter->setPen(color);
+    painter->drawText(rect, int(alignment | Qt::TextSingleLine), *known);
+}
 
 QRect AdminCellDelegate::contentRect(const QRect &cell, int column) const {
     const auto [left, right] = m_view->columnInsets(column);
@@ -406,8 +428,12 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const ThemeData &t = currentTheme();
     painter->save();
     // The row's background (hover, selection) as the style draws it, without text.
+    // Only what the panel reads: the cell's texts and icon stay unasked here.
     QStyleOptionViewItem base = option;
-    initStyleOption(&base, index);
+    base.index = index;
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QBrush>())
+        base.backgroundBrush = qvariant_cast<QBrush>(background);
     base.text.clear();
     base.icon = QIcon();
     base.state &= ~QStyle::State_HasFocus;
@@ -426,18 +452,17 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const QVariant align = index.data(Qt::TextAlignmentRole);
         const Qt::Alignment alignment =
             align.isValid() ? Qt::Alignment(align.toInt()) : (Qt::AlignLeft | Qt::AlignVCenter);
-        drawElided(painter, content, text, tableFont(TableText::Body), cellText(t), alignment);
+        drawElided(painter, content, text, TableText::Body, cellText(t), alignment);
         break;
     }
     case CellKind::TwoLine: {
-        const QFont first = tableFont(TableText::BodyStrong);
-        const QFont second = tableFont(TableText::Small);
-        const int h1 = QFontMetrics(first).height();
-        const int h2 = QFontMetrics(second).height();
+        const int h1 = QFontMetrics(font(TableText::BodyStrong)).height();
+        const int h2 = QFontMetrics(font(TableText::Small)).height();
         const int top = content.top() + (content.height() - (h1 + 2 + h2)) / 2;
-        drawElided(painter, QRect(content.left(), top, content.width(), h1), text, first, cellText(t));
+        drawElided(painter, QRect(content.left(), top, content.width(), h1), text, TableText::BodyStrong,
+                   cellText(t));
         drawElided(painter, QRect(content.left(), top + h1 + 2, content.width(), h2),
-                   index.data(roles::SecondLine).toString(), second, mutedText(t));
+                   index.data(roles::SecondLine).toString(), TableText::Small, mutedText(t));
         break;
     }
     case CellKind::Status: {
@@ -451,7 +476,7 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             x += kStatusGlyph + kStatusGap;
         }
         drawElided(painter, QRect(x, content.top(), std::max(0, content.right() + 1 - x), content.height()),
-                   text, tableFont(TableText::SmallStrong), color);
+                   text, TableText::SmallStrong, color);
         break;
     }
     case CellKind::Dot: {
@@ -462,13 +487,13 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->drawEllipse(QRectF(content.left(), content.center().y() - dot / 2.0 + 0.5, dot, dot));
         const int x = content.left() + dot + kDotGap;
         drawElided(painter, QRect(x, content.top(), std::max(0, content.right() + 1 - x), content.height()),
-                   text, tableFont(TableText::Body), cellText(t));
+                   text, TableText::Body, cellText(t));
         break;
     }
     case CellKind::Chips: {
         const QList<QRect> rects = chipRects(content, index);
         if (rects.isEmpty()) {
-            drawElided(painter, content, QStringLiteral("—"), tableFont(TableText::Small), mutedText(t));
+            drawElided(painter, content, QStringLiteral("—"), TableText::Small, mutedText(t));
             break;
         }
         QStringList labels = index.data(roles::Chips).toStringList();
@@ -480,7 +505,7 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             painter->setPen(Qt::NoPen);
             painter->setBrush(t.colors.surfaceContainerHighest);
             painter->drawRoundedRect(rects.at(i), kChipRadius, kChipRadius);
-            drawElided(painter, rects.at(i), labels.at(i), tableFont(TableText::SmallStrong), mutedText(t),
+            drawElided(painter, rects.at(i), labels.at(i), TableText::SmallStrong, mutedText(t),
                        Qt::AlignCenter);
         }
         break;

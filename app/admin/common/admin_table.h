@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <array>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -184,8 +185,26 @@ public:
 
 private:
     QRect contentRect(const QRect &cell, int column) const;
+    // One line in a text style, elided to the rect's width.
+    void drawElided(QPainter *painter, const QRect &rect, const QString &text, TableText style,
+                    const QColor &color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) const;
+    const QFont &font(TableText style) const;
 
     AdminTableView *m_view;
+    // The styles' fonts and the elided texts of recent paints, kept until
+    // the theme changes: a repaint of the same rows neither builds a font
+    // nor lays out an ellipsis again.
+    struct ElideKey {
+        QString text;
+        int style;
+        int width;
+        friend bool operator==(const ElideKey &, const ElideKey &) = default;
+        friend size_t qHash(const ElideKey &key, size_t seed = 0) {
+            return qHashMulti(seed, key.text, key.style, key.width);
+        }
+    };
+    mutable std::array<std::optional<QFont>, 5> m_fonts;
+    mutable QHash<ElideKey, QString> m_elided;
 };
 
 // The table of a list page: one model, the kit's header and delegate, rows

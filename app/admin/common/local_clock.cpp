@@ -8,8 +8,14 @@ constexpr qint64 kQuarterMs = 15 * 60 * 1000;
 constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
 const qint64 kEpochDay = QDate(1970, 1, 1).toJulianDay();
 
+constexpr qint64 kQuartersPerDay = kDayMs / kQuarterMs;
+
+qint64 floorDiv(qint64 value, qint64 divisor) {
+    return value >= 0 ? value / divisor : -((-value - 1) / divisor) - 1;
+}
+
 qint64 quarterOf(qint64 msecs) {
-    return msecs >= 0 ? msecs / kQuarterMs : -((-msecs - 1) / kQuarterMs) - 1;
+    return floorDiv(msecs, kQuarterMs);
 }
 
 // The wall clock a date and a time show, as milliseconds of a UTC clock.
@@ -20,6 +26,18 @@ qint64 wallMsecs(QDate date, QTime time) {
 } // namespace
 
 qint64 LocalClock::offsetAt(qint64 quarter, bool fromWall) {
+    QHash<qint64, std::optional<qint64>> &days = fromWall ? m_wallDays : m_utcDays;
+    const qint64 day = floorDiv(quarter, kQuartersPerDay);
+    auto known = days.constFind(day);
+    if (known == days.cend()) {
+        const qint64 start = quarterOffset(day * kQuartersPerDay, fromWall);
+        const qint64 end = quarterOffset((day + 1) * kQuartersPerDay, fromWall);
+        known = days.insert(day, start == end ? std::optional(start) : std::nullopt);
+    }
+    return known->has_value() ? **known : quarterOffset(quarter, fromWall);
+}
+
+qint64 LocalClock::quarterOffset(qint64 quarter, bool fromWall) {
     QHash<qint64, qint64> &offsets = fromWall ? m_wallOffsets : m_utcOffsets;
     const auto known = offsets.constFind(quarter);
     if (known != offsets.cend())

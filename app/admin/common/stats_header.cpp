@@ -44,6 +44,14 @@ StatsCard::StatsCard(QWidget *parent)
 }
 
 void StatsCard::setSpec(const StatsCardSpec &spec) {
+    // A redraw mostly brings the same cards or new values only: the card
+    // itself (box, glyph, label) is painted again only when its look changes.
+    const bool sameLook = spec.glyph == m_spec.glyph && spec.label == m_spec.label &&
+                          spec.lightThemeAccent == m_spec.lightThemeAccent &&
+                          spec.darkThemeAccent == m_spec.darkThemeAccent &&
+                          spec.valueShrinksToFit == m_spec.valueShrinksToFit && !m_label->text().isEmpty();
+    if (sameLook && spec.value == m_spec.value)
+        return;
     m_spec = spec;
     // One line with an ellipsis: the label is elided to the room it gets.
     m_label->setToolTip(spec.label);
@@ -51,7 +59,8 @@ void StatsCard::setSpec(const StatsCardSpec &spec) {
     m_value->setText(spec.value);
     fitValue();
     setAccessibleName(spec.label + QStringLiteral(": ") + spec.value);
-    update();
+    if (!sameLook)
+        update();
 }
 
 QColor StatsCard::accent() const {

@@ -261,6 +261,7 @@ void measurePayslipCells(PayslipIndex &index, const TableFonts &fonts) {
         for (qsizetype i = start; i < end; ++i)
             index.cellWidths[std::size_t(i)][2] = amounts.width(formatEuro(index.payslips.at(i).netAmount));
     });
+    index.widestCells = WidestCells<3>(index.cellWidths);
 }
 
 QList<qreal> PayslipAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
@@ -275,12 +276,7 @@ QList<qreal> PayslipAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
     const std::vector<std::array<qreal, 3>> &cells = m_state->index().cellWidths;
     if (cells.size() != std::size_t(m_state->index().size()))
         return natural;
-    std::array<qreal, 3> widest{0, 0, 0};
-    for (const qsizetype position : shown) {
-        const std::array<qreal, 3> &cell = cells[std::size_t(position)];
-        for (std::size_t column = 0; column < 3; ++column)
-            widest[column] = std::max(widest[column], cell[column]);
-    }
+    const std::array<qreal, 3> widest = m_state->index().widestCells.widest(shown, cells);
     for (std::size_t column = 0; column < 3; ++column)
         natural[qsizetype(column)] = std::max(natural[qsizetype(column)], widest[column]);
     return natural;

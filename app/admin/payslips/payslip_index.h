@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/admin/common/widest_cells.h"
 #include "app/admin/payslips/payslip_admin_rules.h"
 
 #include <QList>
@@ -40,6 +41,7 @@ struct PayslipIndex {
     // The natural widths of the employee, period and net cells per payslip,
     // when the page measured them in the same pass (see PayslipAdminState).
     std::vector<std::array<qreal, 3>> cellWidths;
+    WidestCells<3> widestCells; // over cellWidths
 
     qsizetype size() const { return payslips.size(); }
     const QString &nameOf(qsizetype position) const { return names.at(nameKey.at(std::size_t(position))); }

@@ -1,7 +1,15 @@
 #include "app/admin/common/admin_layout.h"
 #include "app/admin/common/admin_rules.h"
+#include "app/admin/common/local_clock.h"
+#include "app/admin/common/text_mask.h"
+#include "app/admin/common/widest_cells.h"
+
+#include <QRandomGenerator>
 
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +224,79 @@ private Q_SLOTS:
         const ColumnLayout empty = fitColumns({0, 0}, 500, spacing);
         QCOMPARE(empty.widths, (QList<qreal>{0, 0}));
         QCOMPARE(empty.contentWidth, 500.0);
+    }
+
+    // The clock's days, times and instants are the zone's own, across the
+    // year's clock changes (the test runs in several zones).
+    void localClockAgreesWithTheZone() {
+        LocalClock clock;
+        const qint64 start = QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        const qint64 end = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        for (qint64 ms = start; ms < end; ms += 37 * 60 * 1000) {
+            const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+            const QDateTime local = utc.toLocalTime();
+            QCOMPARE(clock.dateOf(utc), local.date());
+            QCOMPARE(clock.timeOf(utc), local.time());
+            // A wall time the clock shows twice has no one instant: only
+            // those away from a change are compared.
+            const int offset = local.offsetFromUtc();
+            if (local.addSecs(-3 * 3600).offsetFromUtc() == offset &&
+                local.addSecs(3 * 3600).offsetFromUtc() == offset)
+                QCOMPARE(clock.msecsOf(local), ms);
+        }
+    }
+
+    void maskedQuery_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::addRow("one letter held") << u"müller\nmax"_s << u"x"_s;
+        QTest::addRow("one letter missing") << u"müller\nmax"_s << u"z"_s;
+        QTest::addRow("umlaut") << u"müller"_s << u"ü"_s;
+        QTest::addRow("letters held, not in order") << u"abc"_s << u"ca"_s;
+        QTest::addRow("run held") << u"lukas.hoffmann12@example.com"_s << u"n12@"_s;
+        QTest::addRow("other sign held") << u"françois"_s << u"ç"_s;
+        QTest::addRow("other sign missing") << u"francois"_s << u"ç"_s;
+        QTest::addRow("other sign, another one held") << u"josé"_s << u"ç"_s;
+        QTest::addRow("digit") << u"4.5"_s << u"5"_s;
+    }
+    // The mask never decides otherwise than the text itself.
+    void maskedQuery() {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        const MaskedQuery masked(query);
+        QCOMPARE(masked.heldBy(textMask(text), text), text.contains(query));
+    }
+
+    // The widest cells of the shown positions, however few or many are shown.
+    void widestCells() {
+        QRandomGenerator random(7);
+        std::vector<std::array<qreal, 2>> rows(3000);
+        for (auto &row : rows)
+            row = {qreal(random.bounded(100000)) / 100, qreal(random.bounded(50))};
+        const WidestCells<2> widest(rows);
+        QList<qsizetype> all(rows.size());
+        std::iota(all.begin(), all.end(), qsizetype(0));
+        QList<qsizetype> everyThird, fewest, withoutTheWidest;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (i % 3 == 0)
+                everyThird.append(i);
+            if (i % 500 == 7)
+                fewest.append(i);
+        }
+        // All but the 400 widest of the first column: none of its kept order is shown.
+        QList<qsizetype> byWidth = all;
+        std::sort(byWidth.begin(), byWidth.end(), [&rows](qsizetype a, qsizetype b) {
+            return rows[std::size_t(a)][0] > rows[std::size_t(b)][0];
+        });
+        withoutTheWidest = byWidth.mid(400);
+        for (const QList<qsizetype> &shown :
+             {all, everyThird, fewest, withoutTheWidest, QList<qsizetype>()}) {
+            std::array<qreal, 2> expected{};
+            for (const qsizetype position : shown)
+                for (std::size_t column = 0; column < 2; ++column)
+                    expected[column] = std::max(expected[column], rows[std::size_t(position)][column]);
+            QCOMPARE(widest.widest(shown, rows), expected);
+        }
     }
 };
 
