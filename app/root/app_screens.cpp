@@ -20,9 +20,13 @@
 #include "app/shells/main_shell.h"
 #include "app/signin/login_landing_screen.h"
 #include "app/signin/server_url_switch.h"
+#include "app/ui/admin_pages.h"
 #include "app/ui/screen_table.h"
+#include "toolkit/theme/icons.h"
 
 namespace quorvel::app {
+
+namespace glyphs = toolkit::glyphs;
 
 namespace {
 
@@ -36,6 +40,36 @@ template <typename Page> void add(Screen screen) {
     setScreenFactory(screen, []() -> QWidget * { return new Page; });
 }
 
+// A page of the admin shell: its screen and its entry in the navigation.
+template <typename Page>
+AdminPage adminPage(ApiService &api, Screen screen, const QString &label, char32_t icon,
+                    char32_t selectedIcon, AdminPageAccess access = AdminPageAccess::Everyone) {
+    add<Page>(api, screen);
+    return AdminPage{screen, label, icon, selectedIcon, access};
+}
+
+// The admin shell's pages, each declared once, in the navigation's order.
+void addAdminPages(ApiService &api) {
+    setAdminPages({
+        adminPage<overview::TeamOverviewScreen>(api, Screen::TeamOverview, QStringLiteral("Dashboard"),
+                                                glyphs::spaceDashboard, glyphs::dashboard),
+        adminPage<admin::VacationAdminScreen>(api, Screen::VacationAdmin, QStringLiteral("Urlaub"),
+                                              glyphs::beachAccess, glyphs::beachAccess),
+        adminPage<CalendarScreen>(api, Screen::Calendar, QStringLiteral("Kalender"), glyphs::calendarToday,
+                                  glyphs::calendarMonth),
+        adminPage<admin::AccountAdminScreen>(api, Screen::AccountAdmin, QStringLiteral("Accounts"),
+                                             glyphs::people, glyphs::manageAccounts),
+        adminPage<admin::SickAdminScreen>(api, Screen::SickAdmin, QStringLiteral("Krankheitstage"),
+                                          glyphs::healing, glyphs::medicalServices),
+        adminPage<services::ServiceAdminScreen>(api, Screen::ServiceAdmin, QStringLiteral("Services"),
+                                                glyphs::build, glyphs::miscellaneousServices),
+        adminPage<admin::PayslipAdminScreen>(api, Screen::PayslipAdmin, QStringLiteral("Abrechnungen"),
+                                             glyphs::receipt, glyphs::receiptLong),
+        adminPage<admin::CompanyAdminScreen>(api, Screen::CompanyAdmin, QStringLiteral("Firmen"),
+                                             glyphs::domain, glyphs::business, AdminPageAccess::SuperAdmin),
+    });
+}
+
 } // namespace
 
 void registerAppScreens(ApiService &api) {
@@ -45,14 +79,7 @@ void registerAppScreens(ApiService &api) {
     add<DashboardScreen>(api, Screen::EmployeeDashboard);
     add<SettingsScreen>(api, Screen::Settings);
 
-    add<overview::TeamOverviewScreen>(api, Screen::TeamOverview);
-    add<admin::VacationAdminScreen>(api, Screen::VacationAdmin);
-    add<CalendarScreen>(api, Screen::Calendar);
-    add<admin::AccountAdminScreen>(api, Screen::AccountAdmin);
-    add<admin::SickAdminScreen>(api, Screen::SickAdmin);
-    add<services::ServiceAdminScreen>(api, Screen::ServiceAdmin);
-    add<admin::PayslipAdminScreen>(api, Screen::PayslipAdmin);
-    add<admin::CompanyAdminScreen>(api, Screen::CompanyAdmin);
+    addAdminPages(api);
 
     add<PayslipScreen>(api, Screen::Payslips);
     add<MySickNotesScreen>(api, Screen::SickNotes);

@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_service.h"
 #include "app/shells/admin_settings_page.h"
+#include "app/ui/admin_pages.h"
 #include "app/ui/screen_table.h"
 #include "toolkit/theme/icons.h"
 
@@ -9,34 +10,16 @@ namespace quorvel::app {
 
 namespace glyphs = toolkit::glyphs;
 
-namespace {
-
-AdminNavItem screenItem(const QString &label, char32_t icon, char32_t selectedIcon, Screen screen) {
-    return AdminNavItem{label, icon, selectedIcon, [screen]() {
-                            return createScreen(screen);
-                        }};
-}
-
-} // namespace
-
-QList<AdminNavItem> adminNavItems(bool includeCompanies) {
-    QList<AdminNavItem> items{
-        screenItem(QStringLiteral("Dashboard"), glyphs::spaceDashboard, glyphs::dashboard,
-                   Screen::TeamOverview),
-        screenItem(QStringLiteral("Urlaub"), glyphs::beachAccess, glyphs::beachAccess, Screen::VacationAdmin),
-        screenItem(QStringLiteral("Kalender"), glyphs::calendarToday, glyphs::calendarMonth,
-                   Screen::Calendar),
-        screenItem(QStringLiteral("Accounts"), glyphs::people, glyphs::manageAccounts, Screen::AccountAdmin),
-        screenItem(QStringLiteral("Krankheitstage"), glyphs::healing, glyphs::medicalServices,
-                   Screen::SickAdmin),
-        screenItem(QStringLiteral("Services"), glyphs::build, glyphs::miscellaneousServices,
-                   Screen::ServiceAdmin),
-        screenItem(QStringLiteral("Abrechnungen"), glyphs::receipt, glyphs::receiptLong,
-                   Screen::PayslipAdmin),
-    };
-    if (includeCompanies)
-        items.append(
-            screenItem(QStringLiteral("Firmen"), glyphs::domain, glyphs::business, Screen::CompanyAdmin));
+QList<AdminNavItem> adminNavItems(bool superAdmin) {
+    QList<AdminNavItem> items;
+    for (const AdminPage &page : adminPages()) {
+        if (page.access == AdminPageAccess::SuperAdmin && !superAdmin)
+            continue;
+        const Screen screen = page.screen;
+        items.append(AdminNavItem{page.label, page.icon, page.selectedIcon, [screen]() {
+                                      return createScreen(screen);
+                                  }});
+    }
     items.append(
         AdminNavItem{QStringLiteral("Einstellungen"), glyphs::settings, glyphs::settings, []() -> QWidget * {
                          return new AdminSettingsPage;

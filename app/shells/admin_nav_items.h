@@ -20,11 +20,10 @@ struct AdminNavItem {
     std::function<QWidget *()> buildPage;
 };
 
-// The entries in their fixed order: Dashboard, Urlaub, Kalender, Accounts,
-// Krankheitstage, Services, Abrechnungen, Firmen (only when included),
-// Einstellungen. No other entry depends on scopes: the pages decide what an
-// account may see.
-QList<AdminNavItem> adminNavItems(bool includeCompanies);
+// The admin shell's pages (adminPages(), filled with the table of screens),
+// those for super admins only when `superAdmin`, then Einstellungen. No
+// other entry depends on scopes: the pages decide what an account may see.
+QList<AdminNavItem> adminNavItems(bool superAdmin);
 
 // True when the service has a current account and it holds SUPER_ADMIN.
 bool isSuperAdmin(ApiService &api);

@@ -9,23 +9,19 @@
 #include "app/admin/accounts/account_table_model.h"
 #include "app/admin/common/admin_filter_panel.h"
 #include "app/admin/common/admin_layout.h"
-#include "app/admin/common/admin_surface.h"
 #include "app/admin/common/admin_table.h"
 #include "app/admin/common/parallel_slices.h"
 #include "app/admin/common/stats_header.h"
 #include "app/core/model/errors.h"
-#include "toolkit/core/breakpoints.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/icons.h"
 #include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/chip.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <array>
 
@@ -76,14 +72,6 @@ QList<StatsCardSpec> summaryCards(const AccountSummary &s) {
     };
 }
 
-toolkit::Chip *filterChip(const QString &label, const QString &name) {
-    auto *chip = new toolkit::Chip(label);
-    chip->setObjectName(name);
-    chip->setSelectable(true);
-    chip->setShowCheckmark(true);
-    return chip;
-}
-
 QEasingCurve cubic(qreal x1, qreal y1, qreal x2, qreal y2) {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
@@ -101,7 +89,17 @@ AccountAdminScreen::AccountAdminScreen(ApiService &api, QWidget *parent)
     : AccountAdminScreen(apiAccountServices(api), parent) {}
 
 AccountAdminScreen::AccountAdminScreen(AccountServices services, QWidget *parent)
-    : AdminListPage(QStringLiteral("Account Verwaltung"), parent)
+    : AdminTablePage(
+          {
+              .title = QStringLiteral("Account Verwaltung"),
+              .contentName = QStringLiteral("accountAdminContent"),
+              .cardName = QStringLiteral("accountTableCard"),
+              .tableName = QStringLiteral("accountTable"),
+              .tableAccessibleName = QStringLiteral("Accounts"),
+              .statsColumns = 4,
+              .searchHint = QStringLiteral("Suche nach Name, E-Mail, Rolle, BAE oder Arbeitstagen ..."),
+          },
+          parent)
     , m_services(std::move(services)) {
     setObjectName(QStringLiteral("accountAdminScreen"));
     m_state = new AccountAdminState(m_services.fetchAccounts, this);
@@ -118,39 +116,15 @@ AccountAdminScreen::AccountAdminScreen(AccountServices services, QWidget *parent
     const AccountMeasureSetup setup = m_measureSetup;
     m_state->setIndexPass([setup](AccountIndex &index) { measureAccountCells(index, setup); });
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("accountAdminContent"));
-    m_column = new QVBoxLayout(content);
-    m_column->setSpacing(0);
-    m_stats = new StatsHeader(4, content);
-    m_column->addWidget(m_stats);
-    m_column->addSpacing(12);
-    m_filters = new AdminFilterPanel(
-        QStringLiteral("Suche nach Name, E-Mail, Rolle, BAE oder Arbeitstagen ..."), content);
-    m_column->addWidget(m_filters);
-    m_column->addSpacing(16);
-    auto *card = new AdminCard(content);
-    card->setObjectName(QStringLiteral("accountTableCard"));
-    auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(1, 1, 1, 1);
-    m_table = new AdminTableView(card);
-    m_table->setObjectName(QStringLiteral("accountTable"));
-    m_table->setModel(m_model);
-    m_table->setAccessibleName(QStringLiteral("Accounts"));
-    cardLayout->addWidget(m_table);
-    m_column->addWidget(card, 1);
-    setContent(content);
-    m_table->viewport()->installEventFilter(this);
+    table()->setModel(m_model);
 
-    m_verifiedChip = filterChip(QStringLiteral("Verifiziert"), QStringLiteral("verifiedChip"));
-    m_unverifiedChip = filterChip(QStringLiteral("Unverifiziert"), QStringLiteral("unverifiedChip"));
+    m_verifiedChip = makeFilterChip(QStringLiteral("Verifiziert"), QStringLiteral("verifiedChip"));
+    m_unverifiedChip = makeFilterChip(QStringLiteral("Unverifiziert"), QStringLiteral("unverifiedChip"));
     connect(m_verifiedChip, &QAbstractButton::clicked, m_state, &AccountAdminState::toggleVerifiedOnly);
     connect(m_unverifiedChip, &QAbstractButton::clicked, m_state, &AccountAdminState::toggleUnverifiedOnly);
 
-    connect(m_filters, &AdminFilterPanel::searchChanged, m_state, &AccountAdminState::setSearch);
-    connect(m_filters, &AdminFilterPanel::yearTapped, m_state, &AccountAdminState::tapYearChip);
-    connect(m_table->header(), &AdminHeaderView::sortTapped, m_state, &AccountAdminState::tapHeader);
-    connect(m_table, &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
+    followState(m_state, [this]() { render(); });
+    connect(table(), &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
         if (row < 0 || row >= m_model->rowCount())
             return;
         const Account account = m_model->recordAt(row);
@@ -160,16 +134,11 @@ AccountAdminScreen::AccountAdminScreen(AccountServices services, QWidget *parent
             QCoro::Task<> edit = editAccount(account);
         }
     });
-    connect(m_state, &AccountAdminState::changed, this, [this]() { render(); });
-    connect(m_state, &AccountAdminState::loadFailed, this,
-            [this](const QString &message) { showLoadFailure(message); });
 
     setCreateAction(QStringLiteral("Account hinzufügen"), glyphs::personAdd,
                     [this]() { QCoro::Task<> create = editAccount(std::nullopt); });
     setOnRefresh([this]() { QCoro::Task<> load = loadAccounts(); });
 
-    m_window = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {int(kWideWindowWidth)});
-    connect(m_window, &toolkit::BreakpointWatcher::bandChanged, this, [this]() { render(); });
     toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) {
         m_policy.reset(); // the header is measured again
         if (AccountMeasureSetup::current() != m_measureSetup) {
@@ -192,23 +161,21 @@ QCoro::Task<> AccountAdminScreen::loadAccounts() {
 
 void AccountAdminScreen::render() {
     setLoading(m_state->isLoading());
-    const qreal side = pageSideMargin(m_window ? m_window->width() : 0);
-    m_column->setContentsMargins(int(side), 24, int(side), 24);
 
     const QList<qsizetype> filtered = m_state->filteredPositions();
-    m_stats->setCards(summaryCards(accountSummary(m_state->index(), filtered)));
+    statsHeader()->setCards(summaryCards(accountSummary(m_state->index(), filtered)));
     if (m_chipsGeneration != m_state->generation()) {
         // Chip values come from all accounts: they change only with a load.
         m_yearChipValues = m_state->yearChips();
         m_scopeChipsOfLoad = m_state->scopeChips();
         m_chipsGeneration = m_state->generation();
     }
-    m_filters->setYears(m_yearChipValues, m_state->filters().selectedYear);
+    filterPanel()->setYears(m_yearChipValues, m_state->filters().selectedYear);
     renderChips();
-    m_table->header()->setSortState(m_state->sort());
-    m_natural = naturalWidths(filtered);
+    table()->header()->setSortState(m_state->sort());
+    const QList<qreal> natural = naturalWidths(filtered);
     m_model->setPositions(filtered);
-    fitColumns();
+    fitColumnsTo(natural);
 }
 
 void AccountAdminScreen::renderChips() {
@@ -217,7 +184,7 @@ void AccountAdminScreen::renderChips() {
         m_scopeChipValues = scopes;
         m_scopeChips.clear();
         for (UserScope scope : scopes) {
-            toolkit::Chip *chip = filterChip(scopeLabel(scope), QStringLiteral("scopeChip"));
+            toolkit::Chip *chip = makeFilterChip(scopeLabel(scope), QStringLiteral("scopeChip"));
             chip->setProperty("scope", int(scope));
             connect(chip, &QAbstractButton::clicked, m_state,
                     [this, scope]() { m_state->toggleScope(scope); });
@@ -225,7 +192,7 @@ void AccountAdminScreen::renderChips() {
         }
         QList<toolkit::Chip *> all{m_verifiedChip, m_unverifiedChip};
         all.append(m_scopeChips);
-        m_filters->setChips(all);
+        filterPanel()->setChips(all);
     }
     const AccountFilters &f = m_state->filters();
     m_verifiedChip->setSelected(f.verifiedOnly);
@@ -288,20 +255,6 @@ QList<qreal> AccountAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
             widest[column] = std::max(widest[column], row[column]);
     }
     return QList<qreal>(widest.begin(), widest.end());
-}
-
-void AccountAdminScreen::fitColumns() {
-    if (!m_policy)
-        return;
-    const ColumnLayout layout =
-        admin::fitColumns(m_natural, m_table->viewport()->width(), m_policy->spacing());
-    m_table->setColumnLayout(layout.widths, m_policy->spacing());
-}
-
-bool AccountAdminScreen::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
-        fitColumns();
-    return AdminListPage::eventFilter(watched, event);
 }
 
 QCoro::Task<> AccountAdminScreen::editAccount(std::optional<Account> account) {

@@ -3,8 +3,8 @@
 #include "app/admin/accounts/account_services.h"
 #include "app/admin/accounts/account_table.h"
 #include "app/admin/common/admin_column_model.h"
-#include "app/admin/common/admin_list_page.h"
 #include "app/admin/common/admin_table.h"
+#include "app/admin/common/admin_table_page.h"
 
 #include <QList>
 
@@ -12,10 +12,7 @@
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace quorvel::toolkit {
-class BreakpointWatcher;
 class Chip;
 } // namespace quorvel::toolkit
 
@@ -23,9 +20,6 @@ namespace quorvel::app::admin {
 
 class AccountAdminState;
 struct AccountIndex;
-class AdminFilterPanel;
-class AdminTableView;
-class StatsHeader;
 
 // The table's rows: positions into the state's loaded accounts.
 using AccountModel = AdminRecordModel<Account>;
@@ -48,7 +42,7 @@ void measureAccountCells(AccountIndex &index, const AccountMeasureSetup &setup);
 // under the summary cards and the filters; from there accounts are created,
 // edited, shown in the details panel and given a status. All that is shown
 // is derived from the page's state on each redraw.
-class AccountAdminScreen : public AdminListPage {
+class AccountAdminScreen : public AdminTablePage {
     Q_OBJECT
 public:
     explicit AccountAdminScreen(ApiService &api, QWidget *parent = nullptr);
@@ -56,9 +50,6 @@ public:
 
     AccountAdminState *state() const { return m_state; }
     AccountModel *model() const { return m_model; }
-    AdminTableView *table() const { return m_table; }
-    AdminFilterPanel *filterPanel() const { return m_filters; }
-    StatsHeader *statsHeader() const { return m_stats; }
 
     QCoro::Task<> loadAccounts();
     // The dialog for the account or a new one; reloads after a save.
@@ -66,13 +57,9 @@ public:
     QCoro::Task<> showAccountDetails(Account account);
     QCoro::Task<> changeAccountStatus(Account account);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void render();
     void renderChips();
-    void fitColumns();
     // The widest measured cells of the shown accounts (measured once per
     // load or theme change), so a keystroke only takes maxima.
     QList<qreal> naturalWidths(const QList<qsizetype> &shown);
@@ -80,11 +67,6 @@ private:
     AccountServices m_services;
     AccountAdminState *m_state = nullptr;
     AccountModel *m_model = nullptr;
-    AdminTableView *m_table = nullptr;
-    AdminFilterPanel *m_filters = nullptr;
-    StatsHeader *m_stats = nullptr;
-    QVBoxLayout *m_column = nullptr;
-    toolkit::BreakpointWatcher *m_window = nullptr;
     toolkit::Chip *m_verifiedChip = nullptr;
     toolkit::Chip *m_unverifiedChip = nullptr;
     quint64 m_chipsGeneration = ~quint64(0);
@@ -96,7 +78,6 @@ private:
     // The header's widths and the fallback for cells the index lacks.
     std::optional<ColumnWidthPolicy> m_policy;
     AccountMeasureSetup m_measureSetup;
-    QList<qreal> m_natural;
 };
 
 } // namespace quorvel::app::admin

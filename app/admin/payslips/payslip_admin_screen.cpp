@@ -2,16 +2,13 @@
 
 #include "app/admin/common/admin_column_model.h"
 #include "app/admin/common/admin_filter_panel.h"
-#include "app/admin/common/admin_layout.h"
 #include "app/admin/common/admin_log.h"
-#include "app/admin/common/admin_surface.h"
 #include "app/admin/common/admin_table.h"
 #include "app/admin/common/stats_header.h"
 #include "app/admin/payslips/payslip_admin_state.h"
 #include "app/admin/payslips/payslip_upload_dialog.h"
 #include "app/core/model/errors.h"
 #include "app/core/vocabulary/euro_format.h"
-#include "toolkit/core/breakpoints.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
 #include "toolkit/theme/icons.h"
@@ -20,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -66,7 +62,19 @@ PayslipAdminScreen::PayslipAdminScreen(ApiService &api, QWidget *parent)
     : PayslipAdminScreen(apiPayslipServices(api), parent) {}
 
 PayslipAdminScreen::PayslipAdminScreen(PayslipServices services, QWidget *parent)
-    : AdminListPage(QStringLiteral("Lohnabrechnungen"), parent)
+    : AdminTablePage(
+          {
+              .title = QStringLiteral("Lohnabrechnungen"),
+              .contentName = QStringLiteral("payslipAdminContent"),
+              .cardName = QStringLiteral("payslipTableCard"),
+              .tableName = QStringLiteral("payslipTable"),
+              .tableAccessibleName = QStringLiteral("Lohnabrechnungen"),
+              .statsColumns = kSummaryColumns,
+              .searchHint = QStringLiteral("Suche nach Name oder Monat ..."),
+              .cardRadius = kTableCardRadius,
+              .clipTableToCard = true,
+          },
+          parent)
     , m_services(std::move(services)) {
     setObjectName(QStringLiteral("payslipAdminScreen"));
     m_state = new PayslipAdminState(m_services, this);
@@ -76,52 +84,22 @@ PayslipAdminScreen::PayslipAdminScreen(PayslipServices services, QWidget *parent
     const TableFonts fonts = m_fonts;
     m_state->setIndexPass([fonts](PayslipIndex &index) { measurePayslipCells(index, fonts); });
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("payslipAdminContent"));
-    m_column = new QVBoxLayout(content);
-    m_column->setSpacing(0);
-    m_stats = new StatsHeader(kSummaryColumns, content);
-    m_column->addWidget(m_stats);
-    m_column->addSpacing(12);
-    m_filters = new AdminFilterPanel(QStringLiteral("Suche nach Name oder Monat ..."), content);
-    m_column->addWidget(m_filters);
-    m_column->addSpacing(16);
-    auto *card = new AdminCard(content, kTableCardRadius);
-    card->setObjectName(QStringLiteral("payslipTableCard"));
-    auto *cardLayout = new QVBoxLayout(card);
-    // The card's own margins keep off its shadow; the table meets its outline and is clipped to it.
-    cardLayout->setContentsMargins(1, 1, 1, 1);
-    m_table = new AdminTableView(card);
-    m_table->setObjectName(QStringLiteral("payslipTable"));
-    m_table->setAccessibleName(QStringLiteral("Lohnabrechnungen"));
-    m_table->setModel(m_model);
-    cardLayout->addWidget(m_table);
-    card->clipContent(m_table);
-    m_column->addWidget(card, 1);
-    setContent(content);
-    m_table->viewport()->installEventFilter(this);
+    table()->setModel(m_model);
 
-    connect(m_filters, &AdminFilterPanel::searchChanged, m_state, &PayslipAdminState::setSearch);
-    connect(m_filters, &AdminFilterPanel::yearTapped, m_state, &PayslipAdminState::tapYearChip);
-    connect(m_table->header(), &AdminHeaderView::sortTapped, m_state, &PayslipAdminState::tapHeader);
-    connect(m_table, &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
+    followState(m_state, [this]() { render(); });
+    connect(table(), &AdminTableView::buttonPressed, this, [this](int row, int, int button) {
         if (row < 0 || row >= m_model->rowCount() || button != kOpenButton)
             return;
         QCoro::Task<> open = openPayslipPdf(m_model->recordAt(row));
     });
-    connect(m_state, &PayslipAdminState::changed, this, [this]() { render(); });
-    connect(m_state, &PayslipAdminState::loadFailed, this,
-            [this](const QString &text) { showLoadFailure(text); });
 
     m_spin.setInterval(50);
-    connect(&m_spin, &QTimer::timeout, this, [this]() { m_table->viewport()->update(); });
+    connect(&m_spin, &QTimer::timeout, this, [this]() { table()->viewport()->update(); });
 
     setCreateAction(QStringLiteral("Neue Abrechnung"), glyphs::add,
                     [this]() { QCoro::Task<> upload = showPayslipUploadDialog(); });
     setOnRefresh([this]() { QCoro::Task<> load = loadPayslipAdminData(); });
 
-    m_window = new toolkit::BreakpointWatcher(this, toolkit::WidthSource::Window, {int(kWideWindowWidth)});
-    connect(m_window, &toolkit::BreakpointWatcher::bandChanged, this, [this]() { render(); });
     toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) {
         if (TableFonts::current() != m_fonts) {
             // The cells were measured in other fonts: again, off the UI thread.
@@ -144,21 +122,18 @@ QCoro::Task<> PayslipAdminScreen::loadPayslipAdminData() {
 
 void PayslipAdminScreen::render() {
     setLoading(m_state->isLoading());
-    const qreal side = pageSideMargin(m_window ? m_window->width() : 0);
-    m_column->setContentsMargins(int(side), 24, int(side), 24);
 
     const QList<qsizetype> filtered = m_state->filtered();
-    m_stats->setCards(summaryCards(payslipSummary(m_state->index(), filtered)));
-    m_filters->setYears(m_state->yearChips(), m_state->filters().selectedYear);
-    m_table->header()->setSortState(m_state->sort());
+    statsHeader()->setCards(summaryCards(payslipSummary(m_state->index(), filtered)));
+    filterPanel()->setYears(m_state->yearChips(), m_state->filters().selectedYear);
+    table()->header()->setSortState(m_state->sort());
     m_nowMs = toolkit::Clock::now().toMSecsSinceEpoch();
     m_model->setPositions(filtered);
     if (m_state->downloadingId())
         m_spin.start();
     else
         m_spin.stop();
-    m_natural = naturalWidths(filtered);
-    fitColumns();
+    fitColumnsTo(naturalWidths(filtered));
 }
 
 QList<AdminColumn> PayslipAdminScreen::payslipColumns() {
@@ -280,18 +255,6 @@ QList<qreal> PayslipAdminScreen::naturalWidths(const QList<qsizetype> &shown) {
     for (std::size_t column = 0; column < 3; ++column)
         natural[qsizetype(column)] = std::max(natural[qsizetype(column)], widest[column]);
     return natural;
-}
-
-void PayslipAdminScreen::fitColumns() {
-    const TableSpacing spacing = themeTableSpacing();
-    const ColumnLayout layout = admin::fitColumns(m_natural, m_table->viewport()->width(), spacing);
-    m_table->setColumnLayout(layout.widths, spacing);
-}
-
-bool PayslipAdminScreen::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
-        fitColumns();
-    return AdminListPage::eventFilter(watched, event);
 }
 
 QCoro::Task<bool> PayslipAdminScreen::confirmConfidential() {

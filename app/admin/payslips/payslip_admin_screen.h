@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/admin/common/admin_column_model.h"
-#include "app/admin/common/admin_list_page.h"
 #include "app/admin/common/admin_table.h"
+#include "app/admin/common/admin_table_page.h"
 #include "app/admin/payslips/payslip_services.h"
 
 #include <QList>
@@ -10,19 +10,10 @@
 
 #include <qcoro/qcorotask.h>
 
-class QVBoxLayout;
-
-namespace quorvel::toolkit {
-class BreakpointWatcher;
-}
-
 namespace quorvel::app::admin {
 
-class AdminFilterPanel;
-class AdminTableView;
 class PayslipAdminState;
 struct PayslipIndex;
-class StatsHeader;
 
 // The table's rows: positions into the state's loaded payslips.
 using PayslipModel = AdminRecordModel<Payslip>;
@@ -37,7 +28,7 @@ void measurePayslipCells(PayslipIndex &index, const TableFonts &fonts);
 // under three summary cards and the filters. A payslip's PDF opens after a
 // confidentiality notice (which can be switched off for good) from a fresh
 // owner-only temporary folder; new payslips are uploaded from here.
-class PayslipAdminScreen : public AdminListPage {
+class PayslipAdminScreen : public AdminTablePage {
     Q_OBJECT
 public:
     explicit PayslipAdminScreen(ApiService &api, QWidget *parent = nullptr);
@@ -45,9 +36,6 @@ public:
 
     PayslipAdminState *state() const { return m_state; }
     PayslipModel *model() const { return m_model; }
-    AdminTableView *table() const { return m_table; }
-    AdminFilterPanel *filterPanel() const { return m_filters; }
-    StatsHeader *statsHeader() const { return m_stats; }
 
     QCoro::Task<> loadPayslipAdminData();
     // The notice (unless switched off), then the download and the opening.
@@ -56,26 +44,16 @@ public:
     QCoro::Task<bool> confirmConfidential();
     QCoro::Task<> showPayslipUploadDialog();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void render();
     QList<AdminColumn> payslipColumns();
     QList<qreal> naturalWidths(const QList<qsizetype> &shown);
-    void fitColumns();
 
     PayslipServices m_services;
     PayslipAdminState *m_state = nullptr;
     PayslipModel *m_model = nullptr;
-    AdminTableView *m_table = nullptr;
-    AdminFilterPanel *m_filters = nullptr;
-    StatsHeader *m_stats = nullptr;
-    QVBoxLayout *m_column = nullptr;
-    toolkit::BreakpointWatcher *m_window = nullptr;
     // Turns the row's spinner while a download runs.
     QTimer m_spin;
-    QList<qreal> m_natural;
     TableFonts m_fonts;
     // The moment of the last redraw, which decides "Neu".
     qint64 m_nowMs = 0;

@@ -1,11 +1,14 @@
 // The composition root's table of screens: every entry is filled, each name
-// gives the screen of its area, and a name nobody registered gives an empty
-// page instead of a crash.
+// gives the screen of its area, a name nobody registered gives an empty page
+// instead of a crash, and each admin shell page is both a screen and an
+// entry of the navigation.
 
 #include "app/core/api/api_service.h"
 #include "app/core/platform/platform.h"
 #include "app/root/app_screens.h"
+#include "app/shells/admin_nav_items.h"
 #include "app/ui/admin_page_frame.h"
+#include "app/ui/admin_pages.h"
 #include "app/ui/screen_table.h"
 #include "devserver/dev_data.h"
 #include "tests/support/api_backend.h"
@@ -94,6 +97,53 @@ private Q_SLOTS:
         if (!title.isEmpty())
             QCOMPARE(qobject_cast<app::AdminPageFrame *>(page)->title(), title);
         window.show(page);
+    }
+
+    void adminPagesAreScreensAndEntries_data() {
+        QTest::addColumn<bool>("superAdmin");
+        QTest::newRow("super admin") << true;
+        QTest::newRow("others") << false;
+    }
+
+    // Each page of the admin shell is declared once: the table of screens
+    // builds it under its name, and its entry in the navigation, under its
+    // label, builds the same page; only the companies page is left out of
+    // the navigation without SUPER_ADMIN.
+    void adminPagesAreScreensAndEntries() {
+        QFETCH(bool, superAdmin);
+        test::ApiBackend backend;
+        app::Platform::install(backend.hub.appSide());
+        backend.signInAs(QString::fromLatin1(devserver::seed::kSuperAdminId));
+        test::await(backend.api.fetchMe());
+        test::ShellWindow window(QSize(1280, 900), backend.api);
+
+        const QList<app::AdminPage> &pages = app::adminPages();
+        QVERIFY(!pages.isEmpty());
+        QList<app::AdminNavItem> items = app::adminNavItems(superAdmin);
+        QCOMPARE(items.takeLast().label, QStringLiteral("Einstellungen"));
+        QList<Screen> screens;
+        qsizetype item = 0;
+        for (const app::AdminPage &page : pages) {
+            QVERIFY2(!screens.contains(page.screen), qPrintable(page.label));
+            screens.append(page.screen);
+            QCOMPARE(page.access == app::AdminPageAccess::SuperAdmin, page.screen == Screen::CompanyAdmin);
+            QVERIFY2(app::hasScreenFactory(page.screen), qPrintable(page.label));
+            QWidget *fromTable = app::createScreen(page.screen);
+            window.show(fromTable);
+            const QString className = QString::fromLatin1(fromTable->metaObject()->className());
+            if (page.access == app::AdminPageAccess::SuperAdmin && !superAdmin)
+                continue;
+            QVERIFY2(item < items.size(), qPrintable(page.label));
+            const app::AdminNavItem &entry = items.at(item++);
+            QCOMPARE(entry.label, page.label);
+            QCOMPARE(entry.icon, page.icon);
+            QCOMPARE(entry.selectedIcon, page.selectedIcon);
+            QWidget *fromEntry = entry.buildPage();
+            window.show(fromEntry);
+            QCOMPARE(QString::fromLatin1(fromEntry->metaObject()->className()), className);
+        }
+        QCOMPARE(item, items.size());
+        QVERIFY(screens.contains(Screen::CompanyAdmin));
     }
 
     void missingEntryGivesAnEmptyPage() {

@@ -5,6 +5,8 @@
 // paints that never end.
 
 #include "app/core/platform/platform.h"
+#include "app/root/app_screens.h"
+#include "app/ui/admin_pages.h"
 #include "tests/app/shells/admin_shell_probe.h"
 
 #include <QApplication>
@@ -49,6 +51,7 @@ void TestAdminPagesAtRest::initTestCase() {
     m_backend = std::make_unique<test::ApiBackend>();
     app::Platform::install(m_backend->hub.appSide());
     test::signInSuperAdmin(*m_backend);
+    app::registerAppScreens(m_backend->api); // the rows come from its table of pages
 }
 
 void TestAdminPagesAtRest::cleanupTestCase() {
@@ -72,13 +75,12 @@ app::AdminShell *TestAdminPagesAtRest::shellFor(QSize size) {
 void TestAdminPagesAtRest::pageComesToRest_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("entry");
-    const QStringList pages{QStringLiteral("Dashboard"),      QStringLiteral("Urlaub"),
-                            QStringLiteral("Kalender"),       QStringLiteral("Accounts"),
-                            QStringLiteral("Krankheitstage"), QStringLiteral("Services"),
-                            QStringLiteral("Abrechnungen"),   QStringLiteral("Firmen")};
+    // Every page of the super administrator's shell, as the table of pages declares them.
+    const QList<app::AdminPage> &pages = app::adminPages();
+    QVERIFY(!pages.isEmpty());
     for (const QSize size : {QSize(1280, 900), QSize(1000, 700)}) {
         for (int entry = 0; entry < pages.size(); ++entry) {
-            const QString name = pages.at(entry) + u' ' + QString::number(size.width()) + u'x' +
+            const QString name = pages.at(entry).label + u' ' + QString::number(size.width()) + u'x' +
                                  QString::number(size.height());
             QTest::newRow(qPrintable(name)) << size << entry;
         }

@@ -146,9 +146,9 @@ void TestAdminShell::entries() {
     QFETCH(QStringList, labels);
     if (!account.isEmpty())
         signIn(account.constData());
+    test::ShellWindow window(kWide, m_backend->api); // fills the table of pages
     QCOMPARE(labelsOf(app::adminNavItems(app::isSuperAdmin(m_backend->api))), labels);
 
-    test::ShellWindow window(kWide, m_backend->api);
     auto *shell = new AdminShell(m_backend->api);
     window.show(shell);
     QCOMPARE(labelsOf(shell->entries()), labels);

@@ -1,10 +1,13 @@
 // The administration kit's widgets: the table's header and icon-button
 // cells by mouse and keyboard, the summary cards and the filter panel by
-// their own width, the list page's controls by the window's width.
+// their own width, the list page's controls by the window's width, the
+// table page's layout, column fitting and wiring to its state.
 
 #include "app/admin/common/admin_filter_panel.h"
 #include "app/admin/common/admin_list_page.h"
+#include "app/admin/common/admin_surface.h"
 #include "app/admin/common/admin_table.h"
+#include "app/admin/common/admin_table_page.h"
 #include "app/admin/common/detail_row.h"
 #include "app/admin/common/stats_header.h"
 #include "toolkit/navigation/navigator.h"
@@ -34,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <numeric>
 
 using namespace quorvel::app::admin;
 using namespace Qt::StringLiterals;
@@ -57,6 +61,23 @@ std::unique_ptr<QStandardItemModel> tableModel(int rows) {
         model->setData(buttons, QStringList{u"Details"_s, u"Bearbeiten"_s}, roles::ButtonLabels);
     }
     return model;
+}
+
+// What a table page asks of its state.
+class FakeTableState : public QObject {
+    Q_OBJECT
+public:
+    QStringList calls;
+    void setSearch(const QString &text) { calls.append(u"search "_s + text); }
+    void tapYearChip(const QString &year) { calls.append(u"year "_s + year); }
+    void tapHeader(int column) { calls.append(u"header "_s + QString::number(column)); }
+Q_SIGNALS:
+    void changed();
+    void loadFailed(const QString &message);
+};
+
+qreal sumOf(const QList<qreal> &widths) {
+    return std::accumulate(widths.begin(), widths.end(), qreal(0));
 }
 
 struct ShownTable {
@@ -333,6 +354,60 @@ private Q_SLOTS:
             QCOMPARE(page->createButton()->geometry().right(), body->width() - 1 - 16);
             QCOMPARE(page->createButton()->geometry().bottom(), body->height() - 1 - 16);
         }
+    }
+
+    // The skeleton of a table page: side margins by the window's width,
+    // columns that fill the table at every width from the widths of the
+    // last redraw, and the filters and header wired to the page's state.
+    void tablePageLayoutColumnsAndState() {
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new AdminTablePage({.title = u"Liste"_s,
+                                         .contentName = u"listContent"_s,
+                                         .cardName = u"listCard"_s,
+                                         .tableName = u"listTable"_s,
+                                         .tableAccessibleName = u"Einträge"_s,
+                                         .statsColumns = 3,
+                                         .searchHint = u"Suche ..."_s});
+        layout->addWidget(page);
+        const std::unique_ptr<QStandardItemModel> model = tableModel(4);
+        page->table()->setModel(model.get());
+        FakeTableState state;
+        int redraws = 0;
+        page->followState(&state, [&redraws]() { ++redraws; });
+        page->setLoading(false);
+        window.resize(899, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(page->content()->objectName(), u"listContent"_s);
+        QCOMPARE(page->tableCard()->objectName(), u"listCard"_s);
+        QCOMPARE(page->table()->accessibleName(), u"Einträge"_s);
+        QCOMPARE(page->content()->layout()->contentsMargins(), QMargins(16, 24, 16, 24));
+
+        page->fitColumnsTo({100, 50, 96});
+        const QList<qreal> narrow = page->table()->contentWidths();
+        const TableSpacing spacing = page->table()->spacing();
+        const qreal frame = 2 * spacing.margin + 2 * spacing.columnSpacing;
+        QVERIFY(qAbs(sumOf(narrow) + frame - page->table()->viewport()->width()) < 0.01);
+        QVERIFY(qAbs(narrow.at(0) / narrow.at(1) - 2) < 0.01); // grown in proportion
+        // A wider window: wider margins, and the columns follow without a redraw.
+        window.resize(1280, 700);
+        QTRY_COMPARE(page->content()->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
+        QTRY_VERIFY(qAbs(sumOf(page->table()->contentWidths()) + frame - page->table()->viewport()->width()) <
+                    0.01);
+        QVERIFY(sumOf(page->table()->contentWidths()) > sumOf(narrow));
+
+        QTest::keyClicks(page->filterPanel()->searchField(), u"a"_s);
+        page->filterPanel()->setYears({u"2025"_s}, std::nullopt);
+        page->filterPanel()->yearChips().first()->click();
+        AdminHeaderView *header = page->table()->header();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            {header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2});
+        QCOMPARE(state.calls, (QStringList{u"search a"_s, u"year 2025"_s, u"header 1"_s}));
+        Q_EMIT state.changed();
+        QCOMPARE(redraws, 1);
     }
 
     void detailsDialogRowsAndClose() {
