@@ -71,6 +71,67 @@ std::string_view stringToken(od::value &value) {
     return token;
 }
 
+// The texts of a list's elements, in batches of whole elements that end at
+// the first comma after `batchBytes` (without the list's brackets and the
+// commas between batches), and how many elements it holds.
+struct ListSplit {
+    std::vector<std::string_view> batches;
+    qsizetype count = 0;
+};
+
+// A scan that knows only texts and brackets, so that the batches can be
+// parsed one by one. A list is JSON only when each of its batches, in
+// brackets, is a list with elements; the scan gives up where the list is
+// not closed, or anything but white space follows it.
+ListSplit splitList(const QByteArray &body, qsizetype opening, qsizetype batchBytes) {
+    ListSplit split;
+    const char *p = body.constData() + opening + 1;
+    const char *const end = body.constData() + body.size();
+    const char *batch = p;
+    qsizetype commas = 0;
+    bool empty = true;
+    int depth = 0;
+    for (;; ++p) {
+        if (p == end)
+            giveUp();
+        const char c = *p;
+        if (c == '"') {
+            // To the closing quote, past escaped characters.
+            for (++p; p != end && *p != '"'; ++p) {
+                if (*p == '\\' && ++p == end)
+                    break;
+            }
+            if (p == end)
+                giveUp();
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth == 0) {
+                if (c != ']')
+                    giveUp();
+                break;
+            }
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            ++commas;
+            if (p - batch >= batchBytes) {
+                split.batches.emplace_back(batch, size_t(p - batch));
+                batch = p + 1;
+            }
+        } else if (lexis::isWhitespace(c)) {
+            continue;
+        }
+        empty = false;
+    }
+    split.batches.emplace_back(batch, size_t(p - batch));
+    for (const char *rest = p + 1; rest < end; ++rest) {
+        if (!lexis::isWhitespace(*rest))
+            giveUp();
+    }
+    split.count = empty ? 0 : commas + 1;
+    return split;
+}
+
 class Reader {
 public:
     Reader(const KeyTable &table, BodySink &sink)
@@ -78,10 +139,27 @@ public:
         , m_sink(sink)
         , m_fields(table.keys.size()) {}
 
-    void run(const QByteArray &body, BodyShape shape) {
+    void run(const QByteArray &body, BodyShape shape, qsizetype batchBytes) {
         // The tree drops a byte order mark as QString::fromUtf8 does; left to it.
         if (body.startsWith("\xEF\xBB\xBF"))
             giveUp();
+        qsizetype first = 0;
+        while (first < body.size() && lexis::isWhitespace(body.at(first)))
+            ++first;
+        const char opening = first < body.size() ? body.at(first) : '\0';
+        if (shape == BodyShape::List && opening == '{')
+            throw OtherRoot{false};
+        if (shape == BodyShape::Object && opening == '[')
+            throw OtherRoot{true};
+        if (shape == BodyShape::List) {
+            if (opening != '[')
+                giveUp();
+            const ListSplit split = splitList(body, first, batchBytes);
+            if (split.batches.size() > 1) {
+                runBatches(split);
+                return;
+            }
+        }
         std::unique_ptr<simdjson::padded_string> copy;
         const auto size = size_t(body.size());
         const auto capacity = size_t(body.capacity());
@@ -96,23 +174,14 @@ public:
         od::parser parser;
         od::document document;
         check(parser.iterate(view).get(document));
-        checkRoot(document, shape);
+        m_document = &document;
         if (shape == BodyShape::List) {
             od::array list;
             check(document.get_array().get(list));
             size_t count = 0;
             check(list.count_elements().get(count));
             m_sink.reserve(qsizetype(count));
-            for (auto element : list) {
-                od::value value;
-                check(std::move(element).get(value));
-                // After a record's error the rest is only checked, so that
-                // the error needs no second pass over the body.
-                if (m_failure)
-                    skip(value, 1);
-                else
-                    guarded([&]() { readElement(value); });
-            }
+            readElements(list);
         } else {
             od::object object;
             check(document.get_object().get(object));
@@ -130,6 +199,54 @@ public:
     }
 
 private:
+    // The elements of a list whose text is larger than a batch, read in
+    // batches, each parsed as a list of its own: simdjson's index of the
+    // structure (four bytes for each bracket, comma, colon, text and
+    // scalar) then covers one batch, never the whole body.
+    void runBatches(const ListSplit &split) {
+        m_sink.reserve(split.count);
+        od::parser parser;
+        QByteArray text;
+        for (const std::string_view batch : split.batches) {
+            const auto size = qsizetype(batch.size()) + 2;
+            text.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
+            text.resize(size);
+            char *const data = text.data();
+            data[0] = '[';
+            std::memcpy(data + 1, batch.data(), batch.size());
+            data[size - 1] = ']';
+            od::document document;
+            check(parser.iterate(simdjson::padded_string_view(data, size_t(size), size_t(text.capacity())))
+                      .get(document));
+            m_document = &document;
+            od::array list;
+            check(document.get_array().get(list));
+            // An empty batch stands for two commas in a row, or one after the bracket.
+            size_t count = 0;
+            check(list.count_elements().get(count));
+            if (count == 0)
+                giveUp();
+            readElements(list);
+            if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+                giveUp();
+        }
+        if (m_failure)
+            throw CheckedFailure(m_failure);
+    }
+
+    void readElements(od::array &list) {
+        for (auto element : list) {
+            od::value value;
+            check(std::move(element).get(value));
+            // After a record's error the rest is only checked, so that
+            // the error needs no second pass over the body.
+            if (m_failure)
+                skip(value, 1);
+            else
+                guarded([&]() { readElement(value); });
+        }
+    }
+
     // Runs `read`; keeps an error of the sink thrown once its value was read
     // whole, so that the rest of the body can still be checked.
     template <typename Read> void guarded(Read read) {
@@ -143,15 +260,6 @@ private:
                 throw;
             m_failure = std::current_exception();
         }
-    }
-
-    static void checkRoot(od::document &document, BodyShape shape) {
-        od::json_type type;
-        check(document.type().get(type));
-        if (shape == BodyShape::List && type == od::json_type::object)
-            throw OtherRoot{false};
-        if (shape == BodyShape::Object && type == od::json_type::array)
-            throw OtherRoot{true};
     }
 
     void readElement(od::value &value) {
@@ -278,8 +386,7 @@ private:
             if (key.content == BodyKey::Content::ElementTexts) {
                 readTokenList(value, field, depth);
             } else if (key.content == BodyKey::Content::Records) {
-                readRecords(value, index, depth);
-                field.setContainer(Field::Kind::List);
+                field.setListText(readRecords(value, index, depth));
             } else {
                 skip(value, depth);
                 field.setContainer(Field::Kind::List);
@@ -299,12 +406,16 @@ private:
         giveUp();
     }
 
-    // A list of objects, each handed to the sink; anything else is left to the tree.
-    void readRecords(od::value &value, int index, int depth) {
+    // A list of objects, each handed to the sink; anything else is left to
+    // the tree. The list's text, from its bracket to its bracket.
+    std::string_view readRecords(od::value &value, int index, int depth) {
         const BodyKey &key = m_table.keys[size_t(index)];
+        const char *const first = value.raw_json_token().data();
         od::array list;
         check(value.get_array().get(list));
-        m_sink.list(index);
+        size_t count = 0;
+        check(list.count_elements().get(count));
+        m_sink.list(index, qsizetype(count));
         for (auto element : list) {
             od::value item;
             check(std::move(element).get(item));
@@ -319,6 +430,15 @@ private:
             readSubKeys(object, key, depth + 2);
             m_sink.element(index, &m_fields[size_t(key.sub)]);
         }
+        // The walk stands on the token after the closing bracket; a list
+        // inside an object is followed by one.
+        const char *last = nullptr;
+        check(m_document->current_location().get(last));
+        while (last > first && lexis::isWhitespace(last[-1]))
+            --last;
+        if (last - first < 2 || last[-1] != ']')
+            giveUp();
+        return std::string_view(first, size_t(last - first));
     }
 
     // The fields of `key`'s sub-keys from `object`, whose values lie at `depth`.
@@ -436,6 +556,7 @@ private:
 
     const KeyTable &m_table;
     BodySink &m_sink;
+    od::document *m_document = nullptr;
     bool m_consumed = false;      // the value that the sink takes now was read whole
     std::exception_ptr m_failure; // the sink's first error, kept while the rest is checked
     std::vector<Field> m_fields;
@@ -451,8 +572,9 @@ void BodySink::text(const QString &text) {
     giveUp();
 }
 
-void BodySink::list(int key) {
+void BodySink::list(int key, qsizetype count) {
     Q_UNUSED(key);
+    Q_UNUSED(count);
     giveUp();
 }
 
@@ -462,10 +584,11 @@ void BodySink::element(int key, Field *fields) {
     giveUp();
 }
 
-void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink) {
+void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink,
+              qsizetype batchBytes) {
     bool rootIsList = false;
     try {
-        Reader(table, sink).run(body, shape);
+        Reader(table, sink).run(body, shape, batchBytes);
         return;
     } catch (const OtherRoot &other) {
         rootIsList = other.list;

@@ -25,15 +25,19 @@ constexpr json::BodyKey kKeys[kKeyCount] = {
 };
 constexpr json::KeyTable kTable{kKeys, kMainCount};
 
+// A list is read whole, in batches of one element, and in batches of a few.
+constexpr qsizetype kBatchSizes[] = {json::kListBatchBytes, 1, 16};
+
 // What each object held, in a line: "id=<text> n=<kind>:<value> ...".
 struct Collect final : json::BodySink {
     QStringList objects;
     qsizetype reserved = -1;
+    json::TextPool pool; // found by their bytes, which a batch's end takes away
     void reserve(qsizetype count) override { reserved = count; }
     void object(json::Field *f) override {
         QStringList parts;
         if (f[Id].kind() == Kind::String)
-            parts.append(u"id=" + f[Id].text());
+            parts.append(u"id=" + f[Id].text(&pool));
         if (f[Count].kind() == Kind::Integer)
             parts.append(u"n=int:" + QString::number(f[Count].integer()));
         if (f[Count].kind() == Kind::Double)
@@ -72,15 +76,27 @@ private Q_SLOTS:
         QTest::newRow("white space everywhere")
             << QByteArray(" [ {\n\"id\" :\t\"a\" , \"n\" : -0 } ]\r\n ") << QStringList{u"id=a n=int:0"_s};
         QTest::newRow("empty list") << QByteArray("[]") << QStringList{};
+        QTest::newRow("empty list with white space") << QByteArray("[ \n ]") << QStringList{};
+        QTest::newRow("commas and brackets in texts")
+            << QByteArray("[{\"id\":\"a,]}\"},{\"id\":\"\\\",[{\"},{\"id\":\"\\\\\",\"o\":[{\"p\":\"]\"}]},"
+                          "{\"id\":\"}\"}]")
+            << QStringList{u"id=a,]}"_s, u"id=\",[{"_s, u"id=\\"_s, u"id=}"_s};
+        // Each batch is larger than the one before, so its bytes lie elsewhere.
+        QTest::newRow("a text repeated in growing batches")
+            << QByteArray(R"([{"id":"a"},{"id":"a","o":")" + QByteArray(100, 'x') + R"("},{"id":"a","o":")" +
+                          QByteArray(3000, 'y') + R"("}])")
+            << QStringList{u"id=a"_s, u"id=a"_s, u"id=a"_s};
     }
 
     void readsOrdinaryBodiesItself() {
         QFETCH(QByteArray, body);
         QFETCH(QStringList, objects);
-        Collect sink;
-        json::readBody(body, kTable, json::BodyShape::List, sink);
-        QCOMPARE(sink.objects, objects);
-        QCOMPARE(sink.reserved, objects.size());
+        for (const qsizetype batch : kBatchSizes) {
+            Collect sink;
+            json::readBody(body, kTable, json::BodyShape::List, sink, batch);
+            QCOMPARE(sink.objects, objects);
+            QCOMPARE(sink.reserved, objects.size());
+        }
     }
 
     void readsOneObject() {
@@ -113,6 +129,15 @@ private Q_SLOTS:
         QTest::newRow("invalid UTF-8") << QByteArray("[{\"id\":\"\xff\"}]");
         QTest::newRow("too deep") << QByteArray(R"([{"o":)") + QByteArray(600, '[') + QByteArray(600, ']') +
                                          "}]";
+        QTest::newRow("two commas") << QByteArray(R"([{"id":"a"},,{"id":"b"}])");
+        QTest::newRow("a comma first") << QByteArray(R"([,{"id":"a"}])");
+        QTest::newRow("a comma last") << QByteArray(R"([{"id":"a"},{"id":"b"},])");
+        QTest::newRow("only a comma") << QByteArray(R"([,])");
+        QTest::newRow("a brace closes the list") << QByteArray(R"([{"id":"a"},{"id":"b"}})");
+        QTest::newRow("text after the list") << QByteArray(R"([{"id":"a"},{"id":"b"}] x)");
+        QTest::newRow("an escaped quote leaves the text open")
+            << QByteArray("[{\"id\":\"a\"},{\"id\":\"b\\\"}]");
+        QTest::newRow("a second list after elements") << QByteArray(R"([{"id":"a"},{"id":"b"}][{"id":"c"}])");
     }
 
     void neverAcceptsWhatTheParserRefuses() {
@@ -126,8 +151,11 @@ private Q_SLOTS:
         // Invalid UTF-8 reads as U+FFFD in the parser; the bytes leave it to it.
         const bool replaced = !body.isValidUtf8();
         QVERIFY(!parsed || replaced);
-        Collect sink;
-        QVERIFY_THROWS_EXCEPTION(std::exception, json::readBody(body, kTable, json::BodyShape::List, sink));
+        for (const qsizetype batch : kBatchSizes) {
+            Collect sink;
+            QVERIFY_THROWS_EXCEPTION(std::exception,
+                                     json::readBody(body, kTable, json::BodyShape::List, sink, batch));
+        }
     }
 };
 
