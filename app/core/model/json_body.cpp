@@ -73,20 +73,32 @@ std::string_view stringToken(od::value &value) {
 
 // The texts of a list's elements, in batches of whole elements that end at
 // the first comma after `batchBytes` (without the list's brackets and the
-// commas between batches), and how many elements it holds.
+// commas between batches), how many elements it holds, and where it closes.
 struct ListSplit {
     std::vector<std::string_view> batches;
     qsizetype count = 0;
+    const char *close = nullptr;
 };
+
+// The closing quote of the text that opens at `quote`, past escaped
+// characters; none when the bytes end first.
+const char *textEnd(const char *quote, const char *end) {
+    for (const char *p = quote + 1; p != end; ++p) {
+        if (*p == '"')
+            return p;
+        if (*p == '\\' && ++p == end)
+            break;
+    }
+    return nullptr;
+}
 
 // A scan that knows only texts and brackets, so that the batches can be
 // parsed one by one. A list is JSON only when each of its batches, in
-// brackets, is a list with elements; the scan gives up where the list is
-// not closed, or anything but white space follows it.
-ListSplit splitList(const QByteArray &body, qsizetype opening, qsizetype batchBytes) {
+// brackets, is a list with elements (or the one batch is an empty list);
+// the scan gives up where the list at `opening` is not closed.
+ListSplit splitList(const char *opening, const char *end, qsizetype batchBytes) {
     ListSplit split;
-    const char *p = body.constData() + opening + 1;
-    const char *const end = body.constData() + body.size();
+    const char *p = opening + 1;
     const char *batch = p;
     qsizetype commas = 0;
     bool empty = true;
@@ -96,12 +108,8 @@ ListSplit splitList(const QByteArray &body, qsizetype opening, qsizetype batchBy
             giveUp();
         const char c = *p;
         if (c == '"') {
-            // To the closing quote, past escaped characters.
-            for (++p; p != end && *p != '"'; ++p) {
-                if (*p == '\\' && ++p == end)
-                    break;
-            }
-            if (p == end)
+            p = textEnd(p, end);
+            if (!p)
                 giveUp();
         } else if (c == '[' || c == '{') {
             ++depth;
@@ -124,12 +132,73 @@ ListSplit splitList(const QByteArray &body, qsizetype opening, qsizetype batchBy
         empty = false;
     }
     split.batches.emplace_back(batch, size_t(p - batch));
-    for (const char *rest = p + 1; rest < end; ++rest) {
-        if (!lexis::isWhitespace(*rest))
-            giveUp();
-    }
     split.count = empty ? 0 : commas + 1;
+    split.close = p;
     return split;
+}
+
+// A list of records taken out of an object to be read in batches; the text
+// that is parsed holds "[]" in its place.
+struct CutList {
+    qsizetype from = 0; // in the body
+    qsizetype size = 0;
+    std::string_view text; // bracket to bracket
+    ListSplit split;
+    const char *at = nullptr; // its "[]" in the parsed text
+};
+
+bool readsRecords(const KeyTable &table, std::string_view key) {
+    for (int i = 0; i < table.mainCount; ++i) {
+        const BodyKey &k = table.keys[size_t(i)];
+        if (k.content == BodyKey::Content::Records && k.name == key)
+            return true;
+    }
+    return false;
+}
+
+// The lists of records (keys read with BodyKey::Content::Records, written
+// without escapes) among the members of the object at `opening` that are
+// larger than a batch, by the same scan. Where the scan is lost, the parse
+// decides.
+std::vector<CutList> largeRecordLists(const QByteArray &body, qsizetype opening, const KeyTable &table,
+                                      qsizetype batchBytes) {
+    std::vector<CutList> cuts;
+    const char *const begin = body.constData();
+    const char *const end = begin + body.size();
+    std::string_view key;
+    bool colon = false; // a member's value comes next
+    int depth = 0;
+    for (const char *p = begin + opening + 1; p < end; ++p) {
+        const char c = *p;
+        if (lexis::isWhitespace(c))
+            continue;
+        const bool value = depth == 0 && colon;
+        colon = false;
+        if (c == '"') {
+            const char *const close = textEnd(p, end);
+            if (!close)
+                break;
+            if (depth == 0 && !value)
+                key = std::string_view(p + 1, size_t(close - p - 1));
+            p = close;
+        } else if (depth == 0 && c == ':') {
+            colon = true;
+        } else if (value && c == '[' && readsRecords(table, key)) {
+            ListSplit split = splitList(p, end, batchBytes);
+            const char *const close = split.close;
+            if (split.batches.size() > 1)
+                cuts.push_back(
+                    {p - begin, close + 1 - p, std::string_view(p, size_t(close + 1 - p)), std::move(split)});
+            p = close;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth == 0)
+                break;
+            --depth;
+        }
+    }
+    return cuts;
 }
 
 class Reader {
@@ -151,20 +220,29 @@ public:
             throw OtherRoot{false};
         if (shape == BodyShape::Object && opening == '[')
             throw OtherRoot{true};
+        const char *const end = body.constData() + body.size();
         if (shape == BodyShape::List) {
             if (opening != '[')
                 giveUp();
-            const ListSplit split = splitList(body, first, batchBytes);
+            const ListSplit split = splitList(body.constData() + first, end, batchBytes);
+            for (const char *rest = split.close + 1; rest < end; ++rest) {
+                if (!lexis::isWhitespace(*rest))
+                    giveUp();
+            }
             if (split.batches.size() > 1) {
                 runBatches(split);
                 return;
             }
+        } else if (opening == '{' && body.size() > batchBytes) {
+            m_cuts = largeRecordLists(body, first, m_table, batchBytes);
         }
         std::unique_ptr<simdjson::padded_string> copy;
         const auto size = size_t(body.size());
         const auto capacity = size_t(body.capacity());
         simdjson::padded_string_view view;
-        if (capacity >= size + simdjson::SIMDJSON_PADDING) {
+        if (!m_cuts.empty()) {
+            view = withoutCuts(body);
+        } else if (capacity >= size + simdjson::SIMDJSON_PADDING) {
             view = simdjson::padded_string_view(body.constData(), size, capacity);
         } else {
             copy = std::make_unique<simdjson::padded_string>(body.constData(), size);
@@ -200,23 +278,31 @@ public:
 
 private:
     // The elements of a list whose text is larger than a batch, read in
-    // batches, each parsed as a list of its own: simdjson's index of the
-    // structure (four bytes for each bracket, comma, colon, text and
-    // scalar) then covers one batch, never the whole body.
+    // batches.
     void runBatches(const ListSplit &split) {
         m_sink.reserve(split.count);
-        od::parser parser;
-        QByteArray text;
+        forEachBatch(split, [this](od::array &list) { readElements(list); });
+        if (m_failure)
+            throw CheckedFailure(m_failure);
+    }
+
+    // Parses each batch of `split` as a list of its own and hands it to
+    // `read`: simdjson's index of the structure (four bytes for each
+    // bracket, comma, colon, text and scalar) then covers one batch, never
+    // the whole body.
+    template <typename Read> void forEachBatch(const ListSplit &split, Read read) {
+        od::document *const outer = m_document;
         for (const std::string_view batch : split.batches) {
             const auto size = qsizetype(batch.size()) + 2;
-            text.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
-            text.resize(size);
-            char *const data = text.data();
+            m_batch.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
+            m_batch.resize(size);
+            char *const data = m_batch.data();
             data[0] = '[';
             std::memcpy(data + 1, batch.data(), batch.size());
             data[size - 1] = ']';
             od::document document;
-            check(parser.iterate(simdjson::padded_string_view(data, size_t(size), size_t(text.capacity())))
+            check(m_batchParser
+                      .iterate(simdjson::padded_string_view(data, size_t(size), size_t(m_batch.capacity())))
                       .get(document));
             m_document = &document;
             od::array list;
@@ -224,14 +310,34 @@ private:
             // An empty batch stands for two commas in a row, or one after the bracket.
             size_t count = 0;
             check(list.count_elements().get(count));
-            if (count == 0)
+            if (count == 0 && split.batches.size() > 1)
                 giveUp();
-            readElements(list);
+            read(list);
             if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
                 giveUp();
         }
-        if (m_failure)
-            throw CheckedFailure(m_failure);
+        m_document = outer;
+    }
+
+    // The body with "[]" in place of each cut list, padded.
+    simdjson::padded_string_view withoutCuts(const QByteArray &body) {
+        qsizetype size = body.size();
+        for (const CutList &cut : m_cuts)
+            size -= cut.size - 2;
+        m_withoutCuts.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
+        qsizetype from = 0;
+        std::vector<qsizetype> places;
+        for (const CutList &cut : m_cuts) {
+            m_withoutCuts.append(body.constData() + from, cut.from - from);
+            places.push_back(m_withoutCuts.size());
+            m_withoutCuts.append("[]");
+            from = cut.from + cut.size;
+        }
+        m_withoutCuts.append(body.constData() + from, body.size() - from);
+        for (size_t i = 0; i < m_cuts.size(); ++i)
+            m_cuts[i].at = m_withoutCuts.constData() + places[i];
+        return simdjson::padded_string_view(m_withoutCuts.constData(), size_t(m_withoutCuts.size()),
+                                            size_t(m_withoutCuts.capacity()));
     }
 
     void readElements(od::array &list) {
@@ -409,13 +515,38 @@ private:
     // A list of objects, each handed to the sink; anything else is left to
     // the tree. The list's text, from its bracket to its bracket.
     std::string_view readRecords(od::value &value, int index, int depth) {
-        const BodyKey &key = m_table.keys[size_t(index)];
         const char *const first = value.raw_json_token().data();
         od::array list;
         check(value.get_array().get(list));
+        for (const CutList &cut : m_cuts) {
+            if (cut.at != first)
+                continue;
+            // The "[]" that stands for it.
+            for (auto element : list) {
+                Q_UNUSED(element);
+                giveUp();
+            }
+            m_sink.list(index, cut.split.count);
+            forEachBatch(cut.split, [&](od::array &batch) { readRecordElements(batch, index, depth); });
+            return cut.text;
+        }
         size_t count = 0;
         check(list.count_elements().get(count));
         m_sink.list(index, qsizetype(count));
+        readRecordElements(list, index, depth);
+        // The walk stands on the token after the closing bracket; a list
+        // inside an object is followed by one.
+        const char *last = nullptr;
+        check(m_document->current_location().get(last));
+        while (last > first && lexis::isWhitespace(last[-1]))
+            --last;
+        if (last - first < 2 || last[-1] != ']')
+            giveUp();
+        return std::string_view(first, size_t(last - first));
+    }
+
+    void readRecordElements(od::array &list, int index, int depth) {
+        const BodyKey &key = m_table.keys[size_t(index)];
         for (auto element : list) {
             od::value item;
             check(std::move(element).get(item));
@@ -430,15 +561,6 @@ private:
             readSubKeys(object, key, depth + 2);
             m_sink.element(index, &m_fields[size_t(key.sub)]);
         }
-        // The walk stands on the token after the closing bracket; a list
-        // inside an object is followed by one.
-        const char *last = nullptr;
-        check(m_document->current_location().get(last));
-        while (last > first && lexis::isWhitespace(last[-1]))
-            --last;
-        if (last - first < 2 || last[-1] != ']')
-            giveUp();
-        return std::string_view(first, size_t(last - first));
     }
 
     // The fields of `key`'s sub-keys from `object`, whose values lie at `depth`.
@@ -556,7 +678,11 @@ private:
 
     const KeyTable &m_table;
     BodySink &m_sink;
-    od::document *m_document = nullptr;
+    od::document *m_document = nullptr; // the one being walked
+    od::parser m_batchParser;
+    QByteArray m_batch;
+    std::vector<CutList> m_cuts;
+    QByteArray m_withoutCuts;
     bool m_consumed = false;      // the value that the sink takes now was read whole
     std::exception_ptr m_failure; // the sink's first error, kept while the rest is checked
     std::vector<Field> m_fields;

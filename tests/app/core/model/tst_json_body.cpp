@@ -50,6 +50,30 @@ struct Collect final : json::BodySink {
     }
 };
 
+// An object with a list of records under "list", each read with its "id".
+enum RecordsKey { List, Other, ElementId, kRecordsKeyCount };
+constexpr json::BodyKey kRecordsKeys[kRecordsKeyCount] = {
+    {"list", json::BodyKey::Content::Records, ElementId, 1},
+    {"other"},
+    {"id"},
+};
+constexpr json::KeyTable kRecordsTable{kRecordsKeys, ElementId};
+
+// Each list as "[<count>] id id ...", and the last list's text.
+struct CollectRecords final : json::BodySink {
+    QStringList lists;
+    QByteArray text;
+    json::TextPool pool;
+    void list(int, qsizetype count) override { lists.append(u'[' + QString::number(count) + u']'); }
+    void element(int, json::Field *f) override {
+        lists.last() += u' ' + (f[0].kind() == Kind::String ? f[0].text(&pool) : f[0].typeName());
+    }
+    void object(json::Field *f) override {
+        const std::string_view list = f[List].listText();
+        text = QByteArray(list.data(), qsizetype(list.size()));
+    }
+};
+
 } // namespace
 
 class TestJsonBody : public QObject {
@@ -103,6 +127,59 @@ private Q_SLOTS:
         Collect sink;
         json::readBody(QByteArray(R"({"id":"a","tags":[]})"), kTable, json::BodyShape::Object, sink);
         QCOMPARE(sink.objects, QStringList{u"id=a tags="_s});
+    }
+
+    void readsListsOfRecordsInObjects_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("lists");
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray list = "[ {\"id\":\"a\"}, {\"id\":\"b,]}\",\"x\":[{\"id\":5}]} ,{\"id\":7}]";
+        QTest::newRow("among other keys")
+            << QByteArray(R"({"a":[1,{"b":2}],"list":)" + list + R"(,"c":"list"})")
+            << QStringList{u"[3] a b,]} int"_s} << list;
+        QTest::newRow("a repeated list")
+            << QByteArray(R"({"list":[{"id":"a"},{"id":"b"}],"other":1,"list":[{"id":"c"},{"id":"d"}]})")
+            << QStringList{u"[2] a b"_s, u"[2] c d"_s} << QByteArray(R"([{"id":"c"},{"id":"d"}])");
+        QTest::newRow("a key's name as a value before another list")
+            << QByteArray(R"({"x":"list","y":[{"id":"n"},{"id":"o"}],"z":{"list":[{"id":"p"}]},"list":[]})")
+            << QStringList{u"[0]"_s} << QByteArray("[]");
+        QTest::newRow("an empty list with white space")
+            << QByteArray("{\"list\" : [ \n ] }") << QStringList{u"[0]"_s} << QByteArray("[ \n ]");
+    }
+
+    // A large list of records in an object is read in batches, with the same results.
+    void readsListsOfRecordsInObjects() {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, lists);
+        QFETCH(QByteArray, text);
+        for (const qsizetype batch : kBatchSizes) {
+            CollectRecords sink;
+            json::readBody(body, kRecordsTable, json::BodyShape::Object, sink, batch);
+            QCOMPARE(sink.lists, lists);
+            QCOMPARE(sink.text, text);
+        }
+    }
+
+    void neverAcceptsBrokenListsOfRecords_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("two commas") << QByteArray(R"({"list":[{"id":"a"},,{"id":"b"}]})");
+        QTest::newRow("a comma last") << QByteArray(R"({"list":[{"id":"a"},{"id":"b"},]})");
+        QTest::newRow("a brace closes the list") << QByteArray(R"({"list":[{"id":"a"},{"id":"b"}}})");
+        QTest::newRow("the object left open") << QByteArray(R"({"list":[{"id":"a"},{"id":"b"}])");
+        QTest::newRow("the list left open") << QByteArray(R"({"list":[{"id":"a"},{"id":"b"})");
+        QTest::newRow("closed twice") << QByteArray(R"({"list":[{"id":"a"},{"id":"b"}]}})");
+        QTest::newRow("a colon in the list") << QByteArray(R"({"list":[{"id":"a"},"b":{"id":"b"}]})");
+        QTest::newRow("a missing colon") << QByteArray(R"({"list"[{"id":"a"},{"id":"b"}]})");
+    }
+
+    void neverAcceptsBrokenListsOfRecords() {
+        QFETCH(QByteArray, body);
+        QVERIFY_THROWS_EXCEPTION(FormatError, json::parse(body));
+        for (const qsizetype batch : kBatchSizes) {
+            CollectRecords sink;
+            QVERIFY_THROWS_EXCEPTION(
+                std::exception, json::readBody(body, kRecordsTable, json::BodyShape::Object, sink, batch));
+        }
     }
 
     // Each of these the parser refuses; the bytes must not read either.
