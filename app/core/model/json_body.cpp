@@ -269,8 +269,8 @@ public:
                 m_sink.object(m_fields.data());
             });
         }
-        // Nothing may follow the value.
-        if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        // Nothing may follow the value, and each cut list was read where it stood.
+        if (document.current_location().error() != simdjson::OUT_OF_BOUNDS || m_cutsRead != m_cuts.size())
             giveUp();
         if (m_failure)
             throw CheckedFailure(m_failure);
@@ -528,6 +528,7 @@ private:
             }
             m_sink.list(index, cut.split.count);
             forEachBatch(cut.split, [&](od::array &batch) { readRecordElements(batch, index, depth); });
+            ++m_cutsRead;
             return cut.text;
         }
         size_t count = 0;
@@ -682,6 +683,7 @@ private:
     od::parser m_batchParser;
     QByteArray m_batch;
     std::vector<CutList> m_cuts;
+    size_t m_cutsRead = 0;
     QByteArray m_withoutCuts;
     bool m_consumed = false;      // the value that the sink takes now was read whole
     std::exception_ptr m_failure; // the sink's first error, kept while the rest is checked
