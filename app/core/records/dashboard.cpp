@@ -87,11 +87,12 @@ struct RankingSink final : json::BodySink {
             std::rethrow_exception(failure);
         ranking = DashboardRanking{std::move(entries), copyOf(ranks.listText())};
     }
-    // Shares the body where the list lies in it (read in place).
+    // Shares the body where the list lies in it (not in a copy the reader made).
     JsonTextPart copyOf(std::string_view text) const {
-        const qsizetype from = text.data() - body.constData();
-        if (from >= 0 && from + qsizetype(text.size()) <= body.size())
-            return JsonTextPart(body, from, qsizetype(text.size()));
+        const auto at = reinterpret_cast<quintptr>(text.data());
+        const auto start = reinterpret_cast<quintptr>(body.constData());
+        if (at >= start && at + text.size() <= start + quintptr(body.size()))
+            return JsonTextPart(body, qsizetype(at - start), qsizetype(text.size()));
         return JsonTextPart(QByteArray(text.data(), qsizetype(text.size())));
     }
 };
