@@ -5,14 +5,17 @@
 // Anything else, any difference and any crash is a finding. A sick note that
 // reads also reads back from its cache form unchanged. The service catalogue
 // is read both ways as a body and as its stored copy. Any value that the
-// reader gives is written and read back unchanged.
+// reader gives is written and read back unchanged. A list, and a list of
+// records in an object, read whole and in batches give the same.
 
 #include "app/core/model/account.h"
 #include "app/core/model/errors.h"
 #include "app/core/model/json.h"
+#include "app/core/model/json_body.h"
 #include "app/core/model/json_read.h"
 #include "app/core/records/calendar_entry.h"
 #include "app/core/records/company.h"
+#include "app/core/records/dashboard.h"
 #include "app/core/records/payslip.h"
 #include "app/core/records/service_catalog.h"
 #include "app/core/records/service_entry.h"
@@ -81,6 +84,77 @@ void compareCatalogue(const QByteArray &body) {
     if (outcomeOf([&] { return readServiceCatalog(body); }) !=
         outcomeOf([&] { return readServiceCatalog(json::parse(body)); }))
         std::abort();
+}
+
+// The ranking as the dashboard reads its body, against the tree rule.
+QString shownRanking(const std::optional<DashboardRanking> &ranking) {
+    if (!ranking)
+        return QStringLiteral("none");
+    QStringList parts;
+    for (const RankingEntry &entry : ranking->ranking)
+        parts.append(entry.name + u'/' + QString::number(entry.points));
+    return parts.join(u';') + u" copy " + QString::fromUtf8(json::write(json::parse(ranking->copy.text())));
+}
+
+void compareRanking(const QByteArray &body) {
+    const auto viaTree = [&]() {
+        const QCborValue tree = json::parse(body);
+        if (tree.isNull())
+            return shownRanking(std::nullopt);
+        const std::optional<QCborArray> ranks =
+            json::optionalList(json::requireMap(tree, QStringLiteral("response")), QStringLiteral("ranks"));
+        return shownRanking(ranks ? std::optional(dashboardRankingFromJson(*ranks)) : std::nullopt);
+    };
+    if (outcomeOf([&] { return shownRanking(dashboardRankingFromJsonBody(body)); }) != outcomeOf(viaTree))
+        std::abort();
+}
+
+// What a list or an object read straight from the bytes handed on, or how it failed.
+enum BatchKey { List, Id, Tags, ElementId, kBatchKeyCount };
+constexpr json::BodyKey kBatchKeys[kBatchKeyCount] = {
+    {"list", json::BodyKey::Content::Records, ElementId, 1},
+    {"id"},
+    {"tags", json::BodyKey::Content::ElementTexts},
+    {"id"},
+};
+constexpr json::KeyTable kBatchTable{kBatchKeys, ElementId};
+
+QString readInBatches(const QByteArray &body, json::BodyShape shape, qsizetype batchBytes) {
+    struct Sink final : json::BodySink {
+        QStringList seen;
+        json::TextPool pool;
+        QString textOf(const json::Field &f) {
+            return f.kind() == json::Field::Kind::String ? f.text(&pool) : f.typeName();
+        }
+        void reserve(qsizetype count) override { seen.append(QString::number(count)); }
+        void object(json::Field *f) override {
+            const std::string_view list = f[List].listText();
+            seen.append(textOf(f[Id]) + u'|' + QString::fromUtf8(list.data(), qsizetype(list.size())));
+            if (f[Tags].kind() == json::Field::Kind::List)
+                seen.append(f[Tags].elementTexts().join(u','));
+        }
+        void text(const QString &text) override { seen.append(text); }
+        void list(int, qsizetype count) override { seen.append(u'[' + QString::number(count)); }
+        void element(int, json::Field *f) override { seen.append(textOf(*f)); }
+    } sink;
+    try {
+        json::readBody(body, kBatchTable, shape, sink, batchBytes);
+    } catch (const json::LeftToTree &) {
+        return QStringLiteral("left to the tree");
+    } catch (const json::CheckedFailure &) {
+        return QStringLiteral("checked failure");
+    } catch (const TypeError &) {
+        return QStringLiteral("other root");
+    }
+    return sink.seen.join(u'\n');
+}
+
+void compareBatches(const QByteArray &body) {
+    for (const json::BodyShape shape : {json::BodyShape::List, json::BodyShape::Object}) {
+        const QString whole = readInBatches(body, shape, json::kListBatchBytes);
+        if (readInBatches(body, shape, 1) != whole || readInBatches(body, shape, 5) != whole)
+            std::abort();
+    }
 }
 
 void checkSickNoteRoundTrip(const QByteArray &body) {
@@ -156,6 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     quorvel::fuzz::readAndRoundTrip(body);
     compareCatalogue(body);
+    compareRanking(body);
+    compareBatches(body);
     checkSickNoteRoundTrip(body);
     checkPayslipDates(body);
     return 0;

@@ -74,8 +74,8 @@ QCoro::Task<std::optional<QCborMap>> OfflineCache::loadDashboardCache() const {
     return loadObject(m_store, cache_keys::kDashboard, true);
 }
 
-QCoro::Task<> OfflineCache::saveRankCache(QCborArray ranks) const {
-    return saveJson(m_store, cache_keys::kRank, ranks);
+QCoro::Task<> OfflineCache::saveRankCache(QByteArray ranks) const {
+    return saveText(m_store, cache_keys::kRank, QString::fromUtf8(ranks));
 }
 
 QCoro::Task<std::optional<QCborArray>> OfflineCache::loadRankCache() const {

@@ -48,8 +48,8 @@ public:
     QCoro::Task<> saveDashboardCache(QCborMap dashboard) const;
     QCoro::Task<std::optional<QCborMap>> loadDashboardCache() const;
 
-    // The list `ranks` of GET /dashboard/rank.
-    QCoro::Task<> saveRankCache(QCborArray ranks) const;
+    // The list `ranks` of GET /dashboard/rank, its JSON text as received.
+    QCoro::Task<> saveRankCache(QByteArray ranks) const;
     QCoro::Task<std::optional<QCborArray>> loadRankCache() const;
 
     // The object of GET /company as received.

@@ -49,7 +49,8 @@ constexpr json::KeyTable kTable{kKeys, kMainCount};
 
 // The scopes of a list's accounts repeat: they are read once per distinct
 // list of elements.
-using ScopeCache = QHash<QByteArrayView, QList<UserScope>>;
+// Keyed by a copy of the bytes: those of a batch are gone after it.
+using ScopeCache = QHash<QByteArray, QList<UserScope>>;
 
 Instant instant(qint64 milliseconds, const QString &name) {
     constexpr qint64 limit = json::kMaxMillisecondsSinceEpoch;
@@ -64,7 +65,7 @@ QList<UserScope> scopesOf(const json::Field &field, ScopeCache *cache) {
         return scopes;
     json::checkOptionalList(field, QLatin1String("scopes"));
     const std::string_view bytes = field.elementBytes();
-    const QByteArrayView key(bytes.data(), qsizetype(bytes.size()));
+    const QByteArray key = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     if (cache && bytes.data()) {
         const auto found = cache->constFind(key);
         if (found != cache->constEnd())
@@ -76,7 +77,7 @@ QList<UserScope> scopesOf(const json::Field &field, ScopeCache *cache) {
             scopes.append(*scope);
     }
     if (cache && bytes.data() && cache->size() < 1024)
-        cache->insert(key, scopes);
+        cache->insert(QByteArray(bytes.data(), qsizetype(bytes.size())), scopes);
     return scopes;
 }
 

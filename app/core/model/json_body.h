@@ -31,7 +31,9 @@
 // tree after it.
 namespace quorvel::app::json {
 
-// Receives what readBody() reads, in the body's order.
+// Receives what readBody() reads, in the body's order. The bytes that a
+// field's texts and views lie in last while the sink takes that value (a
+// large list is read in batches): a sink that keeps them copies them.
 class BodySink {
 public:
     virtual ~BodySink() = default;
@@ -42,10 +44,11 @@ public:
     // A list element that is a text. Refused unless the sink takes texts.
     virtual void text(const QString &text);
     // A list read with BodyKey::Content::Records, under the key of table
-    // index `key`: list() before its first element (again for a repeated
-    // key), then element() with the element's fields (those from the key's
-    // `sub`). Refused unless the sink takes them.
-    virtual void list(int key);
+    // index `key`: list() with the number of its elements before its first
+    // (again for a repeated key), then element() with the element's fields
+    // (those from the key's `sub`). Refused unless the sink takes them. The
+    // key's field then holds the list's text (Field::listText()).
+    virtual void list(int key, qsizetype count);
     virtual void element(int key, Field *fields);
 };
 
@@ -57,8 +60,13 @@ enum class BodyShape : quint8 { Object, List };
 // threw after its value was read whole (the rest of the body is then checked
 // in the same pass), as it is otherwise. simdjson reads a little past the end of the bytes: a
 // body with SIMDJSON_PADDING (64) bytes of spare capacity is read in place,
-// any other is copied first.
-void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink);
+// any other is copied first (the fields' texts then lie in the copy, which
+// lives while readBody runs).
+// A list larger than `batchBytes` is parsed in batches of elements of about
+// that size, so that simdjson's index never covers the whole body.
+inline constexpr qsizetype kListBatchBytes = qsizetype(1) << 20;
+void readBody(const QByteArray &body, const KeyTable &table, BodyShape shape, BodySink &sink,
+              qsizetype batchBytes = kListBatchBytes);
 
 // Checks that `body` is one JSON text, as parse() would, without its tree:
 // throws FormatError as parse() does. Whether the text is null.

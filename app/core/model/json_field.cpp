@@ -92,6 +92,7 @@ QStringList Field::elementTexts() const {
 void Field::setTree(const QCborValue &value) {
     m_fromBytes = false;
     m_span = {};
+    m_listText = {};
     m_tree = value;
     switch (value.type()) {
     case QCborValue::Undefined:
@@ -157,12 +158,19 @@ void Field::setContainer(Kind kind) {
     m_kind = kind;
     m_fromBytes = true;
     m_span = {};
+    m_listText = {};
 }
 
 void Field::setTokenList(std::string_view span) {
     m_kind = Kind::List;
     m_fromBytes = true;
     m_span = span;
+    m_listText = {};
+}
+
+void Field::setListText(std::string_view text) {
+    setContainer(Kind::List);
+    m_listText = text;
 }
 
 QString TextPool::intern(const QString &text) {
@@ -179,13 +187,13 @@ QString TextPool::intern(const QString &text) {
 QString TextPool::intern(std::string_view raw, bool escaped) {
     if (raw.empty())
         return QString();
-    const QByteArrayView key(raw.data(), qsizetype(raw.size()));
-    const auto found = m_raw.constFind(key);
+    const auto found = m_raw.constFind(QByteArray::fromRawData(raw.data(), qsizetype(raw.size())));
     if (found != m_raw.constEnd())
         return *found;
     QString text = textOfRaw(raw, escaped);
+    // The key is copied: the bytes of a batch are gone after it.
     if (m_raw.size() < kCapacity)
-        m_raw.insert(key, text);
+        m_raw.insert(QByteArray(raw.data(), qsizetype(raw.size())), text);
     return text;
 }
 

@@ -54,6 +54,9 @@ public:
     // read from bytes with its elements' text forms; a key for caching what
     // the elements read to.
     std::string_view elementBytes() const { return m_span; }
+    // The JSON text of a list read from bytes with BodyKey::Content::Records,
+    // as the body holds it; empty for any other value.
+    std::string_view listText() const { return m_kind == Kind::List ? m_listText : std::string_view(); }
 
     void setTree(const QCborValue &value);
     void reset() {
@@ -75,6 +78,8 @@ public:
         return m_tokens;
     }
     void setTokenList(std::string_view span);
+    // A list of records, with its text.
+    void setListText(std::string_view text);
 
 private:
     Kind m_kind = Kind::Absent;
@@ -85,6 +90,7 @@ private:
     std::string_view m_raw;
     QCborValue m_tree;
     std::string_view m_span;
+    std::string_view m_listText;
     std::vector<std::string_view> m_tokens;
 };
 
@@ -92,7 +98,7 @@ private:
 // between the records of one list, so that a long list holds each such text
 // once. Bounded, so that a list of unique texts costs no more than the
 // lookups. Texts read from bytes are found by their bytes, before a QString
-// is made.
+// is made (and keep a copy of them).
 class TextPool {
 public:
     QString intern(const QString &text);
@@ -101,7 +107,7 @@ public:
 private:
     static constexpr qsizetype kCapacity = 4096;
     QSet<QString> m_texts;
-    QHash<QByteArrayView, QString> m_raw;
+    QHash<QByteArray, QString> m_raw;
 };
 
 // The decoded text of a string's bytes between its quotes (checked already).

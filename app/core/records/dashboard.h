@@ -72,10 +72,30 @@ struct DashboardFigures {
 };
 DashboardFigures dashboardFiguresFromJson(const QCborMap &json);
 
-// GET /dashboard/rank: the entries of its `ranks`, and that list for rank_cache.
+// A part of a JSON text that shares the bytes it lies in, so that a large
+// part is not held twice.
+class JsonTextPart {
+public:
+    JsonTextPart() = default;
+    explicit JsonTextPart(QByteArray whole);
+    JsonTextPart(QByteArray bytes, qsizetype from, qsizetype size)
+        : m_bytes(std::move(bytes))
+        , m_from(from)
+        , m_size(size) {}
+
+    QByteArray text() const;
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_from = 0;
+    qsizetype m_size = 0;
+};
+
+// GET /dashboard/rank: the entries of its `ranks`, and that list's JSON text
+// for rank_cache (as the body holds it).
 struct DashboardRanking {
     QList<RankingEntry> ranking;
-    QCborArray copy;
+    JsonTextPart copy;
 };
 DashboardRanking dashboardRankingFromJson(const QCborArray &ranks);
 
@@ -86,7 +106,8 @@ DashboardCompany dashboardCompanyFromJsonBody(const QByteArray &body);
 // The object of GET /dashboard; none for null (nothing to apply, nothing to store).
 std::optional<DashboardFigures> dashboardFiguresFromJsonBody(const QByteArray &body);
 // The object of GET /dashboard/rank; none for null or when its `ranks` is
-// absent or null. TypeError when `ranks` is no list.
+// absent or null. TypeError when `ranks` is no list. Read straight from the
+// bytes, its copy a part of the body.
 std::optional<DashboardRanking> dashboardRankingFromJsonBody(const QByteArray &body);
 
 } // namespace quorvel::app

@@ -84,7 +84,10 @@ QString textOr(const json::Field &field, const QString &fallback) {
 struct CatalogSink final : json::BodySink {
     ServiceCatalog catalog;
     QList<CatalogItem> &items(int key) { return key == Hardware ? catalog.hardware : catalog.service; }
-    void list(int key) override { items(key).clear(); }
+    void list(int key, qsizetype count) override {
+        items(key).clear();
+        items(key).reserve(count);
+    }
     void element(int key, json::Field *f) override {
         const ItemDefaults &defaults = key == Hardware ? hardwareDefaults() : serviceDefaults();
         // The fields start at the item's first key.

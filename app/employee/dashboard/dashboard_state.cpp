@@ -70,8 +70,8 @@ CachedSource<DashboardRanking> rankingSource(ApiService &api) {
     source.fetch = [&api]() {
         return readDashboardRanking(api);
     };
-    source.writeCopy = copyWriter<DashboardRanking, QCborArray>(
-        &OfflineCache::saveRankCache, [](const DashboardRanking &r) { return r.copy; });
+    source.writeCopy = copyWriter<DashboardRanking, QByteArray>(
+        &OfflineCache::saveRankCache, [](const DashboardRanking &r) { return r.copy.text(); });
     return source;
 }
 

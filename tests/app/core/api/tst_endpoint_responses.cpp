@@ -429,7 +429,7 @@ private Q_SLOTS:
 
         const std::optional<DashboardRanking> ranking = await(readDashboardRanking(backend().api));
         QVERIFY(ranking && ranking->ranking.size() >= 3 && ranking->ranking.size() <= 10);
-        QCOMPARE(ranking->copy.size(), ranking->ranking.size());
+        QCOMPARE(json::parse(ranking->copy.text()).toArray().size(), ranking->ranking.size());
         qint64 previous = std::numeric_limits<qint64>::max();
         for (const RankingEntry &rank : ranking->ranking) {
             QVERIFY(rank.points <= previous);

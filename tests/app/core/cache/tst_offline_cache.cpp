@@ -211,7 +211,7 @@ private Q_SLOTS:
             << Save([dashboard](const OfflineCache &c) { return c.saveDashboardCache(dashboard); })
             << "dashboard_cache"
             << jsonText("{'lastProvision':5,'date':1709251200000,'currentProvision':10.5,'extra':[true]}");
-        const QCborArray ranks = json::parse(jsonText("[{'name':'Müller','points':12}]")).toArray();
+        const QByteArray ranks = jsonText("[{'name':'Müller','points':12}]").toUtf8();
         QTest::newRow("rank") << Save([ranks](const OfflineCache &c) { return c.saveRankCache(ranks); })
                               << "rank_cache" << jsonText("[{'name':'Müller','points':12}]");
         const QCborMap company = json::parse(jsonText("{'ranking':false,'id':'c1','payslip':true}")).toMap();

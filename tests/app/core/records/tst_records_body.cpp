@@ -9,6 +9,7 @@
 #include "app/core/model/json.h"
 #include "app/core/model/json_read.h"
 #include "app/core/records/company.h"
+#include "app/core/records/dashboard.h"
 #include "app/core/records/payslip.h"
 #include "app/core/records/service_catalog.h"
 #include "app/core/records/service_entry.h"
@@ -155,6 +156,33 @@ std::pair<Probe, Probe> storedCatalogueProbes() {
             }};
 }
 
+// The ranking of /dashboard/rank as its body is read, against the tree rule;
+// its copy shown as the list it holds.
+std::pair<Probe, Probe> rankingProbes() {
+    const auto shown = [](const std::optional<DashboardRanking> &ranking) -> QString {
+        if (!ranking)
+            return QStringLiteral("none");
+        QStringList parts;
+        for (const RankingEntry &entry : ranking->ranking)
+            parts.append(entry.name + u'/' + QString::number(entry.points));
+        return parts.join(u';') + u" copy " +
+               QString::fromUtf8(json::write(json::parse(ranking->copy.text())));
+    };
+    return {[=](const QByteArray &body) {
+                return failure([&] { return shown(dashboardRankingFromJsonBody(body)); });
+            },
+            [=](const QByteArray &body) {
+                return failure([&] {
+                    const QCborValue tree = json::parse(body);
+                    if (tree.isNull())
+                        return shown(std::nullopt);
+                    const std::optional<QCborArray> ranks = json::optionalList(
+                        json::requireMap(tree, QStringLiteral("response")), QStringLiteral("ranks"));
+                    return shown(ranks ? std::optional(dashboardRankingFromJson(*ranks)) : std::nullopt);
+                });
+            }};
+}
+
 QByteArray account(const char *extra) {
     return QByteArray(R"({"id":"a1","firstname":"A","lastname":"B",)") + extra + '}';
 }
@@ -287,6 +315,31 @@ private Q_SLOTS:
         row("stored catalogue of another kind", R"("alt")", storedCatalogueProbes(), QStringLiteral("none"));
         row("stored catalogue that is no JSON", R"({"service":[)", storedCatalogueProbes(),
             QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 12)"));
+        row("ranking",
+            R"({"x":[1],"ranks":[{"name":"A","points":3},{"points":2.9},{"name":null,"points":-1.5}]})",
+            rankingProbes(),
+            QStringLiteral(R"(A/3;Unbekannt/2;Unbekannt/-1 copy [{"name":"A","points":3},{"points":2.9},)"
+                           R"({"name":null,"points":-1.5}])"));
+        row("ranking: repeated list, a bad entry first", R"({"ranks":[{"name":"A"}],"ranks":[{"points":1}]})",
+            rankingProbes(), QStringLiteral(R"(Unbekannt/1 copy [{"points":1}])"));
+        row("ranking: repeated list, null last", R"({"ranks":[{"points":1}],"ranks":null})", rankingProbes(),
+            QStringLiteral("none"));
+        row("ranking: no list", R"({"other":[]})", rankingProbes(), QStringLiteral("none"));
+        row("ranking: null", "null", rankingProbes(), QStringLiteral("none"));
+        row("ranking: empty list", R"({"ranks":[ ]})", rankingProbes(), QStringLiteral(" copy []"));
+        row("ranking: an entry without points", R"({"ranks":[{"name":"A","points":1},{"name":"B"}]})",
+            rankingProbes(),
+            QStringLiteral("TypeError: type 'Null' is not a subtype of type 'num' (points)"));
+        row("ranking: a name that is no text", R"({"ranks":[{"name":7,"points":1}]})", rankingProbes(),
+            QStringLiteral("TypeError: type 'int' is not a subtype of type 'String?' (name)"));
+        row("ranking: an entry that is no object", R"({"ranks":[{"points":1},3]})", rankingProbes(),
+            QStringLiteral("TypeError: type 'int' is not a subtype of type 'Map' (ranks)"));
+        row("ranking: ranks that is no list", R"({"ranks":{"points":1}})", rankingProbes(),
+            QStringLiteral("TypeError: type 'Map' is not a subtype of type 'List?' (ranks)"));
+        row("ranking: a list for the object", R"([{"points":1}])", rankingProbes(),
+            QStringLiteral("TypeError: type 'List' is not a subtype of type 'Map' (response)"));
+        row("ranking: a bad entry, then text that ends early", R"({"ranks":[{"name":"A"}],)", rankingProbes(),
+            QStringLiteral("FormatError: FormatException: Expected a text key (at offset 24)"));
         row("a company as text that is no JSON", "[{\"id\":\"c1\"},\"{\\\"id\\\":\"]",
             listProbes(companiesOrTextsFromJsonBody, companiesOrTextsFromJson, companyId),
             QStringLiteral("FormatError: FormatException: Unexpected end of input (at offset 6)"));
@@ -304,6 +357,16 @@ private Q_SLOTS:
         roomy.reserve(body.size() + 256);
         QCOMPARE(viaBytes(roomy), expected);
         QCOMPARE(viaTree(body), expected);
+    }
+
+    // The ranking's copy is its list as the body holds it.
+    void rankingCopyAsReceived() {
+        const QByteArray list = "[ {\"name\" : \"\\u00c4\", \"points\":1}\n]";
+        const std::optional<DashboardRanking> ranking =
+            dashboardRankingFromJsonBody("{\"a\":1, \"ranks\" : " + list + " , \"b\":[]}");
+        QVERIFY(ranking);
+        QCOMPARE(ranking->copy.text(), list);
+        QCOMPARE(ranking->ranking, (QList<RankingEntry>{{QStringLiteral("\u00c4"), 1}}));
     }
 };
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void switchesDecideTheRequests_data();
     void switchesDecideTheRequests();
     void copiesShowBeforeTheAnswers();
+    void rankingCopyIsItsListAsReceived();
     void unreadableCopyCountsAsNone_data();
     void unreadableCopyCountsAsNone();
     void failedRunIsRestartedOnlyByTheButton();
@@ -120,6 +121,27 @@ void TestDashboardState::copiesShowBeforeTheAnswers() {
     QCOMPARE(state.data().flags, (app::CompanyFeatureFlags{true, true, true}));
     QCOMPARE(state.data().currentProvision, 321.5);
     QVERIFY(backend.server.requestsTo(kDashboard).isEmpty());
+}
+
+void TestDashboardState::rankingCopyIsItsListAsReceived() {
+    test::DashboardBackend backend;
+    backend.answerCompany(false, false, true);
+    const QByteArray list = "[ {\"name\" : \"\\u00c4nne\", \"points\":12, \"x\":[1]},\n{\"points\":7.9} ]";
+    backend.server.answerWith(kRank, 200, "{\"ranks\": " + list + ", \"other\":1}");
+    {
+        DashboardState state(backend.api);
+        await(state.refreshCompanyFlags());
+        QTRY_VERIFY(state.data().rankingLoaded);
+        QTRY_COMPARE(backend.secureStorage.values.value(QStringLiteral("rank_cache")),
+                     QString::fromUtf8(list));
+    }
+    // The next start shows it from the copy.
+    backend.server.holdRequests(kCompany);
+    DashboardState state(backend.api);
+    await(state.initDashboard());
+    QVERIFY(state.data().rankingLoaded);
+    QCOMPARE(state.data().ranking,
+             (QList<app::RankingEntry>{{QStringLiteral("\u00c4nne"), 12}, {QStringLiteral("Unbekannt"), 7}}));
 }
 
 void TestDashboardState::unreadableCopyCountsAsNone_data() {
