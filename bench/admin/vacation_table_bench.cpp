@@ -101,7 +101,7 @@ void benchVacationPage(QTextStream &out) {
         QList<app::Account> copy = accounts;
         co_return copy;
     };
-    services.updateVacation = [](QString, QString, QString, QDateTime, QDateTime) -> QCoro::Task<> {
+    services.updateVacation = [](QString, app::VacationUpdate) -> QCoro::Task<> {
         co_return;
     };
     // The load waits 50 ms before it asks: that is part of its first load.
