@@ -39,6 +39,8 @@ constexpr int kMessageMs = 4000;
 constexpr qreal kButtonSlot = 48;
 constexpr qreal kDotAndGap = 16;
 const QString kCertificateChoice = QStringLiteral("certificate");
+// The widest period the table shows, whatever the notes.
+const QString kWidestPeriod = QStringLiteral("88.88.88 - 88.88.88");
 
 QList<StatsCardSpec> summaryCards(const SickSummary &s) {
     return {
@@ -238,7 +240,7 @@ std::array<qreal, kSickColumnCount> measureSickCells(const SickIndex &index, con
     std::array<qreal, kSickColumnCount> widths{};
     for (const QString &owner : index.owners)
         widths[kSickOwnerColumn] = std::max(widths[kSickOwnerColumn], body.width(owner));
-    widths[kSickPeriodColumn] = body.width(QStringLiteral("88.88.88 - 88.88.88"));
+    widths[kSickPeriodColumn] = body.width(kWidestPeriod);
     const int longestDays =
         index.days.empty()
             ? 0
@@ -263,10 +265,12 @@ QList<qreal> SickAdminScreen::naturalWidths() {
             std::max(m_headerWidths[kSickCertificateColumn], kButtonSlot);
         m_headerWidths[kSickActionsColumn] = std::max(m_headerWidths[kSickActionsColumn], 2 * kButtonSlot);
     }
-    // Before a pass measured the cells (the first render), in the UI's own fonts.
-    const std::array<qreal, kSickColumnCount> cells = m_state->index().cellWidths
-                                                          ? *m_state->index().cellWidths
-                                                          : measureSickCells(m_state->index(), m_fonts);
+    // Before the first load there are no notes, and the period has its width all the same.
+    std::array<qreal, kSickColumnCount> cells{};
+    if (m_state->index().cellWidths)
+        cells = *m_state->index().cellWidths;
+    else
+        cells[kSickPeriodColumn] = measureTableText(kWidestPeriod, TableText::Body);
     QList<qreal> widths = m_headerWidths;
     for (int column = 0; column < kSickColumnCount; ++column)
         widths[column] = std::max(widths[column], cells[std::size_t(column)]);

@@ -11,6 +11,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <array>
+
 class QScrollArea;
 class QVBoxLayout;
 

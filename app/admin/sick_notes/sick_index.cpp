@@ -166,6 +166,7 @@ QList<qsizetype> sickNotesPassingChips(const SickIndex &index, const QList<qsize
             chosen[std::size_t(i)] = index.upperStatus.at(i) == status ? 1 : 0;
     }
     QList<qsizetype> passed;
+    passed.reserve(order.size());
     for (const qsizetype position : order) {
         const std::size_t at = std::size_t(position);
         if (!inYear.empty() && !inYear[std::size_t(index.firstKey[at])] &&

@@ -184,6 +184,16 @@ void TestSickAdminScreen::loadsFiltersSearchesAndSortsThroughItsWidgets() {
     const QList<ShownRow> rows = shownRows(page);
     for (int i = 1; i < rows.size(); ++i)
         QVERIFY(rows.at(i - 1).note.start >= rows.at(i).note.start);
+    // The widths measured with the load, off the UI thread, hold every owner
+    // and status label as the table's own font draws them.
+    const QList<qreal> &widths = page->table()->contentWidths();
+    for (int row = 0; row < page->model()->rowCount(); ++row) {
+        const QModelIndex owner = page->model()->index(row, kSickOwnerColumn);
+        const QModelIndex status = page->model()->index(row, kSickStatusColumn);
+        QVERIFY(widths.at(kSickOwnerColumn) >= measureTableText(owner.data().toString(), TableText::Body));
+        QVERIFY(widths.at(kSickStatusColumn) >=
+                measureTableText(status.data().toString(), TableText::Body) + 16);
+    }
     // The table card of the scrolling page: 0.55 of the body, within 280..520.
     QVERIFY(page->tableCard()->height() >= 280 && page->tableCard()->height() <= 520);
 
