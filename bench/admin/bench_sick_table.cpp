@@ -4,7 +4,6 @@
 #include "app/admin/common/admin_table.h"
 #include "app/admin/sick_notes/sick_admin_screen.h"
 #include "app/admin/sick_notes/sick_admin_state.h"
-#include "app/admin/sick_notes/sick_table_model.h"
 #include "bench/admin/admin_bench_support.h"
 #include "bench/admin/page_bench.h"
 

@@ -44,29 +44,6 @@ inline constexpr int kSickColumnCount = 6;
 QString sickColumnHeader(int column);
 bool sickColumnSortable(int column);
 
-// One note as the page shows it, with what every redraw needs derived once
-// per load: the owner's name, the days, the local dates and what the search
-// looks in (lower-cased, joined by line breaks, which the one-line search
-// field never holds).
-struct SickRow {
-    SickNote note;
-    QString owner;
-    qint64 days = 0;
-    QDate first;
-    QDate last;
-    QString upperStatus;
-    QString searchText;
-};
-SickRow sickRow(SickNote note, const QHash<QString, Account> &accountsById);
-// "dd.MM.yy - dd.MM.yy" of the table.
-QString sickTablePeriodText(const SickRow &row);
-
-// The comparator: the natural comparison by the column (owner name; start,
-// then end; days; the upper-cased status value; start for any other
-// column), negated when descending.
-int compareSickRows(const SickRow &a, const SickRow &b, int column, bool ascending);
-void sortSickRows(QList<SickRow> &rows, int column, bool ascending);
-
 struct SickFilters {
     QString search;
     std::optional<QString> selectedYear;
@@ -75,21 +52,7 @@ struct SickFilters {
     bool withCertificateOnly = false;
 };
 
-// The search test with an already lower-cased query: owner name, start and
-// end as dd.MM.yyyy, the status label.
-bool sickNoteMatchesSearch(const SickRow &row, const QString &query);
-// The rows that pass the year, status, current, certificate and search
-// filters, in that order, order kept; one `now` for the whole pass.
-QList<SickRow> filteredSickRows(const QList<SickRow> &rows, const SickFilters &filters, const QDateTime &now);
-
-// Chip values from all rows: years of start and end, descending; the
-// upper-cased statuses, ascending by code units.
-QStringList sickYearChips(const QList<SickRow> &rows);
-QStringList sickStatusChips(const QList<SickRow> &rows);
-
-// The summary over the filtered rows, with one `now` (milliseconds since
-// the epoch) for the whole pass: asking the clock once per note would cost
-// more than the rest of a redraw of a long list.
+// The summary cards' figures over the filtered notes.
 struct SickSummary {
     qint64 notes = 0;
     qint64 days = 0;
@@ -97,7 +60,6 @@ struct SickSummary {
     qint64 withCertificate = 0;
     friend bool operator==(const SickSummary &, const SickSummary &) = default;
 };
-SickSummary sickSummary(const QList<SickRow> &filtered, qint64 now);
 
 // The edit dialog's status options, in order, and its initial status: the
 // note's upper-cased status when it is one of them, else PENDING.

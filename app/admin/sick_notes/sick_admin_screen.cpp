@@ -9,7 +9,7 @@
 #include "app/admin/sick_notes/certificate_view.h"
 #include "app/admin/sick_notes/sick_admin_state.h"
 #include "app/admin/sick_notes/sick_note_edit_dialog.h"
-#include "app/admin/sick_notes/sick_table_model.h"
+#include "app/admin/sick_notes/sick_table_cells.h"
 #include "app/ui/themed_text.h"
 #include "toolkit/core/clock.h"
 #include "toolkit/navigation/navigator.h"
@@ -24,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,6 +39,8 @@ constexpr int kMessageMs = 4000;
 constexpr qreal kButtonSlot = 48;
 constexpr qreal kDotAndGap = 16;
 const QString kCertificateChoice = QStringLiteral("certificate");
+// The widest period the table shows, whatever the notes.
+const QString kWidestPeriod = QStringLiteral("88.88.88 - 88.88.88");
 
 QList<StatsCardSpec> summaryCards(const SickSummary &s) {
     return {
@@ -60,11 +61,6 @@ toolkit::Chip *choiceChip(const QString &label, const QString &name, bool checkm
     chip->setSelectable(true);
     chip->setShowCheckmark(checkmark);
     return chip;
-}
-
-TableSpacing themeSpacing() {
-    const toolkit::DataTableStyle &d = toolkit::currentTheme().dataTable;
-    return {qreal(d.horizontalMargin), qreal(d.columnSpacing)};
 }
 
 QString longDate(const QDate &date) {
@@ -117,7 +113,15 @@ SickAdminScreen::SickAdminScreen(SickAdminServices services, QWidget *parent)
     setObjectName(QStringLiteral("sickAdminScreen"));
     m_state = new SickAdminState(
         m_services.fetchData, []() { return toolkit::Clock::currentMSecsSinceEpoch(); }, this);
-    m_model = new SickTableModel(this);
+    QList<AdminColumn> columns =
+        adminColumns(kSickColumnCount, sickColumnHeader, sickColumnSortable,
+                     [this](qsizetype position, int column, int role) {
+                         return sickCellData(m_state->index(), position, column, role);
+                     });
+    columns[kSickDaysColumn].trailing = true;
+    m_model = new SickNoteModel(m_state->loaded(), std::move(columns), this);
+    // Each load's cells are measured with it, off the UI thread.
+    measureWithThemeFonts();
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("sickAdminScroll"));
@@ -169,7 +173,12 @@ SickAdminScreen::SickAdminScreen(SickAdminServices services, QWidget *parent)
             [this](const QString &message) { showLoadFailure(message); });
     setOnRefresh([this]() { QCoro::Task<> load = loadSickAdminData(); });
     toolkit::onThemeChanged(this, [this](const toolkit::ThemeData &) {
-        m_measuredGeneration = ~quint64(0); // fonts changed: measure again
+        m_headerWidths.clear();
+        if (TableFonts::current() != m_fonts) {
+            // The cells were measured in other fonts: again, off the UI thread.
+            measureWithThemeFonts();
+            QCoro::Task<> again = m_state->repeatIndexPass();
+        }
         render();
     });
 
@@ -187,7 +196,7 @@ QCoro::Task<> SickAdminScreen::loadSickAdminData() {
 
 void SickAdminScreen::render() {
     setLoading(m_state->isLoading());
-    const QList<SickRow> filtered = m_state->filtered();
+    const QList<qsizetype> filtered = m_state->filteredPositions();
     m_stats->setCards(summaryCards(m_state->summary(filtered)));
     if (m_chipsGeneration != m_state->generation()) {
         // Chip values come from all notes: they change only with a load.
@@ -202,14 +211,13 @@ void SickAdminScreen::render() {
     m_currentChip->setSelected(f.currentOnly);
     m_certificateChip->setSelected(f.withCertificateOnly);
     m_table->header()->setSortState(m_state->sort());
-    if (m_measuredGeneration != m_state->generation())
-        measureColumns();
-    m_model->setRows(filtered);
+    m_natural = naturalWidths();
+    m_model->setPositions(filtered);
     fitColumns();
 }
 
 void SickAdminScreen::renderChips() {
-    const QStringList statuses = m_state->statusChips();
+    const QStringList &statuses = m_state->statusChips();
     if (statuses == m_statusValues && !m_statusChips.isEmpty())
         return;
     m_statusValues = statuses;
@@ -226,41 +234,53 @@ void SickAdminScreen::renderChips() {
     m_filters->setChips(all);
 }
 
-void SickAdminScreen::measureColumns() {
-    // Over all notes once per load, so a keystroke measures nothing and the
-    // columns keep their widths while the filters change.
-    QSet<QString> owners;
-    QSet<QString> statuses;
-    qint64 longestDays = 0;
-    for (const SickRow &row : m_state->rows()) {
-        owners.insert(row.owner);
-        statuses.insert(row.note.status);
-        longestDays = std::max(longestDays, qint64(QString::number(row.days).size()));
+std::array<qreal, kSickColumnCount> measureSickCells(const SickIndex &index, const TableFonts &fonts) {
+    const TableTextMeasure measure(fonts);
+    TableTextWidths body(measure, TableText::Body);
+    std::array<qreal, kSickColumnCount> widths{};
+    for (const QString &owner : index.owners)
+        widths[kSickOwnerColumn] = std::max(widths[kSickOwnerColumn], body.width(owner));
+    widths[kSickPeriodColumn] = body.width(kWidestPeriod);
+    const int longestDays =
+        index.days.empty()
+            ? 0
+            : int(QString::number(*std::max_element(index.days.begin(), index.days.end())).size());
+    widths[kSickDaysColumn] = body.width(QString(longestDays, u'8'));
+    for (const QString &label : index.statusLabels)
+        widths[kSickStatusColumn] = std::max(widths[kSickStatusColumn], kDotAndGap + body.width(label));
+    return widths;
+}
+
+void SickAdminScreen::measureWithThemeFonts() {
+    m_fonts = TableFonts::current();
+    const TableFonts fonts = m_fonts;
+    m_state->setIndexPass([fonts](SickIndex &index) { index.cellWidths = measureSickCells(index, fonts); });
+}
+
+QList<qreal> SickAdminScreen::naturalWidths() {
+    if (m_headerWidths.isEmpty()) {
+        for (int column = 0; column < kSickColumnCount; ++column)
+            m_headerWidths.append(measureHeaderLabel(sickColumnHeader(column)));
+        m_headerWidths[kSickCertificateColumn] =
+            std::max(m_headerWidths[kSickCertificateColumn], kButtonSlot);
+        m_headerWidths[kSickActionsColumn] = std::max(m_headerWidths[kSickActionsColumn], 2 * kButtonSlot);
     }
-    QList<qreal> widths;
+    // Before the first load there are no notes, and the period has its width all the same.
+    std::array<qreal, kSickColumnCount> cells{};
+    if (m_state->index().cellWidths)
+        cells = *m_state->index().cellWidths;
+    else
+        cells[kSickPeriodColumn] = measureTableText(kWidestPeriod, TableText::Body);
+    QList<qreal> widths = m_headerWidths;
     for (int column = 0; column < kSickColumnCount; ++column)
-        widths.append(measureHeaderLabel(sickColumnHeader(column)));
-    for (const QString &owner : owners)
-        widths[kSickOwnerColumn] =
-            std::max(widths[kSickOwnerColumn], measureTableText(owner, TableText::Body));
-    widths[kSickPeriodColumn] = std::max(
-        widths[kSickPeriodColumn], measureTableText(QStringLiteral("88.88.88 - 88.88.88"), TableText::Body));
-    widths[kSickDaysColumn] =
-        std::max(widths[kSickDaysColumn], measureTableText(QString(int(longestDays), u'8'), TableText::Body));
-    for (const QString &status : statuses)
-        widths[kSickStatusColumn] =
-            std::max(widths[kSickStatusColumn],
-                     kDotAndGap + measureTableText(sickStatusLabel(status), TableText::Body));
-    widths[kSickCertificateColumn] = std::max(widths[kSickCertificateColumn], kButtonSlot);
-    widths[kSickActionsColumn] = std::max(widths[kSickActionsColumn], 2 * kButtonSlot);
-    m_natural = widths;
-    m_measuredGeneration = m_state->generation();
+        widths[column] = std::max(widths[column], cells[std::size_t(column)]);
+    return widths;
 }
 
 void SickAdminScreen::fitColumns() {
     if (m_natural.isEmpty())
         return;
-    const TableSpacing spacing = themeSpacing();
+    const TableSpacing spacing = themeTableSpacing();
     const ColumnLayout layout = admin::fitColumns(m_natural, m_table->viewport()->width(), spacing);
     m_table->setColumnLayout(layout.widths, spacing);
 }
@@ -282,23 +302,25 @@ bool SickAdminScreen::eventFilter(QObject *watched, QEvent *event) {
 void SickAdminScreen::onRowButton(int row, int column, int button) {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const SickNote note = m_model->rowAt(row).note;
+    const SickNote note = m_model->recordAt(row);
     if (column == kSickCertificateColumn) {
         QCoro::Task<> show = showSickCertificate(note);
-    } else if (column == kSickActionsColumn && button == SickTableModel::EditButton) {
+    } else if (column == kSickActionsColumn && button == kSickEditButton) {
         QCoro::Task<> edit = editSickNote(note);
-    } else if (column == kSickActionsColumn && button == SickTableModel::DetailsButton) {
+    } else if (column == kSickActionsColumn && button == kSickDetailsButton) {
         QCoro::Task<> details = showSickNoteDetails(note);
     }
 }
 
 QCoro::Task<> SickAdminScreen::showSickNoteDetails(SickNote note) {
     const QPointer<SickAdminScreen> self(this);
-    const SickRow row = sickRow(note, m_state->accountsById());
+    const QDate first = note.start.localDate();
+    const QDate last = note.end.localDate();
     const QList<DetailRowSpec> rows{
-        {QStringLiteral("Mitarbeiter"), row.owner, std::nullopt, false},
-        {QStringLiteral("Zeitraum"), longDate(row.first) % u" – " % longDate(row.last), std::nullopt, false},
-        {QStringLiteral("Dauer"), QString::number(row.days) % u" Tage", std::nullopt, false},
+        {QStringLiteral("Mitarbeiter"), sickNoteOwnerName(note.accountId, m_state->accountsById()),
+         std::nullopt, false},
+        {QStringLiteral("Zeitraum"), longDate(first) % u" – " % longDate(last), std::nullopt, false},
+        {QStringLiteral("Dauer"), QString::number(sickNoteDays(note)) % u" Tage", std::nullopt, false},
         {QStringLiteral("Status"), sickStatusLabel(note.status),
          QColor::fromRgba(sickStatusColor(note.status)), false},
     };

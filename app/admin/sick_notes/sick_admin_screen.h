@@ -1,12 +1,17 @@
 #pragma once
 
+#include "app/admin/common/admin_column_model.h"
 #include "app/admin/common/admin_list_page.h"
+#include "app/admin/common/admin_table.h"
 #include "app/admin/sick_notes/sick_admin_services.h"
+#include "app/admin/sick_notes/sick_index.h"
 
 #include <QList>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
+
+#include <array>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -22,8 +27,15 @@ class AdminCard;
 class AdminFilterPanel;
 class AdminTableView;
 class SickAdminState;
-class SickTableModel;
 class StatsHeader;
+
+// The table's rows: positions into the state's loaded notes.
+using SickNoteModel = AdminRecordModel<SickNote>;
+
+// The widest cell of each column over all notes of the index, measured in
+// the fonts given (off the UI thread in the index pass), each distinct text
+// once; the certificate and action columns' buttons are fixed, so 0.
+std::array<qreal, kSickColumnCount> measureSickCells(const SickIndex &index, const TableFonts &fonts);
 
 // "Krankheitstage Übersicht": every sick note the backend returns, with the
 // owner's name, under the summary cards, the search, the year, status,
@@ -37,7 +49,7 @@ public:
     explicit SickAdminScreen(SickAdminServices services, QWidget *parent = nullptr);
 
     SickAdminState *state() const { return m_state; }
-    SickTableModel *model() const { return m_model; }
+    SickNoteModel *model() const { return m_model; }
     AdminTableView *table() const { return m_table; }
     AdminFilterPanel *filterPanel() const { return m_filters; }
     StatsHeader *statsHeader() const { return m_stats; }
@@ -57,14 +69,18 @@ protected:
 private:
     void render();
     void renderChips();
-    void measureColumns();
+    // The index pass measures the cells in the theme's fonts of now.
+    void measureWithThemeFonts();
+    // The header's and the widest cells' widths of all notes, measured
+    // once per load or theme change, so a keystroke measures nothing.
+    QList<qreal> naturalWidths();
     void fitColumns();
     void placeTableCard();
     void onRowButton(int row, int column, int button);
 
     SickAdminServices m_services;
     SickAdminState *m_state = nullptr;
-    SickTableModel *m_model = nullptr;
+    SickNoteModel *m_model = nullptr;
     QScrollArea *m_scroll = nullptr;
     AdminCard *m_card = nullptr;
     AdminTableView *m_table = nullptr;
@@ -76,7 +92,8 @@ private:
     QStringList m_statusValues;
     QStringList m_yearValues;
     quint64 m_chipsGeneration = ~quint64(0);
-    quint64 m_measuredGeneration = ~quint64(0);
+    TableFonts m_fonts;
+    QList<qreal> m_headerWidths; // measured again after a theme change
     QList<qreal> m_natural;
 };
 

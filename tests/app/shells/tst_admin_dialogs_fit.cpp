@@ -67,19 +67,19 @@ QList<std::pair<QString, Opener>> dialogs() {
         {QStringLiteral("Krankmeldung bearbeiten"),
          [](AdminShell *s) {
              auto *page = pageOf<SickAdminScreen>(s, SickNotes);
-             QCoro::Task<> t = page->editSickNote(page->state()->rows().first().note);
+             QCoro::Task<> t = page->editSickNote(page->state()->notes().first());
          }},
         {QStringLiteral("Krankmeldung Details"),
          [](AdminShell *s) {
              auto *page = pageOf<SickAdminScreen>(s, SickNotes);
-             QCoro::Task<> t = page->showSickNoteDetails(page->state()->rows().first().note);
+             QCoro::Task<> t = page->showSickNoteDetails(page->state()->notes().first());
          }},
         {QStringLiteral("AU-Bescheinigung"),
          [](AdminShell *s) {
              auto *page = pageOf<SickAdminScreen>(s, SickNotes);
-             for (const SickRow &row : page->state()->rows()) {
-                 if (hasCertificate(row.note)) {
-                     QCoro::Task<> t = page->showSickCertificate(row.note);
+             for (const SickNote &note : page->state()->notes()) {
+                 if (hasCertificate(note)) {
+                     QCoro::Task<> t = page->showSickCertificate(note);
                      return;
                  }
              }

@@ -5,12 +5,16 @@
 #include "app/admin/sick_notes/certificate_source.h"
 #include "app/admin/sick_notes/sick_admin_rules.h"
 #include "app/admin/sick_notes/sick_admin_state.h"
+#include "app/admin/sick_notes/sick_index.h"
 #include "tests/app/admin/accounts/account_fixtures.h"
 #include "tests/app/admin/sick_notes/sick_fixtures.h"
 #include "tests/support/await.h"
 
 #include <QBuffer>
 #include <QTest>
+
+#include <functional>
+#include <numeric>
 
 using namespace quorvel;
 using namespace quorvel::app;
@@ -32,17 +36,21 @@ QHash<QString, Account> accounts() {
     return byId;
 }
 
-QList<SickRow> rowsOf(const QList<SickNote> &notes) {
-    QList<SickRow> rows;
-    for (const SickNote &note : notes)
-        rows.append(sickRow(note, accounts()));
-    return rows;
+SickIndex indexOf(const QList<SickNote> &notes) {
+    return sickIndex(notes, accounts().values());
 }
 
-QStringList idsOf(const QList<SickRow> &rows) {
+// Every position of the index, in load order.
+QList<qsizetype> allOf(const SickIndex &index) {
+    QList<qsizetype> positions(index.size());
+    std::iota(positions.begin(), positions.end(), qsizetype(0));
+    return positions;
+}
+
+QStringList idsOf(const SickIndex &index, const QList<qsizetype> &positions) {
     QStringList ids;
-    for (const SickRow &row : rows)
-        ids.append(row.note.id);
+    for (const qsizetype position : positions)
+        ids.append(index.notes.at(position).id);
     return ids;
 }
 
@@ -66,6 +74,7 @@ private Q_SLOTS:
     void certificateSource_data();
     void certificateSource();
     void stateLoadsAppliesOnlyTheNewestAndKeepsRowsOnFailure();
+    void stateNarrowsTheSearchAsTheFullFilterDoes();
 };
 
 void TestSickAdminRules::daysCountLocalCalendarDays_data() {
@@ -94,7 +103,7 @@ void TestSickAdminRules::daysCountLocalCalendarDays() {
     QCOMPARE(sickNoteDays(start, end), days);
     const SickNote note = sickNote(u"n"_s, std::nullopt, start, end);
     QCOMPARE(sickNoteDays(note), days);
-    QCOMPARE(sickRow(note, {}).days, days);
+    QCOMPARE(qint64(sickIndex({note}, {}).daysOf(0)), days);
 }
 
 void TestSickAdminRules::labelsOwnersAndInitialStatus() {
@@ -144,22 +153,23 @@ void TestSickAdminRules::comparatorByColumnAndDirection() {
     QFETCH(int, column);
     QFETCH(bool, ascending);
     QFETCH(QStringList, order);
-    QList<SickRow> rows = rowsOf({
+    const SickIndex index = indexOf({
         sickNote(u"n1"_s, u"a1"_s, localAt(2025, 3, 1), localAt(2025, 3, 3), u"APPROVED"_s),
         sickNote(u"n2"_s, u"a2"_s, localAt(2025, 3, 1, 0, 0, 1), localAt(2025, 3, 5), u"pending"_s),
         sickNote(u"n3"_s, std::nullopt, localAt(2025, 2, 10), localAt(2025, 2, 10, 12), u"NEW"_s),
         sickNote(u"n4"_s, u"a3"_s, localAt(2025, 3, 1), localAt(2025, 3, 2), u"REJECTED"_s),
     });
-    const SickRow n1 = rows.at(0);
-    const SickRow n3 = rows.at(2);
-    const SickRow n4 = rows.at(3);
-    sortSickRows(rows, column, ascending);
-    QCOMPARE(idsOf(rows), order);
+    const qsizetype n1 = 0;
+    const qsizetype n3 = 2;
+    const qsizetype n4 = 3;
+    QList<qsizetype> positions = allOf(index);
+    sortSickPositions(index, positions, column, ascending);
+    QCOMPARE(idsOf(index, positions), order);
     // n1 and n4 share their start: only the period column goes on to the end.
     // A column without a key of its own compares the start alone.
-    QCOMPARE(compareSickRows(n1, n4, kSickActionsColumn, true), 0);
-    QCOMPARE(compareSickRows(n3, n1, kSickActionsColumn, true), -1);
-    QCOMPARE(compareSickRows(n3, n1, kSickActionsColumn, false), 1);
+    QCOMPARE(compareSickNotes(index, n1, n4, kSickActionsColumn, true), 0);
+    QCOMPARE(compareSickNotes(index, n3, n1, kSickActionsColumn, true), -1);
+    QCOMPARE(compareSickNotes(index, n3, n1, kSickActionsColumn, false), 1);
 }
 
 void TestSickAdminRules::filtersAndSearch_data() {
@@ -207,7 +217,7 @@ void TestSickAdminRules::filtersAndSearch() {
     QFETCH(bool, current);
     QFETCH(bool, certificate);
     QFETCH(QStringList, kept);
-    const QList<SickRow> rows = rowsOf({
+    const SickIndex index = indexOf({
         sickNote(u"today"_s, u"a1"_s, localAt(2025, 6, 10), localAt(2025, 6, 10, 23, 59, 59, 999), u"NEW"_s,
                  kPixel),
         sickNote(u"newyear"_s, u"a2"_s, localAt(2024, 12, 30), localAt(2025, 1, 2), u"PENDING"_s),
@@ -225,34 +235,38 @@ void TestSickAdminRules::filtersAndSearch() {
     filters.withCertificateOnly = certificate;
     // Now at either end of today's note: both ends count.
     for (const QDateTime &now : {localAt(2025, 6, 10), localAt(2025, 6, 10, 23, 59, 59, 999)})
-        QCOMPARE(idsOf(filteredSickRows(rows, filters, now)), kept);
+        QCOMPARE(idsOf(index, filteredSickPositions(index, allOf(index), filters, now.toMSecsSinceEpoch())),
+                 kept);
     if (current) {
         // One millisecond past the end it is no longer current.
-        QVERIFY(!idsOf(filteredSickRows(rows, filters, localAt(2025, 6, 11))).contains(u"today"_s));
+        QVERIFY(!idsOf(index, filteredSickPositions(index, allOf(index), filters,
+                                                    localAt(2025, 6, 11).toMSecsSinceEpoch()))
+                     .contains(u"today"_s));
     }
 }
 
 void TestSickAdminRules::chipsComeFromAllRowsAndSummaryFromTheFiltered() {
-    const QList<SickRow> rows = rowsOf({
+    const SickIndex index = indexOf({
         sickNote(u"a"_s, u"a1"_s, localAt(2024, 12, 30), localAt(2025, 1, 2), u"pending"_s, kPixel),
         sickNote(u"b"_s, u"a2"_s, localAt(2023, 5, 1), localAt(2023, 5, 3), u"APPROVED"_s),
         sickNote(u"c"_s, u"a2"_s, localAt(2025, 6, 9), localAt(2025, 6, 11), u"NEW"_s, u"https://h/p"_s),
         sickNote(u"d"_s, u"a1"_s, localAt(2025, 6, 1), localAt(2025, 6, 2), u"Zurückgezogen"_s),
     });
-    QCOMPARE(sickYearChips(rows), (QStringList{u"2025"_s, u"2024"_s, u"2023"_s}));
-    QCOMPARE(sickStatusChips(rows), (QStringList{u"APPROVED"_s, u"NEW"_s, u"PENDING"_s, u"ZURÜCKGEZOGEN"_s}));
-    QCOMPARE(sickYearChips({}), QStringList());
+    QCOMPARE(index.yearChips, (QStringList{u"2025"_s, u"2024"_s, u"2023"_s}));
+    QCOMPARE(index.statusChips, (QStringList{u"APPROVED"_s, u"NEW"_s, u"PENDING"_s, u"ZURÜCKGEZOGEN"_s}));
+    QCOMPARE(sickIndex({}, {}).yearChips, QStringList());
 
+    const QList<qsizetype> rows = allOf(index);
     const qint64 now = localAt(2025, 6, 10, 12).toMSecsSinceEpoch();
-    QCOMPARE(sickSummary(rows, now), (SickSummary{4, 4 + 3 + 3 + 2, 1, 2}));
+    QCOMPARE(sickSummary(index, rows, now), (SickSummary{4, 4 + 3 + 3 + 2, 1, 2}));
     // Both ends of a period count as current.
-    QCOMPARE(sickSummary(rows, localAt(2025, 6, 9).toMSecsSinceEpoch()).current, 1);
-    QCOMPARE(sickSummary(rows, localAt(2025, 6, 11).toMSecsSinceEpoch()).current, 1);
-    QCOMPARE(sickSummary(rows, localAt(2025, 6, 11).toMSecsSinceEpoch() + 1).current, 0);
+    QCOMPARE(sickSummary(index, rows, localAt(2025, 6, 9).toMSecsSinceEpoch()).current, 1);
+    QCOMPARE(sickSummary(index, rows, localAt(2025, 6, 11).toMSecsSinceEpoch()).current, 1);
+    QCOMPARE(sickSummary(index, rows, localAt(2025, 6, 11).toMSecsSinceEpoch() + 1).current, 0);
     SickFilters filters;
     filters.search = u"becker"_s;
-    const QList<SickRow> filtered = filteredSickRows(rows, filters, QDateTime::fromMSecsSinceEpoch(now));
-    QCOMPARE(sickSummary(filtered, now), (SickSummary{2, 6, 1, 1}));
+    const QList<qsizetype> filtered = filteredSickPositions(index, rows, filters, now);
+    QCOMPARE(sickSummary(index, filtered, now), (SickSummary{2, 6, 1, 1}));
 }
 
 void TestSickAdminRules::certificateSource_data() {
@@ -326,11 +340,11 @@ void TestSickAdminRules::stateLoadsAppliesOnlyTheNewestAndKeepsRowsOnFailure() {
     connect(&state, &SickAdminState::loadFailed, this, [&failures](const QString &m) { failures.append(m); });
     test::await(state.loadSickAdminData());
     QVERIFY(!state.isLoading());
-    QCOMPARE(idsOf(state.rows()), (QStringList{u"n2"_s, u"n1"_s})); // newest first
-    QCOMPARE(state.rows().at(1).owner, u"Lukas Hoffmann"_s);
-    QCOMPARE(state.rows().at(0).owner, u"Unbekannt"_s);
+    QCOMPARE(idsOf(state.index(), state.order()), (QStringList{u"n2"_s, u"n1"_s})); // newest first
+    QCOMPARE(state.index().ownerOf(state.order().at(1)), u"Lukas Hoffmann"_s);
+    QCOMPARE(state.index().ownerOf(state.order().at(0)), u"Unbekannt"_s);
     state.tapHeader(kSickPeriodColumn);
-    QCOMPARE(idsOf(state.rows()), (QStringList{u"n1"_s, u"n2"_s}));
+    QCOMPARE(idsOf(state.index(), state.order()), (QStringList{u"n1"_s, u"n2"_s}));
     state.tapHeader(kSickOwnerColumn);
     QCOMPARE(state.sort(), (SortState{kSickOwnerColumn, true}));
     state.tapHeader(kSickActionsColumn); // not sortable
@@ -339,8 +353,118 @@ void TestSickAdminRules::stateLoadsAppliesOnlyTheNewestAndKeepsRowsOnFailure() {
     fail = true;
     test::await(state.loadSickAdminData());
     QCOMPARE(failures, QStringList{u"Fehler: offline"_s});
-    QCOMPARE(state.rows().size(), 2);
+    QCOMPARE(state.order().size(), 2);
     QCOMPARE(calls, 2);
+}
+
+void TestSickAdminRules::stateNarrowsTheSearchAsTheFullFilterDoes() {
+    // What the state shows after each step, typed letter by letter, is what
+    // the filters give over all its notes at that moment.
+    qint64 now = localAt(2025, 6, 10, 12).toMSecsSinceEpoch();
+    SickAdminState state(
+        []() -> QCoro::Task<SickAdminData> {
+            SickAdminData data;
+            data.notes = {
+                sickNote(u"ends"_s, u"a1"_s, localAt(2025, 6, 9), localAt(2025, 6, 10, 18), u"NEW"_s),
+                sickNote(u"runs"_s, u"a1"_s, localAt(2025, 6, 1), localAt(2025, 6, 30), u"PENDING"_s, kPixel),
+                sickNote(u"anna"_s, u"a2"_s, localAt(2025, 6, 5), localAt(2025, 6, 20), u"NEW"_s),
+                sickNote(u"old"_s, u"a1"_s, localAt(2024, 1, 8), localAt(2024, 1, 9), u"APPROVED"_s),
+                sickNote(u"nobody"_s, std::nullopt, localAt(2025, 6, 10), localAt(2025, 6, 12), u"NEW"_s)};
+            data.accounts = accounts().values();
+            co_return data;
+        },
+        [&now]() { return now; });
+    test::await(state.loadSickAdminData());
+    const auto shown = [&]() {
+        return idsOf(state.index(), state.filteredPositions());
+    };
+    const auto expected = [&]() {
+        return idsOf(state.index(),
+                     filteredSickPositions(state.index(), state.order(), state.filters(), now));
+    };
+    const QList<std::pair<QString, std::function<void()>>> steps{
+        {u"h"_s,
+         [&]() {
+             state.setSearch(u"h"_s);
+         }},
+        {u"ho"_s,
+         [&]() {
+             state.setSearch(u"ho"_s);
+         }},
+        {u"Aktuell"_s,
+         [&]() {
+             state.toggleCurrentOnly();
+         }},
+        {u"hof"_s,
+         [&]() {
+             state.setSearch(u"hof"_s);
+         }},
+        {u"later, hoff"_s,
+         [&]() {
+             now = localAt(2025, 6, 10, 19).toMSecsSinceEpoch(); // "ends" is over
+             state.setSearch(u"hoff"_s);
+         }},
+        {u"Aktuell off"_s,
+         [&]() {
+             state.toggleCurrentOnly();
+         }},
+        {u"hoffm"_s,
+         [&]() {
+             state.setSearch(u"hoffm"_s);
+         }},
+        {u"sorted by owner"_s,
+         [&]() {
+             state.tapHeader(kSickOwnerColumn);
+         }},
+        {u"hoffma"_s,
+         [&]() {
+             state.setSearch(u"hoffma"_s);
+         }},
+        {u"status NEW"_s,
+         [&]() {
+             state.tapStatusChip(u"new"_s);
+         }},
+        {u"hoffman"_s,
+         [&]() {
+             state.setSearch(u"hoffman"_s);
+         }},
+        {u"status off, n"_s,
+         [&]() {
+             state.tapStatusChip(u"NEW"_s);
+             state.setSearch(u"n"_s);
+         }},
+        {u"2024"_s,
+         [&]() {
+             state.tapYearChip(u"2024"_s);
+         }},
+        {u"2024, na"_s,
+         [&]() {
+             state.setSearch(u"na"_s);
+         }},
+        {u"no year, nan"_s,
+         [&]() {
+             state.tapYearChip(u"2024"_s);
+             state.setSearch(u"nan"_s);
+         }},
+        {u"Mit Attest"_s,
+         [&]() {
+             state.toggleWithCertificateOnly();
+         }},
+        {u"Mit Attest, n"_s,
+         [&]() {
+             state.setSearch(u"n"_s);
+         }},
+    };
+    QStringList seen;
+    for (const auto &[name, step] : steps) {
+        step();
+        QCOMPARE(shown(), expected());
+        seen.append(name + u'=' + shown().join(u','));
+    }
+    // The steps reach the cases they mean to.
+    QVERIFY2(seen.contains(u"hof=ends,runs"_s), qPrintable(seen.join(u' ')));
+    QVERIFY2(seen.contains(u"later, hoff=runs"_s), qPrintable(seen.join(u' ')));
+    QVERIFY2(seen.contains(u"hoffm=ends,runs,old"_s), qPrintable(seen.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestSickAdminRules)

@@ -10,7 +10,7 @@
 #include "app/admin/sick_notes/sick_admin_screen.h"
 #include "app/admin/sick_notes/sick_admin_state.h"
 #include "app/admin/sick_notes/sick_note_edit_dialog.h"
-#include "app/admin/sick_notes/sick_table_model.h"
+#include "app/admin/sick_notes/sick_table_cells.h"
 #include "app/core/api/api_service.h"
 #include "app/core/platform/platform.h"
 #include "devserver/dev_data.h"
@@ -27,6 +27,7 @@
 #include "toolkit/widgets/chip.h"
 #include "toolkit/widgets/date_picker.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +62,27 @@ QString cardValue(const StatsHeader *header, int card) {
     return header->cards().at(card)->spec().value;
 }
 
+// A shown row: its note with what the page derived for it.
+struct ShownRow {
+    SickNote note;
+    QString owner;
+    qint64 days = 0;
+    QString upperStatus;
+};
+
+ShownRow rowAt(const SickAdminScreen *page, int row) {
+    const SickIndex &index = page->state()->index();
+    const qsizetype at = page->model()->positionAt(row);
+    return {index.notes.at(at), index.ownerOf(at), index.daysOf(at), index.upperStatusOf(at)};
+}
+
+QList<ShownRow> shownRows(const SickAdminScreen *page) {
+    QList<ShownRow> rows;
+    for (int row = 0; row < page->model()->rowCount(); ++row)
+        rows.append(rowAt(page, row));
+    return rows;
+}
+
 } // namespace
 
 class TestSickAdminScreen : public QObject {
@@ -85,6 +107,7 @@ private:
 
     std::unique_ptr<test::ApiBackend> m_backend;
     std::unique_ptr<test::ShellWindow> m_window;
+    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
     QStringList m_snackBars;
 };
 
@@ -100,6 +123,7 @@ void TestSickAdminScreen::init() {
 }
 
 void TestSickAdminScreen::cleanup() {
+    m_modelTester.reset();
     m_window.reset();
     Platform::install(nullptr);
     m_backend.reset();
@@ -108,13 +132,16 @@ void TestSickAdminScreen::cleanup() {
 SickAdminScreen *TestSickAdminScreen::openPage(SickAdminScreen *page) {
     if (!page)
         page = new SickAdminScreen(m_backend->api);
+    // The table model keeps the model rules through every load, filter and sort.
+    m_modelTester = std::make_unique<QAbstractItemModelTester>(
+        page->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_window->show(page);
     test::settle();
     return page;
 }
 
 int TestSickAdminScreen::rowOf(SickAdminScreen *page, const QString &id) const {
-    const QList<SickRow> &rows = page->model()->rows();
+    const QList<ShownRow> rows = shownRows(page);
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.at(i).note.id == id)
             return i;
@@ -154,9 +181,19 @@ void TestSickAdminScreen::loadsFiltersSearchesAndSortsThroughItsWidgets() {
     QCOMPARE(page->model()->rowCount(), int(all.size()));
     QCOMPARE(cardValue(page->statsHeader(), 0), QString::number(all.size()));
     // Newest start first.
-    const QList<SickRow> &rows = page->model()->rows();
+    const QList<ShownRow> rows = shownRows(page);
     for (int i = 1; i < rows.size(); ++i)
         QVERIFY(rows.at(i - 1).note.start >= rows.at(i).note.start);
+    // The widths measured with the load, off the UI thread, hold every owner
+    // and status label as the table's own font draws them.
+    const QList<qreal> &widths = page->table()->contentWidths();
+    for (int row = 0; row < page->model()->rowCount(); ++row) {
+        const QModelIndex owner = page->model()->index(row, kSickOwnerColumn);
+        const QModelIndex status = page->model()->index(row, kSickStatusColumn);
+        QVERIFY(widths.at(kSickOwnerColumn) >= measureTableText(owner.data().toString(), TableText::Body));
+        QVERIFY(widths.at(kSickStatusColumn) >=
+                measureTableText(status.data().toString(), TableText::Body) + 16);
+    }
     // The table card of the scrolling page: 0.55 of the body, within 280..520.
     QVERIFY(page->tableCard()->height() >= 280 && page->tableCard()->height() <= 520);
 
@@ -166,7 +203,7 @@ void TestSickAdminScreen::loadsFiltersSearchesAndSortsThroughItsWidgets() {
     const qsizetype pending = std::count_if(
         all.begin(), all.end(), [](const SickNote &n) { return n.status.toUpper() == u"PENDING"; });
     QCOMPARE(page->model()->rowCount(), int(pending));
-    for (const SickRow &row : page->model()->rows())
+    for (const ShownRow &row : shownRows(page))
         QCOMPARE(row.upperStatus, u"PENDING"_s);
     QCOMPARE(cardValue(page->statsHeader(), 0), QString::number(pending));
     page->filterPanel()->searchField()->clear();
@@ -176,7 +213,7 @@ void TestSickAdminScreen::loadsFiltersSearchesAndSortsThroughItsWidgets() {
     QTest::mouseClick(page->currentChip(), Qt::LeftButton);
     const qint64 now = toolkit::Clock::currentMSecsSinceEpoch();
     QVERIFY(page->model()->rowCount() > 0);
-    for (const SickRow &row : page->model()->rows())
+    for (const ShownRow &row : shownRows(page))
         QVERIFY(row.note.start.toMSecsSinceEpoch() <= now && now <= row.note.end.toMSecsSinceEpoch());
     QCOMPARE(cardValue(page->statsHeader(), 2), QString::number(page->model()->rowCount()));
     QVERIFY(page->currentChip()->isSelected());
@@ -192,7 +229,7 @@ void TestSickAdminScreen::loadsFiltersSearchesAndSortsThroughItsWidgets() {
     }
     QVERIFY(approved);
     QTest::mouseClick(approved, Qt::LeftButton);
-    for (const SickRow &row : page->model()->rows())
+    for (const ShownRow &row : shownRows(page))
         QCOMPARE(row.upperStatus, u"APPROVED"_s);
     QTest::mouseClick(approved, Qt::LeftButton);
     QCOMPARE(page->model()->rowCount(), int(all.size()));
@@ -205,9 +242,9 @@ void TestSickAdminScreen::loadsFiltersSearchesAndSortsThroughItsWidgets() {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     QCOMPARE(page->state()->sort(), (SortState{kSickDaysColumn, true}));
     for (int i = 1; i < page->model()->rowCount(); ++i)
-        QVERIFY(page->model()->rowAt(i - 1).days <= page->model()->rowAt(i).days);
+        QVERIFY(rowAt(page, i - 1).days <= rowAt(page, i).days);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-    QVERIFY(page->model()->rowAt(0).days >= page->model()->rowAt(page->model()->rowCount() - 1).days);
+    QVERIFY(rowAt(page, 0).days >= rowAt(page, page->model()->rowCount() - 1).days);
 }
 
 void TestSickAdminScreen::failedLoadSaysSoAndKeepsTheRows() {
@@ -228,7 +265,7 @@ void TestSickAdminScreen::storedCertificateIsFetchedWithoutTheToken() {
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
     const int row = rowOf(page, QString::fromLatin1(devserver::sample::kSickApprovedId));
     QVERIFY(row >= 0);
-    const SickNote note = page->model()->rowAt(row).note;
+    const SickNote note = rowAt(page, row).note;
     QVERIFY(note.image && note.image->startsWith(u"http://127.0.0.1"_s));
     m_backend->server.clearRequests();
     pressRowButton(page, row, kSickCertificateColumn, 0);
@@ -334,7 +371,7 @@ void TestSickAdminScreen::detailsShowTheNoteAndOpenItsCertificate() {
     SickAdminScreen *page = openPage(new SickAdminScreen(services));
     QTRY_VERIFY(!page->isLoading());
 
-    pressRowButton(page, rowOf(page, u"without"_s), kSickActionsColumn, SickTableModel::DetailsButton);
+    pressRowButton(page, rowOf(page, u"without"_s), kSickActionsColumn, kSickDetailsButton);
     QWidget *details = nullptr;
     QTRY_VERIFY((details = m_window->navigator()->findChild<QWidget *>(u"adminDetailsDialog"_s)) != nullptr);
     QStringList values;
@@ -347,7 +384,7 @@ void TestSickAdminScreen::detailsShowTheNoteAndOpenItsCertificate() {
     m_window->navigator()->overlays()->closeAll();
     QTRY_COMPARE(m_window->navigator()->overlays()->count(), 0);
 
-    pressRowButton(page, rowOf(page, u"with"_s), kSickActionsColumn, SickTableModel::DetailsButton);
+    pressRowButton(page, rowOf(page, u"with"_s), kSickActionsColumn, kSickDetailsButton);
     QTRY_VERIFY((details = m_window->navigator()->findChild<QWidget *>(u"adminDetailsDialog"_s)) != nullptr);
     QCOMPARE(details->findChildren<DetailRow *>().at(2)->valueLabel()->text(), u"3 Tage"_s);
     QPushButton *open = details->findChild<QPushButton *>(u"certificateOpenButton"_s);
@@ -368,16 +405,16 @@ void TestSickAdminScreen::editFromTheRowSendsThePeriodAndStatusAndReloads() {
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
     int row = -1;
     for (int i = 0; i < page->model()->rowCount() && row < 0; ++i) {
-        if (page->model()->rowAt(i).upperStatus == u"NEW")
+        if (rowAt(page, i).upperStatus == u"NEW")
             row = i;
     }
     QVERIFY(row >= 0);
-    const SickRow target = page->model()->rowAt(row);
+    const ShownRow target = rowAt(page, row);
     const QString path = u"/sick/admin/"_s + target.note.id;
     const int reads = int(requests("GET", u"/sick/admin"_s).size());
 
     // NEW opens as "In Prüfung"; saved unchanged, the stored period goes out.
-    pressRowButton(page, row, kSickActionsColumn, SickTableModel::EditButton);
+    pressRowButton(page, row, kSickActionsColumn, kSickEditButton);
     SickNoteEditDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = topOverlay<SickNoteEditDialog>()) != nullptr);
     QCOMPARE(dialog->statusField()->currentText(), u"In Prüfung"_s);
@@ -396,7 +433,7 @@ void TestSickAdminScreen::editFromTheRowSendsThePeriodAndStatusAndReloads() {
 
     // A failed save says so for 4 s and keeps the dialog and its values.
     row = rowOf(page, target.note.id);
-    pressRowButton(page, row, kSickActionsColumn, SickTableModel::EditButton);
+    pressRowButton(page, row, kSickActionsColumn, kSickEditButton);
     QTRY_VERIFY((dialog = topOverlay<SickNoteEditDialog>()) != nullptr);
     dialog->statusField()->setCurrentIndex(dialog->statusField()->findData(u"REJECTED"_s));
     dialog->periodBox()->click();
@@ -428,8 +465,8 @@ void TestSickAdminScreen::editFromTheRowSendsThePeriodAndStatusAndReloads() {
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
     const int after = rowOf(page, target.note.id);
     QVERIFY(after >= 0);
-    QCOMPARE(page->model()->rowAt(after).upperStatus, u"REJECTED"_s);
-    QCOMPARE(page->model()->rowAt(after).days, qint64(3));
+    QCOMPARE(rowAt(page, after).upperStatus, u"REJECTED"_s);
+    QCOMPARE(rowAt(page, after).days, qint64(3));
 }
 
 QTEST_MAIN(TestSickAdminScreen)
