@@ -6,9 +6,12 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+
+#include <cmath>
 
 namespace quorvel::app::admin {
 
@@ -32,6 +35,52 @@ void paintAdminCard(QPainter &painter, const QRectF &rect, qreal radius) {
     painter.setBrush(t.colors.surface);
     painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.restore();
+}
+
+namespace {
+// Where a card of `rect` shows nothing but its surface colour: the outline is
+// a 1 px pen on the body's edge, and its corners bend within the radius (plus
+// the pen) of each corner.
+QRegion flatInside(const QRect &rect, qreal radius) {
+    const QRect body = rect.marginsRemoved(adminCardShadowMargins());
+    const int corner = int(std::ceil(radius)) + 2;
+    QRegion flat(body.adjusted(1, corner, -1, -corner));
+    flat += body.adjusted(corner, 1, -corner, -1);
+    return flat;
+}
+} // namespace
+
+void paintAdminCard(QPainter &painter, const QRect &rect, qreal radius, const QRegion &dirty) {
+    const QColor surface = toolkit::currentTheme().colors.surface;
+    const QRegion flat = flatInside(rect, radius);
+    // Most repaints come from the content and lie in the card's flat inside,
+    // where the opaque body hides the shadow: there the surface colour alone
+    // gives the same pixels. A whole repaint paints the card at once.
+    if (surface.alpha() != 255 || !dirty.intersects(flat) || QRegion(rect).subtracted(dirty).isEmpty()) {
+        paintAdminCard(painter, QRectF(rect), radius);
+        return;
+    }
+    for (const QRect &part : dirty.intersected(flat))
+        painter.fillRect(part, surface);
+    const QRegion rest = dirty.subtracted(flat);
+    // What is left lies along the edges; each quarter is painted on its own,
+    // so the clipped card's shadow and outline are drawn near one corner only.
+    const QPoint middle = rect.center();
+    const QPoint first = rect.topLeft();
+    const QPoint last = rect.bottomRight();
+    const QRect quarters[] = {QRect(first, middle),
+                              QRect(QPoint(middle.x() + 1, first.y()), QPoint(last.x(), middle.y())),
+                              QRect(QPoint(first.x(), middle.y() + 1), QPoint(middle.x(), last.y())),
+                              QRect(middle + QPoint(1, 1), last)};
+    for (const QRect &quarter : quarters) {
+        const QRegion part = rest.intersected(quarter);
+        if (part.isEmpty())
+            continue;
+        painter.save();
+        painter.setClipRegion(part, Qt::IntersectClip);
+        paintAdminCard(painter, QRectF(rect), radius);
+        painter.restore();
+    }
 }
 
 QSize pillSize(const QString &text, const QFont &font, QSize padding) {
@@ -60,9 +109,9 @@ AdminCard::AdminCard(QWidget *parent, qreal radius)
     setContentsMargins(adminCardShadowMargins());
 }
 
-void AdminCard::paintEvent(QPaintEvent *) {
+void AdminCard::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
-    paintAdminCard(painter, rect(), m_radius);
+    paintAdminCard(painter, rect(), m_radius, event->region());
 }
 
 void AdminCard::clipContent(QWidget *content) {

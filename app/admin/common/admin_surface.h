@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 class QFont;
@@ -18,6 +19,9 @@ namespace quorvel::app::admin {
 // free around it for the shadow.
 void paintAdminCard(QPainter &painter, const QRectF &rect, qreal radius = 12);
 QMargins adminCardShadowMargins();
+// The same tile, painted only where `dirty` lies (a paint event's region), at
+// the same pixels: cheaply inside it, where it is one flat colour.
+void paintAdminCard(QPainter &painter, const QRect &rect, qreal radius, const QRegion &dirty);
 
 // A fully rounded pill: the text in `color` on `color` at `fillOpacity`,
 // inset `padding` (sides, top and bottom). pillSize gives the room it takes.

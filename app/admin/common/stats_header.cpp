@@ -8,6 +8,7 @@
 #include "toolkit/theme/theme_controller.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -77,9 +78,9 @@ QSize StatsCard::minimumSizeHint() const {
     return {kIconBox + 2 * kPadding, sizeHint().height()};
 }
 
-void StatsCard::paintEvent(QPaintEvent *) {
+void StatsCard::paintEvent(QPaintEvent *event) {
     QPainter p(this);
-    paintAdminCard(p, rect());
+    paintAdminCard(p, rect(), 12, event->region());
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = accent();
     const QRect inner = contentsRect();

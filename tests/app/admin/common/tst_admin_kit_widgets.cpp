@@ -11,6 +11,8 @@
 #include "app/admin/common/detail_row.h"
 #include "app/admin/common/stats_header.h"
 #include "toolkit/navigation/navigator.h"
+#include "toolkit/theme/color_scheme.h"
+#include "toolkit/theme/theme_controller.h"
 #include "toolkit/widgets/accessibility.h"
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/chip.h"
@@ -218,6 +220,82 @@ private Q_SLOTS:
         if (columns > 1)
             QCOMPARE(cards.at(1)->tileGeometry().x() - first.right() - 1, 12);
         QCOMPARE(header->heightForWidth(width), rows * first.height() + (rows - 1) * 12);
+    }
+
+    // A card repainted in part, as under its table or a changed value, shows
+    // the pixels of the card painted whole: inside, along the outline and
+    // over the corners, in both themes, and where the surface lets the
+    // shadow through.
+    void cardRepaintedInPartShowsTheWholeCardsPixels_data() {
+        QTest::addColumn<int>("surfaceAlpha");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << 255 << false;
+        QTest::newRow("dark") << 255 << true;
+        QTest::newRow("translucent surface") << 200 << false;
+    }
+    void cardRepaintedInPartShowsTheWholeCardsPixels() {
+        QFETCH(int, surfaceAlpha);
+        QFETCH(bool, dark);
+        using namespace quorvel::toolkit;
+        ThemeController *controller = ThemeController::instance();
+        const ThemeData oldLight = controller->light();
+        const ThemeData oldDark = controller->dark();
+        const ThemeMode oldMode = controller->mode();
+        const bool wasInstalled = controller->isInstalled();
+        const auto restore = qScopeGuard([&] {
+            if (wasInstalled)
+                controller->install(oldLight, oldDark, oldMode);
+            else
+                controller->install(ThemeData::fromColorScheme(ColorScheme::baselineLight()),
+                                    ThemeData::fromColorScheme(ColorScheme::baselineDark()),
+                                    ThemeMode::Light);
+        });
+        ThemeData light = ThemeData::fromColorScheme(ColorScheme::baselineLight());
+        ThemeData night = ThemeData::fromColorScheme(ColorScheme::baselineDark());
+        light.colors.surface.setAlpha(surfaceAlpha);
+        controller->install(light, night, dark ? ThemeMode::Dark : ThemeMode::Light);
+
+        AdminCard card(nullptr, 12);
+        card.resize(420, 260);
+        StatsCard stats;
+        stats.setSpec({0, u"Konten"_s, u"1.204"_s, Qt::blue, Qt::cyan});
+        stats.resize(240, stats.sizeHint().height());
+        const QRgb background = qRgb(200, 120, 40);
+        for (QWidget *widget : std::initializer_list<QWidget *>{&card, &stats}) {
+            const QRect all = widget->rect();
+            const QRect body = all.marginsRemoved(adminCardShadowMargins());
+            QImage whole(all.size(), QImage::Format_ARGB32_Premultiplied);
+            whole.fill(background);
+            widget->render(&whole, QPoint(), QRegion(all), {});
+            QRegion row(body.left() + 1, body.center().y(), body.width() - 2, 20);
+            QRegion content(body.adjusted(1, 30, -1, -1));
+            QRegion mixed = row + QRegion(body.left() - 3, body.top() - 3, 30, 30) +
+                            QRegion(body.right() - 8, body.center().y() - 30, 12, 12);
+            const std::pair<const char *, QRegion> parts[] = {
+                {"a row inside", row},
+                {"the content down to the lower corners", content},
+                {"an edge strip", QRegion(body.left(), body.top() + 20, 3, 60)},
+                {"a row and a corner", mixed},
+                {"a row beyond the card", QRegion(0, body.center().y(), all.width(), 8)}};
+            for (const auto &[name, part] : parts) {
+                QImage piece(all.size(), QImage::Format_ARGB32_Premultiplied);
+                piece.fill(background);
+                widget->render(&piece, part.boundingRect().topLeft(), part, {});
+                for (int y = 0; y < all.height(); ++y) {
+                    for (int x = 0; x < all.width(); ++x) {
+                        const QRgb expected = part.contains(QPoint(x, y)) ? whole.pixel(x, y) : background;
+                        if (piece.pixel(x, y) != expected)
+                            QFAIL(qPrintable(u"%1, %2: pixel %3,%4 is %5, not %6"_s
+                                                 .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                      QString::fromLatin1(name))
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(piece.pixel(x, y), 8, 16)
+                                                 .arg(expected, 8, 16)));
+                    }
+                }
+            }
+        }
     }
 
     // The sick-note and vacation pages' chips wrap on a narrow panel too,
