@@ -102,6 +102,13 @@ AccountIndex accountIndex(QList<Account> accounts, const std::function<void(Acco
         }
         return times;
     });
+    // The pass reads the accounts and their local times alone: it runs
+    // beside the search texts.
+    QFuture<void> passed = QtConcurrent::run([&index, &locals, &pass]() {
+        index.local = locals.result();
+        if (pass)
+            pass(index);
+    });
     index.searchTexts.resize(count);
     index.searchMasks.resize(std::size_t(count));
     index.scopeMasks.resize(std::size_t(count));
@@ -135,9 +142,7 @@ AccountIndex accountIndex(QList<Account> accounts, const std::function<void(Acco
             index.bae[at] = account.bae;
         }
     });
-    index.local = locals.result();
-    if (pass)
-        pass(index);
+    passed.waitForFinished();
     QList<QDate> createdDays;
     createdDays.reserve(count);
     for (const AccountLocalTimes &local : index.local)
