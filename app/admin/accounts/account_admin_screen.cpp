@@ -223,9 +223,10 @@ void measureAccountCells(AccountIndex &index, const AccountMeasureSetup &setup) 
                 return widths->width(text);
             },
             {setup.margin, setup.columnSpacing}, setup.iconButtonMinWidth);
+        ColumnWidthPolicy::Known cells;
         for (qsizetype i = begin; i < end; ++i)
             index.cellWidths[std::size_t(i)] =
-                policy.rowWidths(index.accounts.at(i), index.local.at(std::size_t(i)));
+                policy.rowWidths(index.accounts.at(i), index.local.at(std::size_t(i)), cells);
     });
     index.widestCells = WidestCells<kAccountColumnCount>(index.cellWidths);
 }

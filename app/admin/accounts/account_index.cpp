@@ -4,6 +4,7 @@
 #include "app/admin/common/local_clock.h"
 #include "app/admin/common/parallel_slices.h"
 #include "app/admin/common/rank_sort.h"
+#include "app/core/vocabulary/account_text.h"
 
 #include <QHash>
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 
 namespace quorvel::app::admin {
 
@@ -23,8 +26,32 @@ std::vector<int> textRanks(const QList<Account> &accounts, int column) {
     std::vector<QString> distinct;
     std::vector<int> idOf;
     idOf.reserve(std::size_t(accounts.size()));
+    // The scope texts follow from the scope lists: each list's text is made once.
+    std::unordered_map<qint64, int> idOfScopes;
     for (const Account &account : accounts) {
+        std::optional<qint64> scopes;
+        if (column == kAccountScopesColumn) {
+            scopes = accountScopesKey(account.scopes);
+            if (scopes) {
+                const auto known = idOfScopes.find(*scopes);
+                if (known != idOfScopes.end()) {
+                    idOf.push_back(known->second);
+                    continue;
+                }
+            }
+        }
         const QString key = accountTextSortKey(account, column);
+        if (scopes) {
+            const auto known = ids.constFind(key);
+            const int id = known != ids.cend() ? *known : int(distinct.size());
+            idOfScopes.emplace(*scopes, id);
+            if (known == ids.cend()) {
+                ids.insert(key, id);
+                distinct.push_back(key);
+            }
+            idOf.push_back(id);
+            continue;
+        }
         const auto known = ids.constFind(key);
         if (known != ids.cend()) {
             idOf.push_back(*known);
@@ -75,25 +102,47 @@ AccountIndex accountIndex(QList<Account> accounts, const std::function<void(Acco
         }
         return times;
     });
+    // The pass reads the accounts and their local times alone: it runs
+    // beside the search texts.
+    QFuture<void> passed = QtConcurrent::run([&index, &locals, &pass]() {
+        index.local = locals.result();
+        if (pass)
+            pass(index);
+    });
     index.searchTexts.resize(count);
     index.searchMasks.resize(std::size_t(count));
     index.scopeMasks.resize(std::size_t(count));
     index.verified.resize(std::size_t(count));
     index.bae.resize(std::size_t(count));
     forEachSlice(count, 4096, [&index](qsizetype begin, qsizetype end) {
+        // Scope and working-day texts repeat a lot: each is made once a slice.
+        std::unordered_map<qint64, QString> scopeTexts;
+        std::unordered_map<qint64, QString> workingDaysTexts;
         for (qsizetype i = begin; i < end; ++i) {
             const Account &account = index.accounts.at(i);
             const std::size_t at = std::size_t(i);
-            index.searchTexts[i] = accountSearchText(account);
+            const std::optional<qint64> scopes = accountScopesKey(account.scopes);
+            QString scopeText;
+            if (!scopes) {
+                scopeText = accountScopeText(account);
+            } else {
+                auto known = scopeTexts.find(*scopes);
+                if (known == scopeTexts.end())
+                    known = scopeTexts.emplace(*scopes, accountScopeText(account)).first;
+                scopeText = known->second;
+            }
+            auto days = workingDaysTexts.find(account.workingDays);
+            if (days == workingDaysTexts.end())
+                days =
+                    workingDaysTexts.emplace(account.workingDays, weekdayMaskText(account.workingDays)).first;
+            index.searchTexts[i] = accountSearchText(account, scopeText, days->second);
             index.searchMasks[at] = textMask(index.searchTexts.at(i));
             index.scopeMasks[at] = accountScopeMask(account.scopes);
             index.verified[at] = account.verified;
             index.bae[at] = account.bae;
         }
     });
-    index.local = locals.result();
-    if (pass)
-        pass(index);
+    passed.waitForFinished();
     QList<QDate> createdDays;
     createdDays.reserve(count);
     for (const AccountLocalTimes &local : index.local)

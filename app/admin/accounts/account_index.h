@@ -41,9 +41,9 @@ struct AccountIndex {
     qsizetype size() const { return accounts.size(); }
 };
 
-// `pass` (when given) runs over the index once its accounts, search texts,
-// filter columns and local times are in, while the ranks are still being
-// sorted on other threads: it must read none of the ranks or chip values.
+// `pass` (when given) runs over the index once its accounts and local times
+// are in, while the search texts and filter columns are made and the ranks
+// sorted on other threads: it must read only the accounts and local times.
 AccountIndex accountIndex(QList<Account> accounts, const std::function<void(AccountIndex &)> &pass = {});
 
 // The positions of `arranged` in the order accountSortOrder gives for the

@@ -5,6 +5,7 @@
 #include "app/core/vocabulary/account_text.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -240,11 +241,27 @@ QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFil
 }
 
 QString accountSearchText(const Account &account) {
+    return accountSearchText(account, accountScopeText(account), weekdayMaskText(account.workingDays));
+}
+
+QString accountSearchText(const Account &account, const QString &scopeText, const QString &workingDaysText) {
     const QString joined = accountFullName(account) + kSearchTextSeparator + account.email +
-                           kSearchTextSeparator + accountScopeText(account) + kSearchTextSeparator +
-                           QString::number(account.bae) + kSearchTextSeparator +
-                           weekdayMaskText(account.workingDays);
+                           kSearchTextSeparator + scopeText + kSearchTextSeparator +
+                           QString::number(account.bae) + kSearchTextSeparator + workingDaysText;
     return joined.toLower();
+}
+
+std::optional<qint64> accountScopesKey(const QList<UserScope> &scopes) {
+    // One digit of base 17 per scope: 15 of them fit.
+    if (scopes.size() > 15)
+        return std::nullopt;
+    qint64 key = 0;
+    for (const UserScope scope : scopes) {
+        if (int(scope) < 0 || int(scope) >= 16)
+            return std::nullopt;
+        key = key * 17 + int(scope) + 1;
+    }
+    return key;
 }
 
 QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters,
@@ -373,30 +390,79 @@ ColumnWidthPolicy::Widths ColumnWidthPolicy::rowWidths(const Account &account) c
 ColumnWidthPolicy::Widths ColumnWidthPolicy::rowWidths(const Account &account,
                                                        const AccountLocalTimes &local) const {
     Widths widths{};
+    for (int column = 0; column < kAccountColumnCount; ++column)
+        widths[column] = cellWidth(account, local, column);
+    return widths;
+}
+
+namespace {
+
+// The one value a cell's text follows from, where there is one.
+std::optional<qint64> cellValue(const Account &account, const AccountLocalTimes &local, int column) {
+    switch (column) {
+    case kAccountScopesColumn:
+        return accountScopesKey(account.scopes);
+    case kAccountBaeColumn:
+        return account.bae;
+    case kAccountWorkingDaysColumn:
+        return account.workingDays;
+    case kAccountHolidayDaysColumn:
+        return account.holidayDays;
+    case kAccountOnboardColumn:
+        if (!local.onboardDay)
+            return std::numeric_limits<qint64>::min(); // no valid day has it
+        if (!local.onboardDay->isValid())
+            return std::nullopt;
+        return local.onboardDay->toJulianDay();
+    case kAccountCreatedColumn:
+        if (!local.createdDay.isValid() || !local.createdTime.isValid())
+            return std::nullopt;
+        return local.createdDay.toJulianDay() * (24 * 60) + local.createdTime.hour() * 60 +
+               local.createdTime.minute();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ColumnWidthPolicy::Widths ColumnWidthPolicy::rowWidths(const Account &account, const AccountLocalTimes &local,
+                                                       Known &known) const {
+    Widths widths{};
     for (int column = 0; column < kAccountColumnCount; ++column) {
-        switch (column) {
-        case kAccountStatusColumn:
-        case kAccountActionsColumn:
-            break; // fixed parts, in headerWidths()
-        case kAccountScopesColumn:
-            widths[column] = scopeChipsWidth(account);
-            break;
-        case kAccountCreatedColumn:
-            widths[column] =
-                std::max(m_measure(local.createdDay.toString(kDayFormat), AccountTextStyle::BodyStrong),
-                         m_measure(local.createdTime.toString(kTimeFormat), AccountTextStyle::Small));
-            break;
-        case kAccountOnboardColumn:
-            widths[column] =
-                m_measure(local.onboardDay ? local.onboardDay->toString(kDayFormat) : QStringLiteral("—"),
-                          AccountTextStyle::Body);
-            break;
-        default:
-            widths[column] = m_measure(accountCellText(account, column), AccountTextStyle::Body);
-            break;
+        const std::optional<qint64> value = cellValue(account, local, column);
+        if (!value) {
+            widths[column] = cellWidth(account, local, column);
+            continue;
         }
+        std::unordered_map<qint64, qreal> &byValue = known.widths[std::size_t(column)];
+        const auto found = byValue.find(*value);
+        if (found != byValue.end()) {
+            widths[column] = found->second;
+            continue;
+        }
+        widths[column] = cellWidth(account, local, column);
+        byValue.emplace(*value, widths[column]);
     }
     return widths;
+}
+
+qreal ColumnWidthPolicy::cellWidth(const Account &account, const AccountLocalTimes &local, int column) const {
+    switch (column) {
+    case kAccountStatusColumn:
+    case kAccountActionsColumn:
+        return 0; // fixed parts, in headerWidths()
+    case kAccountScopesColumn:
+        return scopeChipsWidth(account);
+    case kAccountCreatedColumn:
+        return std::max(m_measure(local.createdDay.toString(kDayFormat), AccountTextStyle::BodyStrong),
+                        m_measure(local.createdTime.toString(kTimeFormat), AccountTextStyle::Small));
+    case kAccountOnboardColumn:
+        return m_measure(local.onboardDay ? local.onboardDay->toString(kDayFormat) : QStringLiteral("—"),
+                         AccountTextStyle::Body);
+    default:
+        return m_measure(accountCellText(account, column), AccountTextStyle::Body);
+    }
 }
 
 QList<qreal> ColumnWidthPolicy::combine(const Widths &header, const QList<Widths> &rows) {

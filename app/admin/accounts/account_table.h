@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace quorvel::app::admin {
 
@@ -113,6 +114,12 @@ QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFil
 // accountMatchesSearch joined by line breaks, which a query from the
 // one-line search field never holds.
 QString accountSearchText(const Account &account);
+// The same, with the account's accountScopeText and weekdayMaskText given
+// (a pass over many accounts makes each distinct one once).
+QString accountSearchText(const Account &account, const QString &scopeText, const QString &workingDaysText);
+// One number per scope list, equal for lists in the same order; none for a
+// list too long to number.
+std::optional<qint64> accountScopesKey(const QList<UserScope> &scopes);
 // filteredAccounts with each account's accountSearchText at the same
 // position, so a keystroke lower-cases nothing but the query.
 QList<Account> filteredAccounts(const QList<Account> &accounts, const AccountFilters &filters,
@@ -159,6 +166,14 @@ public:
     // per account takes the widest over the filtered ones without measuring again.
     Widths rowWidths(const Account &account) const;
     Widths rowWidths(const Account &account, const AccountLocalTimes &local) const;
+    // The same widths, each cell whose text follows from one value (a day,
+    // a time, a number, the scopes) measured once per value: made for a pass
+    // over many accounts with one policy.
+    class Known {
+        friend class ColumnWidthPolicy;
+        std::array<std::unordered_map<qint64, qreal>, kAccountColumnCount> widths;
+    };
+    Widths rowWidths(const Account &account, const AccountLocalTimes &local, Known &known) const;
     // Per column the larger of the header's and the widest row's width.
     static QList<qreal> combine(const Widths &header, const QList<Widths> &rows);
 
@@ -168,6 +183,7 @@ public:
 
 private:
     qreal scopeChipsWidth(const Account &account) const;
+    qreal cellWidth(const Account &account, const AccountLocalTimes &local, int column) const;
 
     MeasureText m_measure;
     TableSpacing m_spacing;

@@ -294,6 +294,38 @@ private Q_SLOTS:
         QCOMPARE(kept.widths, widths);
         QCOMPARE(kept.contentWidth, frame + sum);
     }
+
+    void columnWidthsMeasuredOncePerValue() {
+        // A width made from the text itself: a cell given another text's
+        // width (a value taken for another) shows.
+        const MeasureText measure = [](const QString &text, AccountTextStyle style) -> qreal {
+            return qreal(qHash(text, uint(style)) % 100000);
+        };
+        const ColumnWidthPolicy policy(measure);
+        const QDateTime nine(QDate(2024, 3, 1), QTime(9, 0));
+        QList<Account> accounts;
+        for (int i = 0; i < 4; ++i) {
+            Account a = account(QString::number(i), QStringLiteral("Anna"), QStringLiteral("Berg"),
+                                nine.addSecs(i % 2 ? 60 : 0).addDays(i / 2));
+            a.bae = i % 3;
+            a.holidayDays = i % 2 ? 30 : 3;
+            a.workingDays = i % 2 ? 31 : 0b1010101;
+            accounts.append(a);
+        }
+        accounts[0].scopes = {UserScope::TECHNICIAN, UserScope::HOLIDAY};
+        accounts[1].scopes = {UserScope::HOLIDAY, UserScope::TECHNICIAN};
+        accounts[2].scopes = {UserScope::HOLIDAY, UserScope::TECHNICIAN, UserScope::SUPER_ADMIN};
+        accounts[1].onboard = Instant::fromDateTime(nine);
+        accounts[3].onboard = Instant::fromDateTime(nine.addDays(400));
+        ColumnWidthPolicy::Known known;
+        // Twice over: the second round reads only what the first one kept.
+        for (int round = 0; round < 2; ++round) {
+            for (const Account &a : std::as_const(accounts)) {
+                const AccountLocalTimes local = accountLocalTimes(a);
+                QCOMPARE(policy.rowWidths(a, local, known), policy.rowWidths(a, local));
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAccountTable)
