@@ -455,6 +455,7 @@ void TestSickAdminScreen::editFromTheRowSendsThePeriodAndStatusAndReloads() {
 
     // Tried again: 3 March 00:00 and 5 March 00:00 local, as picked.
     m_backend->server.clearFaults();
+    const int readsBeforeRetry = int(requests("GET", u"/sick/admin"_s).size());
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->overlays()->count(), 0, kWait);
     posts = requests("POST", path);
@@ -462,6 +463,8 @@ void TestSickAdminScreen::editFromTheRowSendsThePeriodAndStatusAndReloads() {
     QCOMPARE(body.value(u"status"_s).toString(), u"REJECTED"_s);
     QCOMPARE(qint64(body.value(u"start"_s).toDouble()), localAt(2026, 3, 3).toMSecsSinceEpoch());
     QCOMPARE(qint64(body.value(u"end"_s).toDouble()), localAt(2026, 3, 5).toMSecsSinceEpoch());
+    // The page may not have started its reload yet when the dialog closes.
+    QTRY_COMPARE_WITH_TIMEOUT(int(requests("GET", u"/sick/admin"_s).size()), readsBeforeRetry + 1, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), kWait);
     const int after = rowOf(page, target.note.id);
     QVERIFY(after >= 0);
