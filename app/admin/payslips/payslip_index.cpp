@@ -1,5 +1,6 @@
 #include "app/admin/payslips/payslip_index.h"
 
+#include "app/admin/common/distinct_texts.h"
 #include "app/admin/common/local_clock.h"
 #include "app/admin/common/rank_sort.h"
 #include "app/core/vocabulary/euro_format.h"
@@ -17,20 +18,7 @@ namespace {
 // text of a new one.
 template <typename Key, typename Make>
 int keyOf(QHash<Key, int> &keys, const Key &value, QStringList &texts, Make make) {
-    const auto it = keys.constFind(value);
-    if (it != keys.cend())
-        return *it;
-    const int key = int(texts.size());
-    texts.append(make());
-    keys.insert(value, key);
-    return key;
-}
-
-std::vector<char> containing(const QStringList &folded, const QString &query) {
-    std::vector<char> hits(std::size_t(folded.size()));
-    for (qsizetype i = 0; i < folded.size(); ++i)
-        hits[std::size_t(i)] = folded.at(i).contains(query) ? 1 : 0;
-    return hits;
+    return distinctKey(keys, value, [&texts, &make]() { texts.append(make()); });
 }
 
 } // namespace
@@ -117,8 +105,8 @@ QList<qsizetype> payslipsInYear(const PayslipIndex &index, const QList<qsizetype
 
 PayslipSearch::PayslipSearch(const PayslipIndex &index, const QString &query)
     : m_index(&index)
-    , m_names(containing(index.foldedNames, query))
-    , m_months(containing(index.foldedMonths, query)) {}
+    , m_names(textsHolding(index.foldedNames, query))
+    , m_months(textsHolding(index.foldedMonths, query)) {}
 
 QList<qsizetype> filterPayslipPositions(const PayslipIndex &index, const QList<qsizetype> &order,
                                         const PayslipFilters &filters) {

@@ -230,8 +230,8 @@ private Q_SLOTS:
     // year's clock changes (the test runs in several zones).
     void localClockAgreesWithTheZone() {
         LocalClock clock;
-        const qint64 start = QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-        const qint64 end = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        const qint64 start = QDate(2023, 1, 1).startOfDay(Qt::UTC).toMSecsSinceEpoch();
+        const qint64 end = QDate(2025, 1, 1).startOfDay(Qt::UTC).toMSecsSinceEpoch();
         for (qint64 ms = start; ms < end; ms += 37 * 60 * 1000) {
             const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
             const QDateTime local = utc.toLocalTime();
